@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace zr {
+
+// Work posted from any thread, run later on the main thread by the frame loop.
+// Completions of store reads, listener snapshots and outside services arrive
+// through here, so game code never sees another thread.
+//
+// Post may be called from any thread at any time. Drain must be called on the
+// main thread only; it runs what was posted before the call, in posting order.
+// Work posted while draining runs at the next Drain, so a completion that posts
+// again cannot starve the frame.
+class MainThreadQueue {
+ public:
+  void Post(std::function<void()> work);
+
+  // Runs the pending work; returns how many items ran.
+  std::size_t Drain();
+
+  bool Empty() const;
+
+ private:
+  mutable std::mutex _mutex;
+  std::vector<std::function<void()>> _pending;
+};
+
+}  // namespace zr

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test.
+# Only missing packages are installed; nothing happens when all are present.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config          # the compiler and build tools
+  nlohmann-json3-dev                        # JSON for documents and date-time texts
+  libhowardhinnant-date-dev tzdata          # IANA time zones from the OS database
+  libsqlite3-dev                            # the embedded document store
+  libgtest-dev libgmock-dev                 # unit and scenario tests
+  libbenchmark-dev                          # benchmarks under bench/
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
