@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace date {
+class time_zone;
+}
+
+namespace zr {
+
+// A zone of the OS tz database, found by IANA name. An unknown name, or a
+// device without the database, behaves as UTC: the game keeps working on UTC
+// dates instead of failing.
+class TimeZone {
+ public:
+  explicit TimeZone(std::string_view name);
+
+  // False when the name was not found and the zone stands in as UTC.
+  bool IsKnown() const { return _zone != nullptr; }
+
+  LocalTime ToLocal(UtcTime instant) const;
+
+  // The instant a wall-clock reading denotes. A reading that occurs twice
+  // (clocks set back) gives the earlier instant; a reading skipped by a jump
+  // forward gives the instant of the jump.
+  UtcTime ToUtc(LocalTime reading) const;
+
+  // Local time minus UTC at that instant.
+  std::chrono::seconds UtcOffset(UtcTime instant) const;
+
+ private:
+  const date::time_zone* _zone = nullptr;
+};
+
+}  // namespace zr
