@@ -1,0 +1,47 @@
+#include "app/app_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace zr {
+namespace {
+
+TEST(AppSettings, DefaultsNeedNoFlags) {
+  ParsedSettings parsed = ParseAppSettings({}, "/assets");
+  ASSERT_TRUE(parsed.settings);
+  EXPECT_EQ(parsed.settings->roundType, RoundType::Daily);
+  EXPECT_EQ(parsed.settings->difficulty, Difficulty::Medium);
+  EXPECT_EQ(parsed.settings->assetsFolder, "/assets");
+  EXPECT_TRUE(parsed.settings->dataFolder.empty());
+}
+
+TEST(AppSettings, ReadsEveryFlag) {
+  ParsedSettings parsed = ParseAppSettings(
+      {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a"}, "/x");
+  ASSERT_TRUE(parsed.settings);
+  EXPECT_EQ(parsed.settings->roundType, RoundType::Challenge);
+  EXPECT_EQ(parsed.settings->difficulty, Difficulty::Hard);
+  EXPECT_EQ(parsed.settings->dataFolder, "/d");
+  EXPECT_EQ(parsed.settings->assetsFolder, "/a");
+}
+
+TEST(AppSettings, BadArgumentsAreNamedInTheError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--difficulty", "brutal"}, "brutal"},
+      {{"--round", "weekly"}, "weekly"},
+      {{"--difficulty"}, "missing value after --difficulty"},
+      {{"--fullscreen", "1"}, "unknown flag --fullscreen"},
+  };
+  for (const Case& c : cases) {
+    ParsedSettings parsed = ParseAppSettings(c.arguments, "/a");
+    EXPECT_FALSE(parsed.settings) << "expected a refusal for " << c.arguments.front();
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+        << "expected the error to mention \"" << c.mentions << "\", got \"" << parsed.error << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace zr
