@@ -1,0 +1,267 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "platform/store/value.h"
+
+namespace zr {
+
+// A record declares its stored fields once, in declared order:
+//
+//   struct AccountInfo {
+//     std::string AccountID;
+//     std::int32_t CurrentTheme = 1;
+//     static constexpr auto Fields() {
+//       return std::tuple{Field("AccountID", &AccountInfo::AccountID),
+//                         Field("CurrentTheme", &AccountInfo::CurrentTheme, 1)};
+//     }
+//   };
+//
+// and ToMap / FromMap turn any such record into a document map and back.
+// Supported member types: bool, signed integers (stored as integers; 32-bit
+// ones are range-checked on reading), double, std::string, enums (as their
+// integer value), UtcTime (timestamps), nested records (maps),
+// std::vector<T> (arrays) and std::map<std::string, T> (maps).
+//
+// Reading never fails as a whole and never throws:
+// - a field missing from the map keeps the record's value, or takes the
+//   field's own missing-default when one is given (third argument of Field);
+// - a field of the wrong kind, or an integer out of the member's range, keeps
+//   the record's value and is logged with the field's path;
+// - a list element of the wrong kind is left out of the list and logged; a
+//   nested record with some bad fields keeps its good ones.
+
+struct NoMissingDefault {};
+
+template <class R, class M, class D = NoMissingDefault>
+struct FieldSpec {
+  std::string_view name;
+  M R::*member;
+  D missingDefault;
+};
+
+template <class R, class M>
+constexpr FieldSpec<R, M> Field(std::string_view name, M R::*member) {
+  return {name, member, {}};
+}
+
+// The member reads as `missingDefault` when the stored document has no such field.
+template <class R, class M, class D>
+constexpr FieldSpec<R, M, D> Field(std::string_view name, M R::*member, D missingDefault) {
+  return {name, member, missingDefault};
+}
+
+template <class T>
+concept StoredRecord = requires { T::Fields(); };
+
+namespace record_detail {
+
+// Where a value sits in the document, built only when a log line needs it.
+struct Trail {
+  const Trail* parent = nullptr;
+  std::string_view name;
+  long index = -1;  // an array element when >= 0
+};
+
+std::string TrailText(const Trail& trail);
+void LogBadField(const Trail& trail, const Value& value, std::string_view expected);
+
+struct ReadState {
+  bool clean = true;
+  void Bad(const Trail& trail, const Value& value, std::string_view expected) {
+    clean = false;
+    LogBadField(trail, value, expected);
+  }
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class T>
+struct IsTextMap<std::map<std::string, T>> : std::true_type {};
+
+template <class T>
+concept StoredInteger = std::signed_integral<T> && !std::same_as<T, bool>;
+
+// --- writing -----------------------------------------------------------------
+
+template <class T>
+Value ToValue(const T& value);
+
+template <StoredRecord R>
+ValueMap RecordToMap(const R& record) {
+  ValueMap map;
+  std::apply([&](const auto&... field) { ((map[std::string(field.name)] = ToValue(record.*(field.member))), ...); },
+             R::Fields());
+  return map;
+}
+
+template <class T>
+Value ToValue(const T& value) {
+  if constexpr (std::same_as<T, bool> || std::same_as<T, double> || std::same_as<T, std::string> ||
+                std::same_as<T, UtcTime>) {
+    return Value(value);
+  } else if constexpr (StoredInteger<T>) {
+    return Value(static_cast<std::int64_t>(value));
+  } else if constexpr (std::is_enum_v<T>) {
+    return Value(static_cast<std::int64_t>(value));
+  } else if constexpr (StoredRecord<T>) {
+    return Value(RecordToMap(value));
+  } else if constexpr (IsVector<T>::value) {
+    ValueArray array;
+    array.reserve(value.size());
+    for (const auto& item : value) array.push_back(ToValue(item));
+    return Value(std::move(array));
+  } else if constexpr (IsTextMap<T>::value) {
+    ValueMap map;
+    for (const auto& [key, item] : value) map.emplace(key, ToValue(item));
+    return Value(std::move(map));
+  } else {
+    static_assert(sizeof(T) == 0, "this member type has no stored form");
+  }
+}
+
+// --- reading -----------------------------------------------------------------
+
+template <class T>
+bool FromValue(const Value& value, T& out, const Trail& trail, ReadState& state);
+
+template <StoredRecord R>
+void ReadRecord(const ValueMap& map, R& record, const Trail* parent, ReadState& state) {
+  auto readField = [&](const auto& field) {
+    auto found = map.find(field.name);
+    auto& member = record.*(field.member);
+    if (found == map.end()) {
+      if constexpr (!std::same_as<std::decay_t<decltype(field.missingDefault)>, NoMissingDefault>) {
+        member = field.missingDefault;
+      }
+      return;
+    }
+    FromValue(found->second, member, Trail{parent, field.name}, state);
+  };
+  std::apply([&](const auto&... field) { (readField(field), ...); }, R::Fields());
+}
+
+template <class I>
+bool ReadInteger(const Value& value, I& out, const Trail& trail, ReadState& state) {
+  const std::int64_t* held = value.If<std::int64_t>();
+  if (held == nullptr) {
+    state.Bad(trail, value, "int");
+    return false;
+  }
+  using Limits = std::numeric_limits<I>;
+  if (*held < static_cast<std::int64_t>(Limits::min()) || *held > static_cast<std::int64_t>(Limits::max())) {
+    state.Bad(trail, value, "int in range");
+    return false;
+  }
+  out = static_cast<I>(*held);
+  return true;
+}
+
+template <class T>
+bool ReadPlain(const Value& value, T& out, const Trail& trail, ReadState& state, std::string_view expected) {
+  const T* held = value.If<T>();
+  if (held == nullptr) {
+    state.Bad(trail, value, expected);
+    return false;
+  }
+  out = *held;
+  return true;
+}
+
+template <class T>
+bool FromValue(const Value& value, T& out, const Trail& trail, ReadState& state) {
+  if constexpr (std::same_as<T, bool>) {
+    return ReadPlain(value, out, trail, state, "bool");
+  } else if constexpr (std::same_as<T, double>) {
+    return ReadPlain(value, out, trail, state, "double");
+  } else if constexpr (std::same_as<T, std::string>) {
+    return ReadPlain(value, out, trail, state, "text");
+  } else if constexpr (std::same_as<T, UtcTime>) {
+    return ReadPlain(value, out, trail, state, "timestamp");
+  } else if constexpr (StoredInteger<T>) {
+    return ReadInteger(value, out, trail, state);
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> raw{};
+    if (!ReadInteger(value, raw, trail, state)) return false;
+    out = static_cast<T>(raw);
+    return true;
+  } else if constexpr (StoredRecord<T>) {
+    const ValueMap* map = value.If<ValueMap>();
+    if (map == nullptr) {
+      state.Bad(trail, value, "map");
+      return false;
+    }
+    ReadRecord(*map, out, &trail, state);
+    return true;
+  } else if constexpr (IsVector<T>::value) {
+    const ValueArray* array = value.If<ValueArray>();
+    if (array == nullptr) {
+      state.Bad(trail, value, "array");
+      return false;
+    }
+    T items;
+    items.reserve(array->size());
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      typename T::value_type item{};
+      if (FromValue((*array)[i], item, Trail{&trail, {}, static_cast<long>(i)}, state)) items.push_back(std::move(item));
+    }
+    out = std::move(items);
+    return true;
+  } else if constexpr (IsTextMap<T>::value) {
+    const ValueMap* map = value.If<ValueMap>();
+    if (map == nullptr) {
+      state.Bad(trail, value, "map");
+      return false;
+    }
+    T items;
+    for (const auto& [key, item] : *map) {
+      typename T::mapped_type read{};
+      if (FromValue(item, read, Trail{&trail, key}, state)) items.emplace(key, std::move(read));
+    }
+    out = std::move(items);
+    return true;
+  } else {
+    static_assert(sizeof(T) == 0, "this member type has no stored form");
+  }
+}
+
+}  // namespace record_detail
+
+// The record as a document map: every declared field, named as declared.
+template <StoredRecord R>
+ValueMap ToMap(const R& record) {
+  return record_detail::RecordToMap(record);
+}
+
+// Reads `map` into `record` field by field (see the rules above). Returns true
+// when every present field was read as stored; false when something was left
+// out or kept its default (each such field is logged).
+template <StoredRecord R>
+bool FromMap(const ValueMap& map, R& record) {
+  record_detail::ReadState state;
+  record_detail::ReadRecord(map, record, nullptr, state);
+  return state.clean;
+}
+
+// A fresh record read from `map`.
+template <StoredRecord R>
+R RecordFromMap(const ValueMap& map) {
+  R record{};
+  FromMap(map, record);
+  return record;
+}
+
+}  // namespace zr

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zr {
+
+// One SQLite connection with its prepared statements, used by one thread at a
+// time. Every failure is a returned value; the message goes to the log.
+class SqliteDatabase {
+ public:
+  // Opens (creating when missing) the file in WAL mode with the busy timeout.
+  static std::unique_ptr<SqliteDatabase> Open(const std::string& path, std::chrono::milliseconds busyTimeout,
+                                              std::string* error);
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // A statement kept prepared for the connection's lifetime, reset and
+  // cleared for reuse; nullptr (logged) when it cannot be prepared.
+  class Statement* Prepare(std::string_view sql);
+  // Runs SQL without parameters or results (schema, BEGIN/COMMIT).
+  bool Execute(std::string_view sql);
+  // BEGIN IMMEDIATE: takes the write lock now, waiting up to the busy timeout.
+  bool BeginWrite();
+  bool Commit();
+  void Rollback();
+  // Changes whenever another connection commits to the file.
+  std::optional<std::int64_t> DataVersion();
+  // Rows changed by the last statement.
+  int Changes() const;
+  // The last result code, to tell a busy file from other failures.
+  bool LastWasBusy() const;
+
+  void LogError(std::string_view what) const;
+  sqlite3* Handle() const { return _db; }
+
+ private:
+  explicit SqliteDatabase(sqlite3* db) : _db(db) {}
+
+  sqlite3* _db;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> _statements;
+};
+
+// A prepared statement of a SqliteDatabase. Parameters are 1-based; binding a
+// parameter the SQL does not use is ignored, so related statements can share
+// one set of arguments.
+class Statement {
+ public:
+  Statement(SqliteDatabase& db, sqlite3_stmt* statement) : _db(db), _statement(statement) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, std::string_view text);
+  Statement& Bind(int index, std::int64_t number);
+  Statement& Bind(int index, double number);
+
+  // Steps once: Row, Done or Error (logged).
+  enum class Step { Row, Done, Error };
+  Step Next();
+  std::string_view Text(int column) const;  // 0-based
+  std::int64_t Integer(int column) const;
+  // Resets after use, so a statement never holds a read open.
+  void Reset();
+
+ private:
+  bool Usable(int index) const;
+
+  SqliteDatabase& _db;
+  sqlite3_stmt* _statement;
+};
+
+// Resets the statement when leaving a scope.
+class StatementScope {
+ public:
+  explicit StatementScope(Statement& statement) : _statement(statement) {}
+  ~StatementScope() { _statement.Reset(); }
+  StatementScope(const StatementScope&) = delete;
+  StatementScope& operator=(const StatementScope&) = delete;
+
+ private:
+  Statement& _statement;
+};
+
+}  // namespace zr

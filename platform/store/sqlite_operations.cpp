@@ -1,0 +1,291 @@
+#include "platform/store/sqlite_operations.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/log.h"
+#include "platform/store/sqlite_sql.h"
+#include "platform/store/store_checks.h"
+#include "platform/store/store_names.h"
+#include "platform/store/value_json.h"
+
+namespace zr::sqlite_ops {
+namespace {
+
+// Runs a statement that returns no rows.
+bool Run(Statement* statement) {
+  if (statement == nullptr) return false;
+  StatementScope scope(*statement);
+  return statement->Next() == Statement::Step::Done;
+}
+
+bool RunAll(SqliteDatabase& db, const std::vector<std::string>& statements, const CountedField* counted = nullptr) {
+  for (const std::string& sql : statements) {
+    Statement* statement = db.Prepare(sql);
+    if (statement == nullptr) return false;
+    if (counted != nullptr) statement->Bind(1, counted->collection).Bind(2, counted->field);
+    if (!Run(statement)) return false;
+  }
+  return true;
+}
+
+bool RegisterCounted(SqliteDatabase& db, const CountedField& counted) {
+  Statement* registration = db.Prepare(sqlite_sql::RegisterCountedSql());
+  if (registration == nullptr) return false;
+  registration->Bind(1, counted.collection).Bind(2, counted.field);
+  if (!Run(registration)) return false;
+  if (db.Changes() == 0) return true;
+  return RunAll(db, sqlite_sql::RebuildCountsStatements(counted.field), &counted);
+}
+
+bool SchemaIsValid(const StoreSchema& schema) {
+  auto validPath = [](const std::string& path) { return IsValidFieldPath(path); };
+  return std::all_of(schema.equalityPaths.begin(), schema.equalityPaths.end(), validPath) &&
+         std::all_of(schema.rankedPaths.begin(), schema.rankedPaths.end(), validPath) &&
+         std::all_of(schema.countedFields.begin(), schema.countedFields.end(), [](const CountedField& counted) {
+           return IsValidCollectionName(counted.collection) && IsValidFieldPath(counted.field);
+         });
+}
+
+std::vector<std::string> IndexStatements(const StoreSchema& schema) {
+  std::set<std::string> ranked(schema.rankedPaths.begin(), schema.rankedPaths.end());
+  for (const CountedField& counted : schema.countedFields) ranked.insert(counted.field);
+  std::vector<std::string> statements;
+  for (const std::string& path : schema.equalityPaths) statements.push_back(sqlite_sql::EqualityIndexStatement(path));
+  for (const std::string& path : ranked) statements.push_back(sqlite_sql::RankedIndexStatement(path));
+  return statements;
+}
+
+std::optional<ValueMap> Decode(std::string_view collection, std::string_view id, std::string_view json) {
+  std::optional<ValueMap> data = DecodeDocumentJson(json);
+  if (!data) Log("SQLite store: document " + std::string(collection) + "/" + std::string(id) + " is damaged");
+  return data;
+}
+
+// Binds the operand of an equality query and the JSON type it must have.
+void BindEquality(Statement& statement, const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Bool:
+      statement.Bind(2, std::int64_t{*value.If<bool>() ? 1 : 0}).Bind(3, *value.If<bool>() ? "true" : "false");
+      break;
+    case ValueKind::Int: statement.Bind(2, *value.If<std::int64_t>()).Bind(3, "integer"); break;
+    case ValueKind::Double: statement.Bind(2, *value.If<double>()).Bind(3, "real"); break;
+    case ValueKind::Text: statement.Bind(2, *value.If<std::string>()).Bind(3, "text"); break;
+    default: break;  // null has a statement of its own
+  }
+}
+
+Statement* PrepareQuery(SqliteDatabase& db, const Query& query) {
+  Statement* statement = nullptr;
+  switch (query.kind) {
+    case Query::Kind::All: statement = db.Prepare(sqlite_sql::AllDocumentsSql()); break;
+    case Query::Kind::IdEquals:
+      statement = db.Prepare(sqlite_sql::IdEqualsSql());
+      if (statement != nullptr) statement->Bind(2, *query.value.If<std::string>());
+      break;
+    case Query::Kind::FieldEquals:
+      if (query.value.IsNull()) {
+        statement = db.Prepare(sqlite_sql::EqualsNullSql(query.field));
+        break;
+      }
+      statement = db.Prepare(sqlite_sql::EqualsSql(query.field));
+      if (statement != nullptr) BindEquality(*statement, query.value);
+      break;
+    case Query::Kind::FieldAtLeastDescending:
+      statement = db.Prepare(sqlite_sql::AtLeastDescendingSql(query.field));
+      if (statement != nullptr) statement->Bind(2, query.minimum);
+      break;
+    case Query::Kind::TopDescending:
+      statement = db.Prepare(sqlite_sql::TopDescendingSql(query.field));
+      if (statement != nullptr) statement->Bind(2, query.limit);
+      break;
+  }
+  if (statement != nullptr) statement->Bind(1, query.collection);
+  return statement;
+}
+
+std::optional<std::int64_t> CountRows(SqliteDatabase& db, const std::string& sql, const CountQuery& query) {
+  Statement* statement = db.Prepare(sql);
+  if (statement == nullptr) return std::nullopt;
+  StatementScope scope(*statement);
+  statement->Bind(1, query.collection).Bind(2, query.field).Bind(3, query.value).Bind(4, query.id);
+  if (statement->Next() != Statement::Step::Row) return std::nullopt;
+  return statement->Integer(0);
+}
+
+std::optional<bool> IsCounted(SqliteDatabase& db, const CountQuery& query) {
+  Statement* statement = db.Prepare(sqlite_sql::IsCountedSql());
+  if (statement == nullptr) return std::nullopt;
+  StatementScope scope(*statement);
+  statement->Bind(1, query.collection).Bind(2, query.field);
+  Statement::Step step = statement->Next();
+  if (step == Statement::Step::Error) return std::nullopt;
+  return step == Statement::Step::Row;
+}
+
+// The writes inside an open transaction; stops at the first that cannot be made.
+StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& writes) {
+  for (const DocumentWrite& write : writes) {
+    std::optional<ValueMap> stored;
+    if (write.kind == DocumentWrite::Kind::Update) {
+      ReadResult current = ReadDocument(db, write.collection, write.id);
+      if (current.status == StoreStatus::Failed) return StoreStatus::Failed;
+      if (current.status == StoreStatus::Ok) stored = std::move(current.snapshot.Data);
+    }
+    PreparedWrite prepared = PrepareWrite(write, stored);
+    if (prepared.status != StoreStatus::Ok) return prepared.status;
+    Statement* statement = db.Prepare(sqlite_sql::WriteDocumentSql());
+    if (statement == nullptr) return StoreStatus::Failed;
+    statement->Bind(1, write.collection).Bind(2, write.id).Bind(3, prepared.json);
+    if (!Run(statement)) return StoreStatus::Failed;
+  }
+  return StoreStatus::Ok;
+}
+
+bool WritesOnlyRead(const std::vector<DocumentWrite>& writes, const std::vector<DocumentRef>& reads) {
+  return std::all_of(writes.begin(), writes.end(), [&](const DocumentWrite& write) {
+    return std::any_of(reads.begin(), reads.end(), [&](const DocumentRef& read) {
+      return read.collection == write.collection && read.id == write.id;
+    });
+  });
+}
+
+enum class Attempt { Done, Conflict };
+
+// One try of a transaction; `outcome` is set when the try is Done.
+Attempt TryTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads, const TransactionFunction& function,
+                       TransactionOutcome& outcome) {
+  outcome = TransactionOutcome::Failed;
+  if (!db.BeginWrite()) return db.LastWasBusy() ? Attempt::Conflict : Attempt::Done;
+  std::vector<DocumentSnapshot> snapshots;
+  for (const DocumentRef& read : reads) {
+    ReadResult result = ReadDocument(db, read.collection, read.id);
+    if (result.status == StoreStatus::Failed) {
+      db.Rollback();
+      return Attempt::Done;
+    }
+    snapshots.push_back(std::move(result.snapshot));
+  }
+  TransactionPlan plan = function(snapshots);
+  StoreStatus status = StoreStatus::Failed;
+  if (plan.Aborted()) outcome = TransactionOutcome::Aborted;
+  else if (WritesOnlyRead(plan.Writes(), reads)) status = ApplyWrites(db, plan.Writes());
+  if (status != StoreStatus::Ok) {
+    if (status == StoreStatus::NotFound) outcome = TransactionOutcome::NotFound;
+    db.Rollback();
+    return Attempt::Done;
+  }
+  if (db.Commit()) {
+    outcome = TransactionOutcome::Committed;
+    return Attempt::Done;
+  }
+  return db.LastWasBusy() ? Attempt::Conflict : Attempt::Done;
+}
+
+}  // namespace
+
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error) {
+  auto fail = [&](std::string_view what) {
+    db.Rollback();
+    if (error != nullptr) *error = std::string("cannot prepare the store: ") + std::string(what);
+    return false;
+  };
+  if (!SchemaIsValid(schema)) return fail("invalid schema names");
+  if (!db.BeginWrite()) return fail("the file is locked");
+  if (!RunAll(db, sqlite_sql::SchemaStatements()) || !RunAll(db, IndexStatements(schema))) return fail("schema");
+  for (const CountedField& counted : schema.countedFields) {
+    if (!RegisterCounted(db, counted)) return fail("counted fields");
+  }
+  if (!db.Commit()) return fail("commit");
+  return true;
+}
+
+ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id) {
+  ReadResult result;
+  if (!IsValidDocumentRef(collection, id)) return result;
+  Statement* statement = db.Prepare(sqlite_sql::ReadDocumentSql());
+  if (statement == nullptr) return result;
+  StatementScope scope(*statement);
+  statement->Bind(1, collection).Bind(2, id);
+  Statement::Step step = statement->Next();
+  if (step == Statement::Step::Error) return result;
+  result.snapshot.Id = id;
+  if (step == Statement::Step::Done) {
+    result.status = StoreStatus::NotFound;
+    return result;
+  }
+  std::optional<ValueMap> data = Decode(collection, id, statement->Text(0));
+  if (!data) {
+    result.snapshot = {};
+    return result;
+  }
+  result.status = StoreStatus::Ok;
+  result.snapshot.Exists = true;
+  result.snapshot.Data = std::move(*data);
+  result.json = std::string(statement->Text(0));
+  return result;
+}
+
+std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& query) {
+  if (!IsValidQuery(query)) return {StoreStatus::Failed, {}};
+  Statement* statement = PrepareQuery(db, query);
+  if (statement == nullptr) return {StoreStatus::Failed, {}};
+  StatementScope scope(*statement);
+  QuerySnapshot result;
+  Statement::Step step;
+  while ((step = statement->Next()) == Statement::Step::Row) {
+    std::string id(statement->Text(0));
+    std::optional<ValueMap> data = Decode(query.collection, id, statement->Text(1));
+    // A damaged document fails the query rather than vanish from it.
+    if (!data) return {StoreStatus::Failed, {}};
+    result.Documents.push_back({std::move(id), true, std::move(*data)});
+  }
+  if (step == Statement::Step::Error) return {StoreStatus::Failed, {}};
+  return {StoreStatus::Ok, std::move(result)};
+}
+
+std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery& query) {
+  if (!IsValidCountQuery(query)) return {StoreStatus::Failed, 0};
+  std::optional<bool> counted = IsCounted(db, query);
+  if (!counted) return {StoreStatus::Failed, 0};
+  std::optional<std::int64_t> greater = 0;
+  std::optional<std::int64_t> tied = 0;
+  if (query.kind != CountQuery::Kind::EqualBeforeId) {
+    greater = CountRows(db, *counted ? sqlite_sql::CountedGreaterSql() : sqlite_sql::ScanGreaterSql(query.field), query);
+  }
+  if (query.kind != CountQuery::Kind::Greater) {
+    tied = CountRows(db,
+                     *counted ? sqlite_sql::CountedEqualBeforeSql(query.field)
+                              : sqlite_sql::ScanEqualBeforeSql(query.field),
+                     query);
+  }
+  if (!greater || !tied) return {StoreStatus::Failed, 0};
+  return {StoreStatus::Ok, *greater + *tied};
+}
+
+StoreStatus WriteDocuments(SqliteDatabase& db, const std::vector<DocumentWrite>& writes) {
+  if (!std::all_of(writes.begin(), writes.end(), IsValidWrite)) return StoreStatus::Failed;
+  if (!db.BeginWrite()) return StoreStatus::Failed;
+  StoreStatus status = ApplyWrites(db, writes);
+  if (status != StoreStatus::Ok) {
+    db.Rollback();
+    return status;
+  }
+  return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
+}
+
+TransactionOutcome RunTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads,
+                                  const TransactionFunction& function) {
+  bool validReads = !reads.empty() && std::all_of(reads.begin(), reads.end(), [](const DocumentRef& read) {
+    return IsValidDocumentRef(read.collection, read.id);
+  });
+  if (!validReads) return TransactionOutcome::Failed;
+  TransactionOutcome outcome = TransactionOutcome::Failed;
+  for (int attempt = 0; attempt < kMaxTransactionAttempts; ++attempt) {
+    if (TryTransaction(db, reads, function, outcome) == Attempt::Done) return outcome;
+  }
+  Log("SQLite store: transaction gave up after repeated conflicts");
+  return TransactionOutcome::Failed;
+}
+
+}  // namespace zr::sqlite_ops

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store/document_store.h"
+#include "platform/store/sqlite_database.h"
+#include "platform/store/store_schema.h"
+
+namespace zr::sqlite_ops {
+
+// The store's operations on one connection. Each checks its names first and
+// answers Failed for refused ones without touching the file.
+
+// Creates the tables, triggers and indexes, and registers the counted fields
+// (counting a newly registered field's existing rows once).
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error);
+
+struct ReadResult {
+  StoreStatus status = StoreStatus::Failed;
+  DocumentSnapshot snapshot;
+  std::string json;  // the stored text, empty unless Ok
+};
+// A stored document that does not decode is Failed (and logged), never NotFound.
+ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id);
+
+std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& query);
+std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery& query);
+
+// All the writes in one transaction, or none of them.
+StoreStatus WriteDocuments(SqliteDatabase& db, const std::vector<DocumentWrite>& writes);
+
+// Read, decide and write under the file's write lock; a busy file is a
+// conflict and the attempt is repeated, up to kMaxTransactionAttempts.
+TransactionOutcome RunTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads,
+                                  const TransactionFunction& function);
+
+}  // namespace zr::sqlite_ops

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/store_schema.h"
+
+namespace zr::sqlite_sql {
+
+// Every SQL text of the SQLite backend is built here. The planner uses an
+// expression index only when a query repeats the indexed expression exactly,
+// so each expression has one builder, used by the index and by the queries.
+//
+// Paths given here must have passed IsValidFieldPath: they are the only
+// caller-supplied text ever placed into SQL, and the pattern allows only
+// letters, digits, '_' and '.'. Everything else (collections, IDs, values) is
+// bound as a parameter.
+
+// The field at `path` when it holds a JSON integer, else NULL. Ordering, range
+// and count queries use this, so they all see only integers.
+std::string RankedExpression(std::string_view path);
+// The field at `path` as SQLite reads it (text, number, 0/1 for booleans).
+std::string ValueExpression(std::string_view path);
+// Its JSON type name: 'null', 'true', 'false', 'integer', 'real', 'text', ...
+std::string TypeExpression(std::string_view path);
+
+// Schema: tables, triggers that keep the rank counts, and the indexes.
+std::vector<std::string> SchemaStatements();
+std::string RankedIndexStatement(std::string_view path);
+std::string EqualityIndexStatement(std::string_view path);
+
+// Rebuilds the counts of one counted field (?1 collection, ?2 field) from the rows.
+std::vector<std::string> RebuildCountsStatements(std::string_view path);
+// ?1 collection, ?2 field; one row when the field is counted.
+std::string_view IsCountedSql();
+std::string_view RegisterCountedSql();
+
+// ?1 collection, ?2 id -> data.
+std::string_view ReadDocumentSql();
+// ?1 collection, ?2 id, ?3 data.
+std::string_view WriteDocumentSql();
+
+// Queries: ?1 collection, then as noted -> id, data.
+std::string_view AllDocumentsSql();
+std::string_view IdEqualsSql();                               // ?2 id
+std::string EqualsSql(std::string_view path);                 // ?2 value, ?3 JSON type name
+std::string EqualsNullSql(std::string_view path);             // a JSON null at the path
+std::string AtLeastDescendingSql(std::string_view path);      // ?2 minimum
+std::string TopDescendingSql(std::string_view path);          // ?2 limit
+
+// Counts: ?1 collection, ?2 field, ?3 value, ?4 id -> one integer.
+// Counted fields add up the kept counts; the others count rows.
+std::string CountedGreaterSql();
+std::string CountedEqualBeforeSql(std::string_view path);
+std::string ScanGreaterSql(std::string_view path);
+std::string ScanEqualBeforeSql(std::string_view path);
+
+// How many leading characters of a document ID form its tie bucket.
+inline constexpr int kTieBucketLength = 2;
+
+}  // namespace zr::sqlite_sql

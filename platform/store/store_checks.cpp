@@ -1,0 +1,78 @@
+#include "platform/store/store_checks.h"
+
+#include <cmath>
+
+#include "platform/store/field_path.h"
+#include "platform/store/store_names.h"
+#include "platform/store/value_json.h"
+
+namespace zr {
+namespace {
+
+// Equality is asked only of values that every backend compares exactly.
+bool IsEqualityOperand(const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Null:
+    case ValueKind::Bool:
+    case ValueKind::Int: return true;
+    case ValueKind::Double: return std::isfinite(*value.If<double>());
+    case ValueKind::Text: return IsValidUtf8(*value.If<std::string>());
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool IsValidDocumentRef(const std::string& collection, const std::string& id) {
+  return IsValidCollectionName(collection) && IsValidDocumentId(id);
+}
+
+bool IsValidQuery(const Query& query) {
+  if (!IsValidCollectionName(query.collection)) return false;
+  switch (query.kind) {
+    case Query::Kind::All: return true;
+    case Query::Kind::FieldEquals: return IsValidFieldPath(query.field) && IsEqualityOperand(query.value);
+    case Query::Kind::IdEquals: {
+      const std::string* id = query.value.If<std::string>();
+      return id != nullptr && IsValidDocumentId(*id);
+    }
+    case Query::Kind::FieldAtLeastDescending: return IsValidFieldPath(query.field);
+    case Query::Kind::TopDescending: return IsValidFieldPath(query.field) && query.limit > 0;
+  }
+  return false;
+}
+
+bool IsValidCountQuery(const CountQuery& query) {
+  if (!IsValidCollectionName(query.collection) || !IsValidFieldPath(query.field)) return false;
+  return query.kind == CountQuery::Kind::Greater || IsValidDocumentId(query.id);
+}
+
+bool IsValidWrite(const DocumentWrite& write) {
+  if (!IsValidDocumentRef(write.collection, write.id)) return false;
+  if (write.kind == DocumentWrite::Kind::Set) return true;
+  for (const auto& [path, value] : write.fields) {
+    if (!IsValidFieldPath(path)) return false;
+  }
+  return true;
+}
+
+PreparedWrite PrepareWrite(const DocumentWrite& write, const std::optional<ValueMap>& stored) {
+  PreparedWrite prepared;
+  if (write.kind == DocumentWrite::Kind::Update) {
+    if (!stored) {
+      prepared.status = StoreStatus::NotFound;
+      return prepared;
+    }
+    prepared.document = *stored;
+    ApplyFieldUpdates(prepared.document, write.fields);
+  } else {
+    prepared.document = write.fields;
+  }
+  std::optional<std::string> json = EncodeDocumentJson(prepared.document);
+  if (!json) return prepared;
+  prepared.status = StoreStatus::Ok;
+  prepared.json = std::move(*json);
+  return prepared;
+}
+
+}  // namespace zr

@@ -1,0 +1,16 @@
+#include "platform/store/store_schema.h"
+
+namespace zr {
+
+StoreSchema GameStoreSchema() {
+  StoreSchema schema;
+  schema.equalityPaths = {"Auth.FacebookID", "Auth.AppleID", "Auth.PlayGamesID"};
+  schema.rankedPaths = {"BestStreak", "HighestScore"};
+  for (const char* difficulty : {"Easy", "Medium", "Hard"}) {
+    schema.countedFields.push_back({std::string(difficulty) + "DailyLeaderboard", "BestStreak"});
+    schema.countedFields.push_back({std::string(difficulty) + "ChallengeLeaderboard", "HighestScore"});
+  }
+  return schema;
+}
+
+}  // namespace zr

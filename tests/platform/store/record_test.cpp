@@ -1,0 +1,177 @@
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/store/record.h"
+
+namespace zr {
+namespace {
+
+enum class Shade { Plain = 0, Striped = 1, Dotted = 2 };
+
+struct Move {
+  std::string Word;
+  std::int32_t Tries = 0;
+  bool Correct = false;
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("Word", &Move::Word), Field("Tries", &Move::Tries), Field("Correct", &Move::Correct)};
+  }
+  bool operator==(const Move&) const = default;
+};
+
+struct Player {
+  std::string Name = "nobody";
+  std::int32_t Theme = 0;
+  std::int64_t Total = 0;
+  double Ratio = 0.0;
+  Shade Look = Shade::Plain;
+  UtcTime Joined{};
+  Move Last;
+  std::vector<Move> Moves;
+  std::vector<std::int32_t> Owned;
+  std::map<std::string, std::int32_t> Tally;
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("Name", &Player::Name),   Field("Theme", &Player::Theme, 1),
+                      Field("Total", &Player::Total), Field("Ratio", &Player::Ratio),
+                      Field("Look", &Player::Look),   Field("Joined", &Player::Joined),
+                      Field("Last", &Player::Last),   Field("Moves", &Player::Moves),
+                      Field("Owned", &Player::Owned), Field("Tally", &Player::Tally)};
+  }
+  bool operator==(const Player&) const = default;
+};
+
+Player FullPlayer() {
+  Player player;
+  player.Name = "ZED";
+  player.Theme = 4;
+  player.Total = std::int64_t{1} << 40;
+  player.Ratio = 0.25;
+  player.Look = Shade::Dotted;
+  player.Joined = UtcTime(std::chrono::microseconds(1'700'000'000'000'001));
+  player.Last = {"CRANE", 3, true};
+  player.Moves = {{"SLATE", 6, false}, {"CRANE", 3, true}};
+  player.Owned = {1, 4};
+  player.Tally = {{"a", 1}, {"b", 2}};
+  return player;
+}
+
+TEST(Record, MapsEveryMemberKindToItsStoredKind) {
+  ValueMap map = ToMap(FullPlayer());
+  ValueMap expected{
+      {"Name", "ZED"},
+      {"Theme", 4},
+      {"Total", std::int64_t{1} << 40},
+      {"Ratio", 0.25},
+      {"Look", 2},
+      {"Joined", UtcTime(std::chrono::microseconds(1'700'000'000'000'001))},
+      {"Last", ValueMap{{"Word", "CRANE"}, {"Tries", 3}, {"Correct", true}}},
+      {"Moves", ValueArray{ValueMap{{"Word", "SLATE"}, {"Tries", 6}, {"Correct", false}},
+                           ValueMap{{"Word", "CRANE"}, {"Tries", 3}, {"Correct", true}}}},
+      {"Owned", ValueArray{1, 4}},
+      {"Tally", ValueMap{{"a", 1}, {"b", 2}}},
+  };
+  EXPECT_EQ(map, expected);
+  Player back;
+  EXPECT_TRUE(FromMap(map, back));
+  EXPECT_EQ(back, FullPlayer());
+}
+
+TEST(Record, MissingFieldsKeepDefaultsOrTakeTheirMissingDefault) {
+  LogCapture log;
+  Player player = RecordFromMap<Player>({{"Name", "ZED"}});
+  EXPECT_EQ(player.Name, "ZED");
+  EXPECT_EQ(player.Theme, 1) << "a missing Theme reads as its missing-default";
+  EXPECT_EQ(player.Total, 0);
+  EXPECT_TRUE(player.Moves.empty());
+  EXPECT_TRUE(log.Lines().empty()) << "a missing field is not a fault";
+
+  Player stored = RecordFromMap<Player>({{"Theme", 0}});
+  EXPECT_EQ(stored.Theme, 0) << "a stored value wins over the missing-default";
+}
+
+struct WrongCase {
+  const char* field;
+  Value value;
+  const char* loggedPath;
+};
+
+class RecordWrongKind : public testing::TestWithParam<WrongCase> {};
+
+// A wrong kind keeps the default, names the field in the log and leaves the
+// other fields read.
+TEST_P(RecordWrongKind, KeepsTheDefaultAndLogsThePath) {
+  const WrongCase& wrong = GetParam();
+  ValueMap map = ToMap(FullPlayer());
+  map[wrong.field] = wrong.value;
+  LogCapture log;
+  Player player;
+  EXPECT_FALSE(FromMap(map, player));
+  EXPECT_TRUE(log.Contains(wrong.loggedPath)) << "expected a log line naming " << wrong.loggedPath;
+  ValueMap reread = ToMap(player);
+  for (const auto& [name, value] : ToMap(FullPlayer())) {
+    if (name == wrong.field) continue;
+    EXPECT_EQ(reread.at(name), value) << "field " << name << " should still be read";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RecordWrongKind,
+    testing::Values(WrongCase{"Name", 5, "Name"}, WrongCase{"Theme", "4", "Theme"},
+                    WrongCase{"Theme", std::int64_t{1} << 31, "Theme"},
+                    WrongCase{"Theme", std::numeric_limits<std::int64_t>::min(), "Theme"},
+                    WrongCase{"Theme", 4.0, "Theme"}, WrongCase{"Ratio", 1, "Ratio"},
+                    WrongCase{"Look", true, "Look"}, WrongCase{"Joined", 1700000000, "Joined"},
+                    WrongCase{"Last", ValueArray{}, "Last"}, WrongCase{"Moves", ValueMap{}, "Moves"},
+                    WrongCase{"Owned", "1,4", "Owned"}, WrongCase{"Tally", ValueArray{1}, "Tally"}));
+
+TEST(Record, DefaultsOfWrongKindFieldsAreTheRecordsOwn) {
+  LogCapture log;
+  Player player = RecordFromMap<Player>({{"Name", 7}, {"Theme", "x"}});
+  EXPECT_EQ(player.Name, "nobody");
+  EXPECT_EQ(player.Theme, 0) << "a present but unreadable field keeps the record's default";
+}
+
+TEST(Record, BadListElementsAreLeftOutAndNestedBadFieldsKeepTheirDefault) {
+  LogCapture log;
+  ValueMap map{
+      {"Moves", ValueArray{ValueMap{{"Word", "SLATE"}, {"Tries", "six"}}, 7, ValueMap{{"Word", "CRANE"}}}},
+      {"Owned", ValueArray{1, "2", std::int64_t{1} << 40, 3}},
+  };
+  Player player;
+  EXPECT_FALSE(FromMap(map, player));
+  ASSERT_EQ(player.Moves.size(), 2u);
+  EXPECT_EQ(player.Moves[0], (Move{"SLATE", 0, false}));
+  EXPECT_EQ(player.Moves[1], (Move{"CRANE", 0, false}));
+  EXPECT_EQ(player.Owned, (std::vector<std::int32_t>{1, 3}));
+  EXPECT_TRUE(log.Contains("Moves[0].Tries"));
+  EXPECT_TRUE(log.Contains("Moves[1]"));
+  EXPECT_TRUE(log.Contains("Owned[2]"));
+}
+
+// Documents from elsewhere may hold anything; reading one never throws or crashes.
+TEST(Record, HostileShapesNeverBreakReading) {
+  ValueMap deep{{"x", 1}};
+  for (int i = 0; i < 200; ++i) deep = ValueMap{{"Last", Value(std::move(deep))}, {"Moves", ValueArray{1, Value()}}};
+  std::vector<ValueMap> hostile = {
+      deep,
+      {{"Last", ValueMap{{"Last", ValueMap{}}}}, {"Tally", ValueMap{{"k", ValueMap{}}}}},
+      {{"Moves", ValueArray(1000, Value(ValueArray(10, Value())))}},
+      {{"", Value()}, {"Name", Value()}, {"\xff", 1}},
+  };
+  LogCapture log;
+  for (const ValueMap& map : hostile) {
+    Player player;
+    FromMap(map, player);
+    EXPECT_EQ(player.Theme, 1);
+  }
+}
+
+}  // namespace
+}  // namespace zr

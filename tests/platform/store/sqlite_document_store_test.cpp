@@ -1,0 +1,221 @@
+// What only the SQLite store must show: damaged rows, its indexes and counts,
+// and a file shared with other connections and processes.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "kill_writer.h"
+#include "platform/log.h"
+#include "platform/store/sqlite_sql.h"
+#include "store_test_support.h"
+
+namespace zr::store_test {
+namespace {
+
+using testing::HasSubstr;
+
+// The query plan SQLite picks for `sql` on the file, all rows joined.
+std::string QueryPlan(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* statement = nullptr;
+  std::string plan;
+  if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      plan += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+      plan += "\n";
+    }
+  } else {
+    plan = sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return plan;
+}
+
+class SqliteStore : public testing::Test {
+ protected:
+  SqliteBackend backend;
+  DocumentStore& store = backend.Store();
+  MainThreadQueue& queue = backend.queue;
+
+  void SetRaw(const std::string& id, const std::string& json) {
+    char* sql = sqlite3_mprintf("UPDATE documents SET data = %Q WHERE collection = 'AccountInfo' AND id = %Q",
+                                json.c_str(), id.c_str());
+    EXPECT_TRUE(ExecuteSql(backend.Path(), sql));
+    sqlite3_free(sql);
+  }
+};
+
+// Stored text that is JSON but not a document: reading fails (logged), never
+// reports missing, never crashes; a whole set repairs the document.
+TEST_F(SqliteStore, DamagedStoredDocumentsReadAsFailed) {
+  const std::vector<std::string> damaged = {
+      R"([1,2,3])", R"("text")", R"(5)", R"({"Coins":{"$ts":"noon"}})", R"({"$odd":1,"Coins":2})",
+      R"({"Coins":18446744073709551615})", "{\"a\":" + std::string(30, '[') + std::string(30, ']') + "}",
+  };
+  ASSERT_EQ(SetNow(store, queue, "AccountInfo", "GOOD1", {{"Coins", 1}}), StoreStatus::Ok);
+  for (const std::string& json : damaged) {
+    SCOPED_TRACE(json);
+    ASSERT_EQ(SetNow(store, queue, "AccountInfo", "BAD01", {{"Coins", 1}}), StoreStatus::Ok);
+    SetRaw("BAD01", json);
+    LogCapture log;
+    EXPECT_EQ(GetNow(store, queue, "AccountInfo", "BAD01").status, StoreStatus::Failed);
+    EXPECT_EQ(QueryNow(store, queue, Query::All("AccountInfo")).status, StoreStatus::Failed)
+        << "a damaged row fails the query instead of vanishing from it";
+    EXPECT_EQ(UpdateNow(store, queue, "AccountInfo", "BAD01", {{"Coins", 2}}), StoreStatus::Failed);
+    EXPECT_TRUE(log.Contains("AccountInfo/BAD01 is damaged"));
+    EXPECT_EQ(GetNow(store, queue, "AccountInfo", "GOOD1").status, StoreStatus::Ok);
+  }
+  ASSERT_EQ(SetNow(store, queue, "AccountInfo", "BAD01", {{"Coins", 3}}), StoreStatus::Ok);
+  EXPECT_EQ(GetNow(store, queue, "AccountInfo", "BAD01").snapshot.Data, (ValueMap{{"Coins", 3}}));
+}
+
+// The planner uses an expression index only for the very same expression.
+TEST_F(SqliteStore, GameQueriesUseTheExpressionIndexes) {
+  ASSERT_EQ(SetNow(store, queue, "Counted", "A", {{"Score", 1}}), StoreStatus::Ok);
+  struct Case {
+    std::string sql;
+    std::string index;
+  };
+  const std::vector<Case> cases = {
+      {sqlite_sql::TopDescendingSql("Score"), "documents_rank_Score"},
+      {sqlite_sql::AtLeastDescendingSql("Score"), "documents_rank_Score"},
+      {sqlite_sql::CountedEqualBeforeSql("Score"), "documents_rank_Score"},
+      {sqlite_sql::ScanGreaterSql("Score"), "documents_rank_Score"},
+      {sqlite_sql::EqualsSql("Auth.FacebookID"), "documents_equal_Auth.FacebookID"},
+  };
+  for (const Case& c : cases) {
+    std::string plan = QueryPlan(backend.Path(), c.sql);
+    EXPECT_THAT(plan, HasSubstr(c.index)) << c.sql;
+    EXPECT_THAT(plan, testing::Not(HasSubstr("TEMP B-TREE"))) << "no sort step expected for " << c.sql;
+  }
+}
+
+// A field registered as counted on a file that already holds rows is counted
+// from those rows, and the counts survive reopening.
+TEST_F(SqliteStore, CountedFieldAddedLaterCountsExistingRows) {
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(SetNow(store, queue, "LateBoard", "P" + std::to_string(100 + i), {{"Score", i % 4}}), StoreStatus::Ok);
+  }
+  MainThreadQueue otherQueue;
+  SqliteStoreOptions options;
+  options.path = backend.Path();
+  options.schema = TestSchema();
+  options.schema.countedFields.push_back({"LateBoard", "Score"});
+  auto reopened = SqliteDocumentStore::Open(otherQueue, options);
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_TRUE(ExecuteSql(backend.Path(), "SELECT 1"));
+  CountResult ahead = CountNow(*reopened, otherQueue, CountQuery::Ahead("LateBoard", "Score", 2, "P110"));
+  // Scores 3: P103, P107, ... (7 rows); score 2 before P110: P102, P106 (2 rows).
+  EXPECT_EQ(ahead.count, 9);
+  ASSERT_EQ(SetNow(*reopened, otherQueue, "LateBoard", "P000", {{"Score", 2}}), StoreStatus::Ok);
+  EXPECT_EQ(CountNow(store, queue, CountQuery::Ahead("LateBoard", "Score", 2, "P110")).count, 10)
+      << "the first store now sees the counted field's kept counts";
+}
+
+TEST_F(SqliteStore, TwoStoresOnOneFileLoseNoTransactionAppend) {
+  MainThreadQueue otherQueue;
+  auto other = OpenSqlite(otherQueue, backend.Path());
+  DocumentRef list{"FriendsList", "OWNER"};
+  ASSERT_EQ(SetNow(store, queue, list.collection, list.id, {{"Friends", ValueArray{}}}), StoreStatus::Ok);
+  auto append = [list](std::string id) {
+    return [list, id](const std::vector<DocumentSnapshot>& read) {
+      ValueArray friends = *read[0].FieldValue("Friends")->If<ValueArray>();
+      friends.push_back(id);
+      return TransactionPlan::Update(list, {{"Friends", friends}});
+    };
+  };
+  int committed = 0;
+  for (int i = 0; i < 10; ++i) {
+    store.RunTransaction({list}, append("A" + std::to_string(i)),
+                         [&](TransactionOutcome o) { committed += o == TransactionOutcome::Committed; });
+    other->RunTransaction({list}, append("B" + std::to_string(i)),
+                          [&](TransactionOutcome o) { committed += o == TransactionOutcome::Committed; });
+  }
+  ASSERT_TRUE(DrainUntil(queue, [&] {
+    otherQueue.Drain();
+    return committed == 20;
+  }));
+  EXPECT_EQ(GetNow(store, queue, list.collection, list.id).snapshot.FieldValue("Friends")->If<ValueArray>()->size(),
+            20u);
+}
+
+TEST_F(SqliteStore, ListenerSeesACommitOfAnotherConnection) {
+  std::vector<Value> seen;
+  ListenerHandle handle = store.Listen("FriendsList", "OWNER", [&](StoreStatus status, const DocumentSnapshot& s) {
+    seen.push_back(status == StoreStatus::Ok ? s.Data.at("n") : Value("missing"));
+  });
+  ASSERT_TRUE(DrainUntil(queue, [&] { return seen.size() == 1; }));
+  ASSERT_TRUE(ExecuteSql(backend.Path(),
+                         "INSERT INTO documents(collection, id, data) VALUES ('FriendsList', 'OWNER', '{\"n\":1}')"));
+  ASSERT_TRUE(DrainUntil(queue, [&] { return seen.size() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(seen, (std::vector<Value>{"missing", 1}));
+}
+
+// A second game process writes; this one's listener hears of it. The child is
+// forked before this process opens the file: SQLite connections must never
+// cross a fork.
+TEST(SqliteStoreProcesses, ListenerSeesAWriteOfAnotherProcess) {
+  TempDatabase database;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+    MainThreadQueue childQueue;
+    auto writer = OpenSqlite(childQueue, database.Path());
+    std::optional<StoreStatus> status = SetNow(*writer, childQueue, "FriendsList", "OWNER", {{"n", 7}});
+    ::_exit(status == StoreStatus::Ok ? 0 : 1);
+  }
+  MainThreadQueue queue;
+  auto store = OpenSqlite(queue, database.Path());
+  std::vector<Value> seen;
+  ListenerHandle handle = store->Listen("FriendsList", "OWNER", [&](StoreStatus status, const DocumentSnapshot& s) {
+    seen.push_back(status == StoreStatus::Ok ? s.Data.at("n") : Value("missing"));
+  });
+  ASSERT_TRUE(DrainUntil(queue, [&] { return seen.size() == 1; }));
+  ASSERT_EQ(::write(go[1], "w", 1), 1);
+  int exitStatus = 0;
+  ::waitpid(child, &exitStatus, 0);
+  ::close(go[0]);
+  ::close(go[1]);
+  ASSERT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0);
+  ASSERT_TRUE(DrainUntil(queue, [&] { return seen.size() == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(seen, (std::vector<Value>{"missing", 7}));
+}
+
+TEST(SqliteStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
+  for (int acknowledgements : {1, 40, 300}) {
+    TempDatabase database;
+    KillRunResult result = RunKilledWriter(database.Path(), acknowledgements);
+    ASSERT_EQ(result.error, "");
+    EXPECT_TRUE(result.integrityOk);
+    EXPECT_TRUE(result.countsAgree);
+    EXPECT_GE(result.acknowledged, acknowledgements);
+    EXPECT_EQ(result.lost, 0) << "of " << result.acknowledged << " acknowledged";
+  }
+}
+
+TEST(SqliteStoreOpen, UnusableFileIsAnErrorNotACrash) {
+  MainThreadQueue queue;
+  SqliteStoreOptions options;
+  options.path = "/nonexistent-folder/documents.db";
+  std::string error;
+  EXPECT_EQ(SqliteDocumentStore::Open(queue, options, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+
+  TempDatabase database;
+  options.path = database.Path();
+  options.schema.rankedPaths = {"x'); DROP TABLE documents;--"};
+  EXPECT_EQ(SqliteDocumentStore::Open(queue, options, &error), nullptr) << "schema paths are checked too";
+}
+
+}  // namespace
+}  // namespace zr::store_test

@@ -1,0 +1,121 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/store/value_json.h"
+
+namespace zr {
+namespace {
+
+using std::chrono::microseconds;
+
+// The same value, `depth` maps deep.
+ValueMap Nested(int depth) {
+  ValueMap map{{"leaf", 1}};
+  for (int i = 1; i < depth; ++i) map = ValueMap{{"next", Value(std::move(map))}};
+  return map;
+}
+
+struct RoundTripCase {
+  const char* name;
+  Value value;
+};
+
+class ValueJsonRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+// Every kind comes back as the same kind and value, including the pairs JSON
+// alone cannot tell apart.
+TEST_P(ValueJsonRoundTrip, ComesBackExactly) {
+  ValueMap document{{"field", GetParam().value}};
+  std::optional<std::string> json = EncodeDocumentJson(document);
+  ASSERT_TRUE(json.has_value());
+  std::optional<ValueMap> decoded = DecodeDocumentJson(*json);
+  ASSERT_TRUE(decoded.has_value()) << *json;
+  const Value& back = decoded->at("field");
+  EXPECT_EQ(back.Kind(), GetParam().value.Kind()) << "expected " << KindName(GetParam().value.Kind()) << ", got "
+                                                  << KindName(back.Kind()) << " from " << *json;
+  if (const double* number = GetParam().value.If<double>(); number != nullptr && std::isnan(*number)) {
+    ASSERT_NE(back.If<double>(), nullptr);
+    EXPECT_TRUE(std::isnan(*back.If<double>()));
+  } else {
+    EXPECT_EQ(back, GetParam().value) << *json;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, ValueJsonRoundTrip,
+    testing::Values(
+        RoundTripCase{"Null", Value()}, RoundTripCase{"True", Value(true)}, RoundTripCase{"False", Value(false)},
+        RoundTripCase{"Zero", Value(0)}, RoundTripCase{"IntMax", Value(std::numeric_limits<std::int64_t>::max())},
+        RoundTripCase{"IntMin", Value(std::numeric_limits<std::int64_t>::min())},
+        RoundTripCase{"WholeDouble", Value(1.0)}, RoundTripCase{"NegativeZero", Value(-0.0)},
+        RoundTripCase{"Tenth", Value(0.1)}, RoundTripCase{"HugeDouble", Value(1e300)},
+        RoundTripCase{"TinyDouble", Value(5e-324)},
+        RoundTripCase{"Infinity", Value(std::numeric_limits<double>::infinity())},
+        RoundTripCase{"MinusInfinity", Value(-std::numeric_limits<double>::infinity())},
+        RoundTripCase{"NaN", Value(std::numeric_limits<double>::quiet_NaN())},
+        RoundTripCase{"EmptyText", Value("")}, RoundTripCase{"Unicode", Value("Zirurize \xC3\xA9\xF0\x9F\x8E\xB2")},
+        RoundTripCase{"Quotes", Value("a\"b\\c\n")},
+        RoundTripCase{"Epoch", Value(UtcTime(microseconds(0)))},
+        RoundTripCase{"Microseconds", Value(UtcTime(microseconds(1'700'000'000'123'456)))},
+        RoundTripCase{"BeforeEpoch", Value(UtcTime(microseconds(-86'400'000'001)))},
+        RoundTripCase{"MixedArray", Value(ValueArray{1, 1.0, "1", true, Value(), UtcTime(microseconds(1))})},
+        RoundTripCase{"TagLookalikeKeys", Value(ValueMap{{"$ts", 5}, {"$double", "nan"}, {"$$x", 1}, {"$", 2}})},
+        RoundTripCase{"EmptyContainers", Value(ValueMap{{"a", ValueArray{}}, {"m", ValueMap{}}})}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST(ValueJson, IntegersStayPlainSoSqlCanIndexThem) {
+  EXPECT_EQ(EncodeDocumentJson({{"BestStreak", 7}, {"Name", "A"}}), R"({"BestStreak":7,"Name":"A"})");
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string json;
+};
+
+class ValueJsonDamaged : public testing::TestWithParam<DamagedCase> {};
+
+// A damaged or hostile stored text is refused, never half read and never a crash.
+TEST_P(ValueJsonDamaged, IsRefused) { EXPECT_FALSE(DecodeDocumentJson(GetParam().json).has_value()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValueJsonDamaged,
+    testing::Values(DamagedCase{"Empty", ""}, DamagedCase{"NotJson", "garbage"}, DamagedCase{"Truncated", "{\"a\":"},
+                    DamagedCase{"Array", "[1,2]"}, DamagedCase{"Scalar", "5"},
+                    DamagedCase{"TopLevelTimestamp", R"({"$ts":5})"},
+                    DamagedCase{"TimestampOfText", R"({"a":{"$ts":"noon"}})"},
+                    DamagedCase{"UnknownDouble", R"({"a":{"$double":"big"}})"},
+                    DamagedCase{"UnknownTag", R"({"$what":1,"b":2})"},
+                    DamagedCase{"UnsignedPastInt64", R"({"a":18446744073709551615})"},
+                    DamagedCase{"NumberOverflow", R"({"a":1e999})"}, DamagedCase{"BadUtf8", "{\"a\":\"\xff\"}"},
+                    DamagedCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
+                    DamagedCase{"DeepMaps", "{\"a\":" + std::string(50, '[') + std::string(50, ']') + "}"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(ValueJson, DepthLimitIsTwentyLevelsCountingTheDocument) {
+  EXPECT_TRUE(EncodeDocumentJson(Nested(20)).has_value());  // the document and 19 maps inside it
+  EXPECT_FALSE(EncodeDocumentJson(Nested(21)).has_value());
+  ValueMap arrays{{"a", ValueArray{ValueArray{ValueArray{}}}}};
+  EXPECT_EQ(ValueDepth(Value(arrays)), 4);
+  // What is written can always be read back.
+  EXPECT_TRUE(DecodeDocumentJson(*EncodeDocumentJson(Nested(20))).has_value());
+}
+
+TEST(ValueJson, SizeLimitIsOneMebibyteOfEncodedJson) {
+  // {"t":"..."} is 8 bytes around the text.
+  std::string fits(kMaxDocumentBytes - 8, 'x');
+  std::optional<std::string> json = EncodeDocumentJson({{"t", fits}});
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ(json->size(), kMaxDocumentBytes);
+  EXPECT_FALSE(EncodeDocumentJson({{"t", fits + "x"}}).has_value());
+}
+
+TEST(ValueJson, TextThatIsNotUtf8CannotBeStored) {
+  EXPECT_FALSE(EncodeDocumentJson({{"t", "\xc3\x28"}}).has_value());
+  EXPECT_FALSE(EncodeDocumentJson({{"\xff", 1}}).has_value());
+}
+
+}  // namespace
+}  // namespace zr
