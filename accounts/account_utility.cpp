@@ -1,0 +1,245 @@
+#include "accounts/account_utility.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "accounts/account_collections.h"
+#include "accounts/cloud_store_utility.h"
+#include "platform/engine/game_object.h"
+#include "platform/log.h"
+#include "shell/generic_utility.h"
+#include "shell/preference_keys.h"
+#include "shop/theme_utility.h"
+
+namespace zr {
+
+namespace {
+
+const std::string kAccountCollection(AccountCollections::kAccountInfo);
+
+void Run(const AccountUtility::Action& action) {
+  if (action) action();
+}
+
+}  // namespace
+
+void AccountUtility::Awake() { Instance = this; }
+
+void AccountUtility::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+DocumentStore& AccountUtility::Db() const {
+  assert(CloudStoreUtility::Instance != nullptr && "AccountUtility needs CloudStoreUtility to be registered first.");
+  return CloudStoreUtility::Instance->db;
+}
+
+bool AccountUtility::RequireCurrentAccount(std::string_view operation) const {
+  assert(_hasCurrentAccount && "This AccountUtility operation needs a created or loaded account.");
+  if (!_hasCurrentAccount) Log(std::string(operation) + " ignored: no account is loaded");
+  return _hasCurrentAccount;
+}
+
+// --- creation -----------------------------------------------------------------
+
+void AccountUtility::CreateAccount(const std::string& displayName, Action afterAccountCreation,
+                                   Action afterReadFailed) {
+  AccountInfo info;
+  info.DisplayName = displayName;
+  info.CreatedTime = _clock.UtcNow();
+  info.LastLoginTime = _clock.UtcNow();
+  info.AdFree = false;
+  info.UnlockedThemes = {1};
+  info.CurrentTheme = 1;
+  info.Coins = 0;
+  info.Auth = Authorization{"", "", ""};
+  AddAccountInfo(std::move(info), std::move(afterAccountCreation), std::move(afterReadFailed));
+}
+
+void AccountUtility::AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed) {
+  TryFreeAccountID(std::move(info), std::move(afterAccountCreation), std::move(afterReadFailed));
+}
+
+void AccountUtility::TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed) {
+  assert(GenericUtility::Instance != nullptr && "AccountUtility needs GenericUtility to draw account IDs.");
+  if (GenericUtility::Instance == nullptr) return Run(afterReadFailed);
+  const std::string candidate = GenericUtility::Instance->GetRandom5Code();
+  Db().Get(kAccountCollection, candidate,
+           [self = MakeHandle(*this), candidate, info = std::move(info),
+            afterAccountCreation = std::move(afterAccountCreation),
+            afterReadFailed = std::move(afterReadFailed)](StoreStatus status, const DocumentSnapshot&) mutable {
+             if (!self) return;
+             switch (status) {
+               case StoreStatus::Ok:  // taken: draw again with the same record
+                 return self->TryFreeAccountID(std::move(info), std::move(afterAccountCreation),
+                                               std::move(afterReadFailed));
+               case StoreStatus::NotFound:
+                 return self->ClaimAccountID(candidate, std::move(info), afterAccountCreation);
+               case StoreStatus::Failed:
+                 Log("Could not check whether account ID " + candidate + " is free");
+                 return Run(afterReadFailed);
+             }
+           });
+}
+
+void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation) {
+  Db().Set(kAccountCollection, id, ToMap(info));
+  WritePref(_preferences, PrefKeys::AccountId, id);
+  info.AccountID = id;
+  _currentAccountInfo = std::move(info);
+  _hasCurrentAccount = true;
+  PushLocalAccountToServer();
+  Run(afterAccountCreation);
+}
+
+// --- provider lookups -----------------------------------------------------------
+
+void AccountUtility::GetAccountByFacebookID(const std::string& fbID, Action afterLoggedIn, Action afterFailed,
+                                            Action afterReadFailed) {
+  GetAccountByProvider("Auth.FacebookID", fbID, std::move(afterLoggedIn), std::move(afterFailed),
+                       std::move(afterReadFailed));
+}
+
+void AccountUtility::GetAccountByAppleID(const std::string& appleID, Action afterLoggedIn, Action afterFailed,
+                                         Action afterReadFailed) {
+  GetAccountByProvider("Auth.AppleID", appleID, std::move(afterLoggedIn), std::move(afterFailed),
+                       std::move(afterReadFailed));
+}
+
+void AccountUtility::GetAccountByGooglePlayID(const std::string& playID, Action afterLoggedIn, Action afterFailed,
+                                              Action afterReadFailed) {
+  GetAccountByProvider("Auth.PlayGamesID", playID, std::move(afterLoggedIn), std::move(afterFailed),
+                       std::move(afterReadFailed));
+}
+
+void AccountUtility::GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
+                                          Action afterFailed, Action afterReadFailed) {
+  // Unlinked accounts hold "" here: an empty ID would sign in to one of them.
+  if (providerID.empty()) {
+    Log("Refused to look up an account by an empty " + std::string(path));
+    return Run(afterFailed);
+  }
+  Db().RunQuery(Query::WhereEquals(kAccountCollection, std::string(path), providerID),
+                [self = MakeHandle(*this), afterLoggedIn = std::move(afterLoggedIn), afterFailed = std::move(afterFailed),
+                 afterReadFailed = std::move(afterReadFailed)](StoreStatus status, const QuerySnapshot& result) {
+                  if (!self) return;
+                  if (status != StoreStatus::Ok) return Run(afterReadFailed);
+                  if (result.Documents.empty()) return Run(afterFailed);
+                  WritePref(self->_preferences, PrefKeys::AccountId, result.Documents.front().Id);
+                  Run(afterLoggedIn);
+                });
+}
+
+// --- login ----------------------------------------------------------------------
+
+void AccountUtility::LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed) {
+  const std::string id = GetAccountID();
+  if (id.empty()) {
+    Log("Document " + id + " does not exist!");
+    return Run(afterFailedLogin);
+  }
+  Db().Get(kAccountCollection, id,
+           [self = MakeHandle(*this), id, afterLoggedIn = std::move(afterLoggedIn),
+            afterFailedLogin = std::move(afterFailedLogin),
+            afterReadFailed = std::move(afterReadFailed)](StoreStatus status, const DocumentSnapshot& snapshot) {
+             if (!self) return;
+             switch (status) {
+               case StoreStatus::NotFound:
+                 Log("Document " + id + " does not exist!");
+                 return Run(afterFailedLogin);
+               case StoreStatus::Failed:
+                 Log("Could not read account " + id);
+                 return Run(afterReadFailed);
+               case StoreStatus::Ok:
+                 self->TakeLoadedDocument(snapshot);
+                 return Run(afterLoggedIn);
+             }
+           });
+}
+
+void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
+  Log("Document data for " + snapshot.Id + " document:");
+  // A missing "CurrentTheme" reads as 1 (see AccountInfo::Fields).
+  AccountInfo info = snapshot.ToRecord<AccountInfo>();
+  info.LastLoginTime = _clock.UtcNow();
+  if (info.AccountID.empty()) info.AccountID = GetAccountID();
+  _currentAccountInfo = std::move(info);
+  _hasCurrentAccount = true;
+  PushLocalAccountToServer();
+  Log("ACCOUNT " + _currentAccountInfo.DisplayName + " LOGGED IN!");
+}
+
+// --- providers ------------------------------------------------------------------
+
+void AccountUtility::SyncProvider(std::string Authorization::*field, const std::string& id) {
+  if (!RequireCurrentAccount("Linking a provider")) return;
+  _currentAccountInfo.Auth.*field = id;
+  PushLocalAccountToServer();
+}
+
+void AccountUtility::SyncWithFacebook(const std::string& fbid) { SyncProvider(&Authorization::FacebookID, fbid); }
+void AccountUtility::SyncApple(const std::string& id) { SyncProvider(&Authorization::AppleID, id); }
+void AccountUtility::SyncGooglePlay(const std::string& id) { SyncProvider(&Authorization::PlayGamesID, id); }
+
+bool AccountUtility::IsFacebookSynced() const { return !_currentAccountInfo.Auth.FacebookID.empty(); }
+bool AccountUtility::IsAppleSynced() const { return !_currentAccountInfo.Auth.AppleID.empty(); }
+bool AccountUtility::IsGoogleSynced() const { return !_currentAccountInfo.Auth.PlayGamesID.empty(); }
+
+// --- coins and themes -------------------------------------------------------------
+
+void AccountUtility::PurchaseAndEquipTheme(std::int32_t themeID) {
+  if (!RequireCurrentAccount("PurchaseAndEquipTheme")) return;
+  assert(ThemeUtility::Instance != nullptr && "Buying a theme needs ThemeUtility to be registered.");
+  const Theme* theme = ThemeUtility::Instance != nullptr ? ThemeUtility::Instance->GetThemeByID(themeID) : nullptr;
+  assert(theme != nullptr && "PurchaseAndEquipTheme was given an ID that is not in the catalogue.");
+  if (theme == nullptr) return;
+  _currentAccountInfo.Coins -= theme->coinCost;
+  _currentAccountInfo.UnlockedThemes.push_back(themeID);
+  EquipTheme(themeID);
+}
+
+void AccountUtility::EquipTheme(std::int32_t themeID) {
+  if (!RequireCurrentAccount("EquipTheme")) return;
+  _currentAccountInfo.CurrentTheme = themeID;
+  PushLocalAccountToServer();
+  CopyThemeToLeaderboards(themeID);
+}
+
+void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {
+  WriteBatch batch;
+  for (std::string_view collection : AccountCollections::kLeaderboards) {
+    batch.Update(std::string(collection), _currentAccountInfo.AccountID, FieldUpdates{{"ThemeID", themeID}});
+  }
+  Db().Commit(std::move(batch));
+}
+
+void AccountUtility::GiveCoins(std::int32_t coins) {
+  if (!RequireCurrentAccount("GiveCoins")) return;
+  _currentAccountInfo.Coins += coins;
+  PushLocalAccountToServer();
+}
+
+std::int32_t AccountUtility::GetCoins() const { return _currentAccountInfo.Coins; }
+
+std::int32_t AccountUtility::GetThemeID() const { return _currentAccountInfo.CurrentTheme; }
+
+bool AccountUtility::DoesPlayerOwnTheme(std::int32_t id) const {
+  const auto& owned = _currentAccountInfo.UnlockedThemes;
+  return std::find(owned.begin(), owned.end(), id) != owned.end();
+}
+
+bool AccountUtility::IsAdFree() const { return _currentAccountInfo.AdFree; }
+
+// --- identity -------------------------------------------------------------------
+
+std::string AccountUtility::GetDisplayName() const { return _currentAccountInfo.DisplayName; }
+
+std::string AccountUtility::GetAccountID() const { return ReadPref(_preferences, PrefKeys::AccountId); }
+
+void AccountUtility::PushLocalAccountToServer() {
+  if (!RequireCurrentAccount("PushLocalAccountToServer")) return;
+  Db().Set(kAccountCollection, GetAccountID(), ToMap(_currentAccountInfo));
+}
+
+}  // namespace zr

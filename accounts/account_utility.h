@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "accounts/account_info.h"
+#include "platform/clock.h"
+#include "platform/engine/component.h"
+#include "platform/preferences.h"
+#include "platform/store/document_store.h"
+
+namespace zr {
+
+// The account service: creates accounts, finds them by a provider ID, loads
+// this device's account and keeps the signed-in player's record. Every change
+// is made to the in-memory record first and then written back whole
+// (PushLocalAccountToServer); writes are not awaited, so a failed write leaves
+// the change in memory and the next write-back sends it again.
+//
+// `Instance` is set in Awake and cleared in OnDestroy (if it is still this
+// one). The store is CloudStoreUtility::Instance->db, read at each call;
+// account IDs are drawn by GenericUtility::Instance. Both must be registered
+// before an operation that reaches the store runs.
+//
+// Completion actions run on the main thread, each at most once, and at most
+// one of an operation's actions runs. A read that could not be made is never
+// taken for a missing document: it calls the operation's `afterReadFailed`
+// and changes nothing, not even "ACCOUNT_ID". Any action may be empty.
+//
+// The record is empty until CreateAccount/AddAccountInfo or LoginLocalAccount
+// completes. Operations that change it require one (a programmer error
+// otherwise: asserted, and ignored in release builds); the getters then
+// return the empty record's values.
+class AccountUtility : public Component {
+ public:
+  using Action = std::function<void()>;
+
+  static inline AccountUtility* Instance = nullptr;
+
+  AccountUtility(Preferences& preferences, Clock& clock) : _preferences(preferences), _clock(clock) {}
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // --- creation and login ---------------------------------------------------
+
+  // A new record under `displayName` (dates now, theme 1 owned and equipped,
+  // no coins, no providers), handed to AddAccountInfo.
+  void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
+  // Draws account IDs until one names no document (no limit: the ID space is
+  // large), writes `info` under it, stores it under "ACCOUNT_ID", makes the
+  // record current and calls `afterAccountCreation`. A failed read stops the
+  // search: nothing is written and `afterReadFailed` runs.
+  void AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
+
+  // Find the account linked to a provider ID: the first document of the
+  // query result wins; its ID goes to "ACCOUNT_ID" and `afterLoggedIn` runs.
+  // The record is not loaded (LoginLocalAccount does that). No match, or an
+  // empty provider ID (which would match every unlinked account), calls
+  // `afterFailed` and leaves "ACCOUNT_ID" alone.
+  void GetAccountByFacebookID(const std::string& fbID, Action afterLoggedIn, Action afterFailed,
+                              Action afterReadFailed);
+  void GetAccountByAppleID(const std::string& appleID, Action afterLoggedIn, Action afterFailed,
+                           Action afterReadFailed);
+  void GetAccountByGooglePlayID(const std::string& playID, Action afterLoggedIn, Action afterFailed,
+                                Action afterReadFailed);
+
+  // Loads the account named by "ACCOUNT_ID" as the current record, repairs
+  // what older documents lack (theme 1, the ID from "ACCOUNT_ID"), stamps the
+  // login time and writes the record back. A document known to be absent (or
+  // no stored ID at all) calls `afterFailedLogin`; a failed read calls
+  // `afterReadFailed`.
+  void LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed);
+
+  // --- providers --------------------------------------------------------------
+
+  // Store the provider ID in the current record and write it back. Another
+  // account may carry the same ID; the lookups then take the first match.
+  void SyncWithFacebook(const std::string& fbid);
+  void SyncApple(const std::string& id);
+  void SyncGooglePlay(const std::string& id);
+  bool IsFacebookSynced() const;
+  bool IsAppleSynced() const;
+  bool IsGoogleSynced() const;
+
+  // --- coins and themes ---------------------------------------------------------
+
+  // Pays the catalogue price (ThemeUtility::Instance; the balance is the
+  // shop's to check), adds the theme to the owned list and equips it.
+  void PurchaseAndEquipTheme(std::int32_t themeID);
+  // Equips the theme, writes the record back and copies "ThemeID" into the
+  // player's six leaderboard rows in one batch (not awaited).
+  void EquipTheme(std::int32_t themeID);
+  void GiveCoins(std::int32_t coins);
+  std::int32_t GetCoins() const;
+  std::int32_t GetThemeID() const;
+  bool DoesPlayerOwnTheme(std::int32_t id) const;
+  bool IsAdFree() const;
+
+  // --- identity -------------------------------------------------------------
+
+  std::string GetDisplayName() const;
+  // The ID stored on this device under "ACCOUNT_ID" (not the record's field).
+  std::string GetAccountID() const;
+
+  // The signed-in player's record, read-only (leaderboard rows take its
+  // "DisplayName" and "CurrentTheme"). Empty until HasCurrentAccount().
+  const AccountInfo& CurrentAccountInfo() const { return _currentAccountInfo; }
+  bool HasCurrentAccount() const { return _hasCurrentAccount; }
+
+  // The write-back: replaces "AccountInfo"/(ID under "ACCOUNT_ID") with the
+  // whole current record. Not awaited.
+  void PushLocalAccountToServer();
+
+ private:
+  DocumentStore& Db() const;
+  bool RequireCurrentAccount(std::string_view operation) const;
+  void TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
+  void ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation);
+  void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
+                            Action afterFailed, Action afterReadFailed);
+  void TakeLoadedDocument(const DocumentSnapshot& snapshot);
+  void SyncProvider(std::string Authorization::*field, const std::string& id);
+  void CopyThemeToLeaderboards(std::int32_t themeID);
+
+  Preferences& _preferences;
+  Clock& _clock;
+  AccountInfo _currentAccountInfo;
+  bool _hasCurrentAccount = false;
+};
+
+}  // namespace zr

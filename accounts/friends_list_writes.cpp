@@ -1,0 +1,40 @@
+#include "accounts/friends_list_writes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "accounts/friends_list.h"
+
+namespace zr {
+
+namespace {
+
+bool HoldsAccount(const std::vector<Friend>& friends, const std::string& accountID) {
+  return std::any_of(friends.begin(), friends.end(),
+                     [&](const Friend& listed) { return listed.AccountID == accountID; });
+}
+
+}  // namespace
+
+TransactionFunction MergeIntoOwnFriendsList(DocumentRef document, std::vector<Friend> known) {
+  return [document = std::move(document), known = std::move(known)](const std::vector<DocumentSnapshot>& reads) {
+    FriendsList merged = reads.front().ToRecord<FriendsList>();
+    for (const Friend& listed : known) {
+      if (!HoldsAccount(merged.Friends, listed.AccountID)) merged.Friends.push_back(listed);
+    }
+    return TransactionPlan::Set(document, ToMap(merged));
+  };
+}
+
+TransactionFunction AppendToFriendsList(DocumentRef document, Friend self) {
+  return [document = std::move(document), self = std::move(self)](const std::vector<DocumentSnapshot>& reads) {
+    const DocumentSnapshot& stored = reads.front();
+    if (!stored.Exists) return TransactionPlan::Abort();
+    FriendsList list = stored.ToRecord<FriendsList>();
+    if (HoldsAccount(list.Friends, self.AccountID)) return TransactionPlan::Abort();
+    list.Friends.push_back(self);
+    return TransactionPlan::Update(document, FieldUpdates{{"Friends", ToMap(list).at("Friends")}});
+  };
+}
+
+}  // namespace zr
