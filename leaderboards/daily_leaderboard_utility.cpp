@@ -1,0 +1,73 @@
+#include "leaderboards/daily_leaderboard_utility.h"
+
+#include <cassert>
+#include <string>
+#include <vector>
+
+#include "accounts/account_utility.h"
+#include "accounts/friends_list_utility.h"
+#include "platform/engine/game_object.h"
+#include "records/dailies_utility.h"
+#include "records/player_services.h"
+
+namespace zr {
+
+namespace {
+
+constexpr LeaderboardKind<DailyLeaderboardEntry> kDailyBoards{
+    {"EasyDailyLeaderboard", "MediumDailyLeaderboard", "HardDailyLeaderboard"},
+    "BestStreak",
+    &DailyLeaderboardEntry::BestStreak};
+
+}  // namespace
+
+DailyLeaderboardUtility::DailyLeaderboardUtility() : _table(kDailyBoards, &ServiceStore) {}
+
+void DailyLeaderboardUtility::Awake() { Instance = this; }
+
+void DailyLeaderboardUtility::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void DailyLeaderboardUtility::SetupEntries() {
+  assert(AccountUtility::Instance != nullptr && "SetupEntries needs the AccountUtility of the new account.");
+  if (AccountUtility::Instance == nullptr) return;
+  DailyLeaderboardEntry row;
+  row.DisplayName = AccountUtility::Instance->GetDisplayName();
+  _table.SetRows(PlayerAccountID(), row);
+}
+
+void DailyLeaderboardUtility::UpdatePlayerDailyEntryByDifficulty(std::int32_t bestStreak, Difficulty diff) {
+  _table.UpdateValue(PlayerAccountID(), bestStreak, diff);
+}
+
+void DailyLeaderboardUtility::GetTop20(Difficulty diff, Handle<DailyLeaderboardScreen> lbController) {
+  _dailyLeaderboard = lbController;
+  _table.LoadTop20(diff, lbController);
+}
+
+void DailyLeaderboardUtility::GetGlobalLeaderboardPosition(Difficulty diff) {
+  assert(DailiesUtility::Instance != nullptr && "The global position needs DailiesUtility for the local best.");
+  if (DailiesUtility::Instance == nullptr) return;
+  const DailyGroup* group = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff);
+  if (group == nullptr) return;
+  _table.FindPosition(diff, PlayerAccountID(), group->BestStreak,
+                      [self = MakeHandle(*this), diff](int position) {
+                        DailyLeaderboardUtility* service = self.Get();
+                        if (service == nullptr) return;
+                        if (DailyLeaderboardScreen* screen = service->_dailyLeaderboard.Get()) {
+                          screen->UpdatePlayerEntry(position, diff);
+                        }
+                      });
+}
+
+void DailyLeaderboardUtility::GetFriendsLeaderboard(Difficulty diff, Handle<DailyLeaderboardScreen> lbController) {
+  _dailyLeaderboard = lbController;
+  assert(FriendsListUtility::Instance != nullptr && "The friends view needs FriendsListUtility.");
+  std::vector<std::string> ids;
+  if (FriendsListUtility::Instance != nullptr) ids = FriendsListUtility::Instance->GetFriendIDs();
+  ids.push_back(PlayerAccountID());
+  _table.LoadFriends(diff, ids, lbController);
+}
+
+}  // namespace zr

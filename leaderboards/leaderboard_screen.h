@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "leaderboards/challenge_leaderboard_entry.h"
+#include "leaderboards/daily_leaderboard_entry.h"
+#include "words/difficulty.h"
+
+namespace zr {
+
+// What a leaderboard service tells its screen. The screens
+// (DailyLeaderboardController, ChallengeLeaderboardController) are components
+// that implement this and hand the service a handle to themselves, so a result
+// that arrives after the screen is gone is dropped.
+template <class Entry>
+class LeaderboardScreen {
+ public:
+  virtual ~LeaderboardScreen() = default;
+
+  // The rows to list, in display order.
+  virtual void LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff) = 0;
+  // The player's global rank, 1-based; -1 when the player's stored row is
+  // missing or behind the local best.
+  virtual void UpdatePlayerEntry(int position, Difficulty diff) = 0;
+};
+
+using DailyLeaderboardScreen = LeaderboardScreen<DailyLeaderboardEntry>;
+using ChallengeLeaderboardScreen = LeaderboardScreen<ChallengeLeaderboardEntry>;
+
+}  // namespace zr

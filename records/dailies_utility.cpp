@@ -1,0 +1,150 @@
+#include "records/dailies_utility.h"
+
+#include <cassert>
+#include <utility>
+
+#include "leaderboards/daily_leaderboard_utility.h"
+#include "platform/engine/game_object.h"
+#include "platform/log.h"
+#include "platform/store/document_store.h"
+#include "records/player_services.h"
+#include "shell/preference_keys.h"
+
+namespace zr {
+
+namespace {
+
+constexpr const char* kCollection = "DailyInfos";
+
+const DailyGroup kEmptyGroup{};
+
+// Whole percent rounded up, in integers so that 3 of 5 is exactly 60.
+std::int64_t WinPercent(std::int64_t wins, std::int64_t plays) {
+  return plays == 0 ? 0 : (100 * wins + plays - 1) / plays;
+}
+
+}  // namespace
+
+DailiesUtility::DailiesUtility(Preferences& preferences, const Clock& clock)
+    : _preferences(preferences), _clock(clock) {}
+
+void DailiesUtility::Awake() { Instance = this; }
+
+void DailiesUtility::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void DailiesUtility::CreateDaily(std::function<void()> onceDailyIsCreated) {
+  _currentDailiesInfo = DailiesInfo{};
+  SetDocument(ReadPref(_preferences, PrefKeys::AccountId), std::move(onceDailyIsCreated));
+}
+
+void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, std::function<void()> afterFailed) {
+  DocumentStore* db = ServiceStore();
+  if (db == nullptr) {
+    if (afterFailed) afterFailed();
+    return;
+  }
+  const std::string accountId = PlayerAccountID();
+  db->Get(kCollection, accountId,
+           [self = MakeHandle(*this), accountId, afterDailyGrabbed = std::move(afterDailyGrabbed),
+            afterFailed = std::move(afterFailed)](StoreStatus status, const DocumentSnapshot& snapshot) mutable {
+             DailiesUtility* dailies = self.Get();
+             if (dailies == nullptr) return;
+             switch (status) {
+               case StoreStatus::Ok:
+                 dailies->_currentDailiesInfo = snapshot.ToRecord<DailiesInfo>();
+                 if (afterDailyGrabbed) afterDailyGrabbed();
+                 return;
+               case StoreStatus::NotFound:
+                 // Without this the start-up would wait for the dailies forever.
+                 Log("Dailies document " + accountId + " does not exist; creating it empty.");
+                 dailies->_currentDailiesInfo = DailiesInfo{};
+                 dailies->SetDocument(accountId, std::move(afterDailyGrabbed));
+                 return;
+               case StoreStatus::Failed:
+                 Log("Dailies document " + accountId + " could not be read.");
+                 if (afterFailed) afterFailed();
+                 return;
+             }
+           });
+}
+
+void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, bool correct, Difficulty difficulty) {
+  if (DailyGroup* group = GroupOf(_currentDailiesInfo, difficulty)) {
+    group->DailyEntries.push_back(DailyEntry{word, tries, correct, TodaysMidnight()});
+    if (!correct) {
+      group->CurrentStreak = 0;
+    } else if (++group->CurrentStreak > group->BestStreak) {
+      group->BestStreak = group->CurrentStreak;
+      assert(DailyLeaderboardUtility::Instance != nullptr && "A new best streak needs DailyLeaderboardUtility.");
+      if (DailyLeaderboardUtility::Instance != nullptr) {
+        DailyLeaderboardUtility::Instance->UpdatePlayerDailyEntryByDifficulty(group->BestStreak, difficulty);
+      }
+    }
+  }
+  PushLocalDailiesToServer();
+}
+
+bool DailiesUtility::HasPlayerPlayedTodayByDifficulty(Difficulty difficulty) const {
+  const DailyGroup* group = GroupOf(_currentDailiesInfo, difficulty);
+  if (group == nullptr) return false;
+  const UtcTime today = TodaysMidnight();
+  for (const DailyEntry& entry : group->DailyEntries) {
+    if (entry.DayPlayed == today) return true;
+  }
+  return false;
+}
+
+std::chrono::microseconds DailiesUtility::TimeUntilTomorrow() const {
+  // One reading of the wall clock, so the date and the time cannot disagree.
+  const LocalTime now = _clock.LocalNow();
+  const date::local_days tomorrow = date::floor<date::days>(now) + date::days{1};
+  return LocalTime{tomorrow} - now;
+}
+
+const DailyGroup* DailiesUtility::GetDailyGroupByDifficulty(Difficulty difficulty) const {
+  return GroupOf(_currentDailiesInfo, difficulty);
+}
+
+DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
+  const DailyGroup* found = GroupOf(_currentDailiesInfo, difficulty);
+  const DailyGroup& group = found != nullptr ? *found : kEmptyGroup;
+  std::int64_t wins = 0;
+  GuessDistribution distribution;
+  for (const DailyEntry& entry : group.DailyEntries) {
+    if (!entry.Correct) continue;
+    ++wins;
+    distribution.Add(entry.Tries);
+  }
+  const auto plays = static_cast<std::int64_t>(group.DailyEntries.size());
+  return DailyStatistics{
+      .plays = std::to_string(plays),
+      .winperc = std::to_string(WinPercent(wins, plays)),
+      .streak = std::to_string(group.CurrentStreak),
+      .max = std::to_string(group.BestStreak),
+      .tries = distribution.RelativeBars(),
+      .correctAmount = distribution.Counts(),
+  };
+}
+
+void DailiesUtility::PushLocalDailiesToServer() {
+  DocumentStore* db = ServiceStore();
+  if (db == nullptr) return;
+  db->Set(kCollection, PlayerAccountID(), ToMap(_currentDailiesInfo));
+}
+
+void DailiesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
+  DocumentStore* db = ServiceStore();
+  if (db == nullptr) {
+    if (afterWrite) afterWrite();
+    return;
+  }
+  db->Set(kCollection, accountId, ToMap(_currentDailiesInfo), [afterWrite = std::move(afterWrite)](StoreStatus) {
+    if (afterWrite) afterWrite();
+  });
+}
+
+UtcTime DailiesUtility::TodaysMidnight() const { return _clock.LocalMidnight(_clock.LocalDate()); }
+
+}  // namespace zr
