@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "accounts/account_collections.h"
@@ -31,25 +32,28 @@ class AccountChangesTest : public ServiceTest {
 TEST_P(AccountChangesTest, LinkingAProviderStoresItEvenWhenAnotherAccountCarriesIt) {
   struct Case {
     const char* field;
-    void (AccountUtility::*sync)(const std::string&);
-    bool (AccountUtility::*isSynced)() const;
+    std::function<void(AccountUtility&, const std::string&)> sync;
+    std::function<bool(const AccountUtility&)> isSynced;
   };
   const Case cases[] = {
-      {"FacebookID", &AccountUtility::SyncWithFacebook, &AccountUtility::IsFacebookSynced},
-      {"AppleID", &AccountUtility::SyncApple, &AccountUtility::IsAppleSynced},
-      {"PlayGamesID", &AccountUtility::SyncGooglePlay, &AccountUtility::IsGoogleSynced},
+      {"FacebookID", [](AccountUtility& a, const std::string& id) { a.SyncWithFacebook(id); },
+       [](const AccountUtility& a) { return a.IsFacebookSynced(); }},
+      {"AppleID", [](AccountUtility& a, const std::string& id) { a.SyncApple(id); },
+       [](const AccountUtility& a) { return a.IsAppleSynced(); }},
+      {"PlayGamesID", [](AccountUtility& a, const std::string& id) { a.SyncGooglePlay(id); },
+       [](const AccountUtility& a) { return a.IsGoogleSynced(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     const std::string shared = std::string("shared-") + c.field;
     ValueMap other{{"DisplayName", "Other"}, {"Auth", ValueMap{{c.field, shared}}}};
     ASSERT_EQ(world.Write("AccountInfo", "0THER", other), StoreStatus::Ok);
-    EXPECT_FALSE((accounts.*c.isSynced)());
+    EXPECT_FALSE(c.isSynced(accounts));
 
-    (accounts.*c.sync)(shared);
+    c.sync(accounts, shared);
     world.Settle();
 
-    EXPECT_TRUE((accounts.*c.isSynced)());
+    EXPECT_TRUE(c.isSynced(accounts));
     const ValueMap stored = StoredAccount();
     const ValueMap* auth = stored.at("Auth").If<ValueMap>();
     ASSERT_NE(auth, nullptr);

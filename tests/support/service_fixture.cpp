@@ -61,7 +61,9 @@ ServiceWorld::~ServiceWorld() {
   // engine (whose queue they post to) goes, and the engine then destroys the
   // services. No frame runs here, so no late completion reaches a test's
   // locals.
-  for (auto& device : _devices) device->friends->StopListening();
+  for (auto& device : _devices) {
+    if (device->objectHandle) device->friends->StopListening();  // a test may have destroyed it (a restart)
+  }
 }
 
 std::unique_ptr<DocumentStore> ServiceWorld::OpenSqlite() {
@@ -86,6 +88,7 @@ ServiceDevice& ServiceWorld::AddDevice() {
   GameObject& object = engine.CreateObject("Services " + std::to_string(_devices.size()));
   engine.DontDestroyOnLoad(object);
   device->object = &object;
+  device->objectHandle = object.handle();
   device->cloud = &object.AddComponent<CloudStoreUtility>(*device->store);
   device->generic = &object.AddComponent<GenericUtility>(device->random);
   device->accounts = &object.AddComponent<AccountUtility>(device->preferences, clock);

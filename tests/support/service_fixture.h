@@ -76,6 +76,7 @@ struct ServiceDevice {
   TestRandom random;
   DocumentStore* store = nullptr;
   GameObject* object = nullptr;
+  Handle<GameObject> objectHandle;  // empty once a test destroyed the object
   CloudStoreUtility* cloud = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;

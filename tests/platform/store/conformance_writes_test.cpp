@@ -73,7 +73,8 @@ TYPED_TEST(StoreConformanceWrites, ConcurrentTransactionsLoseNoAppend) {
     });
   }
   ASSERT_TRUE(DrainUntil(this->Queue(), [&] { return committed == 20; }));
-  const Value* friends = this->Get(list.collection, list.id).snapshot.FieldValue("Friends");
+  const auto read = this->Get(list.collection, list.id);
+  const Value* friends = read.snapshot.FieldValue("Friends");
   ASSERT_NE(friends, nullptr);
   EXPECT_EQ(friends->If<ValueArray>()->size(), 20u);
 }
