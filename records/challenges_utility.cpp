@@ -97,7 +97,7 @@ const ChallengeGroup* ChallengesUtility::GetChallengeGroupByDiff(Difficulty diff
 ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficulty) const {
   const ChallengeGroup* found = GroupOf(_currentChallengesInfo, difficulty);
   const ChallengeGroup& group = found != nullptr ? *found : kEmptyGroup;
-  GuessDistribution distribution;
+  GuessCounts distribution;
   for (const ChallengeEntry& entry : group.CurrentEntries) distribution.Add(entry.Tries);
   return ChallengeStatistics{
       .finishedRuns = static_cast<std::int32_t>(group.FinishedRuns.size()),

@@ -111,7 +111,7 @@ DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
   const DailyGroup* found = GroupOf(_currentDailiesInfo, difficulty);
   const DailyGroup& group = found != nullptr ? *found : kEmptyGroup;
   std::int64_t wins = 0;
-  GuessDistribution distribution;
+  GuessCounts distribution;
   for (const DailyEntry& entry : group.DailyEntries) {
     if (!entry.Correct) continue;
     ++wins;

@@ -6,11 +6,11 @@
 
 namespace zr {
 
-void GuessDistribution::Add(std::int32_t tries) {
+void GuessCounts::Add(std::int32_t tries) {
   if (tries >= 1 && tries <= 6) ++_counts[static_cast<std::size_t>(tries - 1)];
 }
 
-std::array<float, 6> GuessDistribution::RelativeBars() const {
+std::array<float, 6> GuessCounts::RelativeBars() const {
   const float largest = static_cast<float>(*std::max_element(_counts.begin(), _counts.end()));
   std::array<float, 6> bars{};
   for (std::size_t i = 0; i < bars.size(); ++i) {

@@ -35,7 +35,7 @@ struct ChallengeStatistics {
 };
 
 // Counts of solved words by guesses used, 1 to 6; other counts fall in no bucket.
-class GuessDistribution {
+class GuessCounts {
  public:
   void Add(std::int32_t tries);
 

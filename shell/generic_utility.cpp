@@ -1,6 +1,15 @@
 #include "shell/generic_utility.h"
 
+#include <chrono>
 #include <cmath>
+
+#include "platform/local_date_time_json.h"
+#include "platform/log.h"
+#include "shell/preference_keys.h"
+#include "shop/coin_ad_utility.h"
+#include "shop/interstitial_ad_utility.h"
+#include "shop/multiplier_ad_utility.h"
+#include "words/round_results.h"
 
 namespace zr {
 
@@ -11,7 +20,21 @@ void GenericUtility::Awake() {
   for (char letter = 'A'; letter <= 'Z'; ++letter) charStringList.emplace_back(1, letter);
 }
 
+void GenericUtility::Start() {
+  // The initialised event needs no handling: the advert services start
+  // loading at once and the mediation service queues their loads.
+  _devices.adverts.AddListener(this);
+  _listening = true;
+  _devices.adverts.SetSdkKey(_advertSdkKey);
+  _devices.adverts.Initialise();
+  if (InterstitialAdUtility::Instance != nullptr) InterstitialAdUtility::Instance->InitializeInterstitialAds();
+  if (MultiplierAdUtility::Instance != nullptr) MultiplierAdUtility::Instance->InitializeRewardedAds();
+  if (CoinAdUtility::Instance != nullptr) CoinAdUtility::Instance->InitializeRewardedAds();
+}
+
 void GenericUtility::OnDestroy() {
+  if (_listening) _devices.adverts.RemoveListener(this);
+  _listening = false;
   if (Instance == this) Instance = nullptr;
 }
 
@@ -19,11 +42,55 @@ std::string GenericUtility::GetRandom5Code() {
   std::string code;
   for (int i = 0; i < 5; ++i) {
     // Range's upper bound is exclusive: indices 0 to 35.
-    code += charStringList[static_cast<std::size_t>(_random.Range(0, static_cast<int>(charStringList.size())))];
+    code += charStringList[static_cast<std::size_t>(
+        _devices.random.Range(0, static_cast<int>(charStringList.size())))];
   }
   return code;
 }
 
 float GenericUtility::ConvertFloatNaNToZero(float val) { return std::isnan(val) ? 0.0f : val; }
+
+void GenericUtility::CopyToClipboard(const std::string& text) { _devices.clipboard.SetText(text); }
+
+std::string GenericUtility::GetRowEmojiString(const std::vector<Correctness>& row) { return RowEmojiString(row); }
+
+bool GenericUtility::HasItBeenXMinutes(int minutes) const {
+  const std::string stored = ReadPref(_devices.preferences, PrefKeys::LastAdWatched);
+  const auto watchedAt = LocalDateTimeFromJson(stored);
+  if (!watchedAt) {
+    if (!stored.empty()) Log("unreadable LAST_AD_WATCHED: " + stored);
+    return true;
+  }
+  // Real elapsed time: the spacing is minutes of the player's life, whatever
+  // the wall clock does meanwhile.
+  const auto elapsed = std::chrono::duration<double, std::ratio<60>>(_devices.clock.UtcNow() - *watchedAt);
+  return elapsed.count() >= minutes;
+}
+
+void GenericUtility::SetAdWatchTime() {
+  WritePref(_devices.preferences, PrefKeys::LastAdWatched,
+            LocalDateTimeToJson(_devices.clock.UtcNow(), _devices.clock));
+}
+
+void GenericUtility::ShareResultText(const std::string& resultText) {
+  _devices.shareSheet.Share(ShareRequest{resultText, "", std::nullopt});
+}
+
+std::filesystem::path GenericUtility::SharedImagePath() const {
+  if (_cacheFolder.empty()) return {};
+  return _cacheFolder / "shared_img.png";
+}
+
+void GenericUtility::ShareScreenshot(const std::string& resultText) {
+  const std::filesystem::path file = SharedImagePath();
+  const ScreenCapture& screen = _devices.screenCapture;
+  const PixelRect rect = ShareCaptureRect(screen.ScreenWidth(), screen.ScreenHeight());
+  if (file.empty() || !_devices.screenCapture.CapturePng(rect, file)) {
+    Log("no screenshot to share; sharing the result text alone");
+    ShareResultText(resultText);
+    return;
+  }
+  _devices.shareSheet.Share(ShareRequest{resultText, "ZIRURIZE!", file});
+}
 
 }  // namespace zr

@@ -1,25 +1,53 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/adverts.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/engine/component.h"
+#include "platform/preferences.h"
 #include "platform/random.h"
+#include "platform/screen_capture.h"
+#include "platform/share_sheet.h"
+#include "words/correctness.h"
 
 namespace zr {
 
-// Small shared helpers of the game, as one service. `Instance` is set in Awake
-// and cleared in OnDestroy (if it is still this one).
-class GenericUtility : public Component {
+// The outside services GenericUtility reaches; each must outlive it.
+struct GenericDevices {
+  Random& random;
+  Preferences& preferences;
+  Clock& clock;
+  Clipboard& clipboard;
+  ShareSheet& shareSheet;
+  ScreenCapture& screenCapture;
+  AdvertMediation& adverts;
+};
+
+// Small shared helpers of the game, as one service: account codes, the
+// clipboard and the rows of result squares, sharing, the advert start-up and
+// the time of the last advert. `Instance` is set in Awake and cleared in
+// OnDestroy (if it is still this one).
+class GenericUtility : public Component, public AdvertListener {
  public:
   static inline GenericUtility* Instance = nullptr;
 
-  explicit GenericUtility(Random& random) : _random(random) {}
+  // `cacheFolder` is where a shared screenshot is written; empty when the
+  // device has none (a screenshot share then shares the text alone).
+  GenericUtility(GenericDevices devices, std::string advertSdkKey, std::filesystem::path cacheFolder)
+      : _devices(devices), _advertSdkKey(std::move(advertSdkKey)), _cacheFolder(std::move(cacheFolder)) {}
 
   // The 36 symbols of an account ID, "0" ... "9" then "A" ... "Z"; filled in Awake.
   std::vector<std::string> charStringList;
 
   void Awake() override;
+  // Starts the advert mediation service (SDK key, initialisation), then,
+  // without waiting for it, initialises the interstitial, multiplier and coin
+  // advert services (each through its Instance, when registered) in that order.
+  void Start() override;
   void OnDestroy() override;
 
   // A fresh 5-character account ID: each character drawn independently and
@@ -30,8 +58,34 @@ class GenericUtility : public Component {
   // may be zero).
   static float ConvertFloatNaNToZero(float val);
 
+  void CopyToClipboard(const std::string& text);
+
+  // The squares of one row of tiles, in order (see words/round_results.h).
+  // Both boards pass their tiles' Correctness.
+  static std::string GetRowEmojiString(const std::vector<Correctness>& row);
+
+  // True when at least `minutes` minutes of real time have passed since
+  // "LAST_AD_WATCHED", or when no readable time is stored there.
+  bool HasItBeenXMinutes(int minutes) const;
+  // Stores the current local date and time under "LAST_AD_WATCHED".
+  void SetAdWatchTime();
+
+  // Opens the share sheet with `resultText`.
+  void ShareResultText(const std::string& resultText);
+  // Captures the centred 1080 x 1725 screenshot to "shared_img.png" in the
+  // cache folder and shares it with the subject "ZIRURIZE!" and `resultText`.
+  // Call at the end of a frame. When the file cannot be written the text is
+  // shared alone, so the player still gets the result.
+  void ShareScreenshot(const std::string& resultText);
+
+  // Where ShareScreenshot writes its file; empty without a cache folder.
+  std::filesystem::path SharedImagePath() const;
+
  private:
-  Random& _random;
+  GenericDevices _devices;
+  std::string _advertSdkKey;
+  std::filesystem::path _cacheFolder;
+  bool _listening = false;
 };
 
 }  // namespace zr

@@ -7,6 +7,7 @@
 
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
+#include "shell/game_settings.h"
 
 namespace zr::testing {
 
@@ -44,6 +45,9 @@ void ServiceDevice::Activate() {
   AccountUtility::Instance = accounts;
   ThemeUtility::Instance = themes;
   FriendsListUtility::Instance = friends;
+  InterstitialAdUtility::Instance = interstitial;
+  MultiplierAdUtility::Instance = multiplierAds;
+  CoinAdUtility::Instance = coinAds;
 }
 
 ServiceWorld::ServiceWorld(StoreKind kind) : _kind(kind) {
@@ -90,10 +94,19 @@ ServiceDevice& ServiceWorld::AddDevice() {
   device->object = &object;
   device->objectHandle = object.handle();
   device->cloud = &object.AddComponent<CloudStoreUtility>(*device->store);
-  device->generic = &object.AddComponent<GenericUtility>(device->random);
+  const GameSettings settings = DefaultGameSettings();
+  device->generic = &object.AddComponent<GenericUtility>(
+      GenericDevices{device->random, device->preferences, clock, device->clipboard, device->shareSheet, device->screen,
+                     device->adverts},
+      settings.advertSdkKey, device->cacheFolder.Path());
   device->accounts = &object.AddComponent<AccountUtility>(device->preferences, clock);
   device->themes = &object.AddComponent<ThemeUtility>();
   device->friends = &object.AddComponent<FriendsListUtility>();
+  device->interstitial =
+      &object.AddComponent<InterstitialAdUtility>(device->adverts, device->preferences, settings.interstitialAdUnitId);
+  device->multiplierAds = &object.AddComponent<MultiplierAdUtility>(device->adverts, settings.multiplierAdUnitId);
+  device->coinAds =
+      &object.AddComponent<CoinAdUtility>(device->adverts, device->preferences, clock, settings.coinAdUnitId);
   _devices.push_back(std::move(device));
   return *_devices.back();
 }

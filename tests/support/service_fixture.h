@@ -18,10 +18,18 @@
 #include "platform/store/memory_document_store.h"
 #include "platform/store/value_json.h"
 #include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_screen_capture.h"
 #include "platform/testing/memory_preferences.h"
+#include "platform/testing/recording_clipboard.h"
+#include "platform/testing/recording_share_sheet.h"
+#include "platform/testing/recording_web_links.h"
+#include "platform/testing/scripted_advert_mediation.h"
 #include "platform/testing/scripted_random.h"
 #include "platform/testing/seeded_random.h"
 #include "shell/generic_utility.h"
+#include "shop/coin_ad_utility.h"
+#include "shop/interstitial_ad_utility.h"
+#include "shop/multiplier_ad_utility.h"
 #include "shop/theme_utility.h"
 
 namespace zr {
@@ -74,6 +82,12 @@ class TempFolder {
 struct ServiceDevice {
   MemoryPreferences preferences;
   TestRandom random;
+  RecordingClipboard clipboard;
+  RecordingShareSheet shareSheet;
+  FakeScreenCapture screen;
+  RecordingWebLinks webLinks;
+  ScriptedAdvertMediation adverts;
+  TempFolder cacheFolder;
   DocumentStore* store = nullptr;
   GameObject* object = nullptr;
   Handle<GameObject> objectHandle;  // empty once a test destroyed the object
@@ -82,6 +96,9 @@ struct ServiceDevice {
   AccountUtility* accounts = nullptr;
   ThemeUtility* themes = nullptr;
   FriendsListUtility* friends = nullptr;
+  InterstitialAdUtility* interstitial = nullptr;
+  MultiplierAdUtility* multiplierAds = nullptr;
+  CoinAdUtility* coinAds = nullptr;
 
   // Points every single instance at this device's services, as if the test
   // went over to this device. The device added last is active.
@@ -96,6 +113,10 @@ struct ServiceDevice {
 // count of frames; a real-time deadline only keeps a broken store from
 // hanging the run.
 class ServiceWorld {
+  // First, so the devices' doubles outlive the engine and the services on it
+  // (which stop listening to them when destroyed).
+  std::vector<std::unique_ptr<ServiceDevice>> _devices;
+
  public:
   explicit ServiceWorld(StoreKind kind);
   ~ServiceWorld();
@@ -142,7 +163,6 @@ class ServiceWorld {
   std::optional<TempFolder> _folder;
   std::unique_ptr<MemoryDocumentStore> _memory;
   std::vector<std::unique_ptr<DocumentStore>> _connections;
-  std::vector<std::unique_ptr<ServiceDevice>> _devices;
 };
 
 // A test against both backends: INSTANTIATE_TEST_SUITE_P(Stores, MyTest,

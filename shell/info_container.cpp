@@ -1,0 +1,86 @@
+#include "shell/info_container.h"
+
+#include <cmath>
+
+#include "accounts/account_utility.h"
+#include "platform/engine/engine.h"
+#include "shell/audio_utility.h"
+#include "shell/number_format.h"
+#include "shell/shell_layout.h"
+
+namespace zr {
+
+namespace {
+
+constexpr int CountSteps = 25;
+constexpr double StepSeconds = 0.015;
+
+void PlaySound(const char* key) {
+  if (AudioUtility::Instance) AudioUtility::Instance->PlaySFX(key, 0);
+}
+
+}  // namespace
+
+void InfoContainer::Setup() {
+  if (!AccountUtility::Instance) return;
+  if (auto* name = nameText.Get()) name->SetText(AccountUtility::Instance->GetDisplayName());
+  ShowCoins(AccountUtility::Instance->GetCoins());
+}
+
+void InfoContainer::Show() {
+  Setup();
+  gameObject().SetActive(true);
+}
+
+void InfoContainer::Hide() { gameObject().SetActive(false); }
+
+void InfoContainer::UpdateCoins(float delay) {
+  if (!AccountUtility::Instance) return;
+  std::int64_t target = AccountUtility::Instance->GetCoins();
+  auto* label = coinsText.Get();
+  std::int64_t current = label ? ParseN0(label->Text()).value_or(target) : target;
+  StartSequence(TickDownCoins(current, target, delay));
+}
+
+Task InfoContainer::TickDownCoins(std::int64_t current, std::int64_t target, float delay) {
+  auto f = static_cast<float>(current);
+  bool isSubtract = current - target > 0;
+  auto step = static_cast<float>(current - target) / CountSteps;
+  co_await Wait(static_cast<double>(static_cast<std::int64_t>(delay * 1000)) / 1000.0);
+  PlaySound(isSubtract ? "remove_coins" : "add_coins");
+  bool done = false;
+  // Float steps can stall short of a large balance (2e7 - 0.04 is 2e7 in a
+  // float), so the count never takes more than the one extra step rounding
+  // may need; the last write below lands on the balance either way.
+  for (int steps = 0; steps <= CountSteps && !done; ++steps) {
+    co_await Wait(StepSeconds);
+    f -= step;
+    auto shown = static_cast<std::int64_t>(std::lround(f));
+    done = isSubtract ? f <= static_cast<float>(target) : f >= static_cast<float>(target);
+    ShowCoins(shown);
+  }
+  ShowCoins(target);
+}
+
+void InfoContainer::ShowCoins(std::int64_t coins) {
+  if (auto* label = coinsText.Get()) label->SetText(FormatN0(coins));
+}
+
+Template<InfoContainer> InfoContainerTemplate() {
+  return [](GameObject& parent) -> InfoContainer& {
+    using namespace ShellLayout;
+    Image& bar = AddImage(parent, "InfoContainer", "panel", PanelColor, {0, -880}, {1040, 140});
+    GameObject& root = bar.gameObject();
+    TextLabel& name = AddLabel(root, "nameText", "", 54, {-220, 0}, {560, 100});
+    name.SetAlignment(TextAlignment::Left);
+    AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {250, 0}, {90, 90});
+    TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {390, 0}, {200, 100});
+    coins.SetAlignment(TextAlignment::Right);
+    auto& container = root.AddComponent<InfoContainer>();
+    container.nameText = MakeHandle(name);
+    container.coinsText = MakeHandle(coins);
+    return container;
+  };
+}
+
+}  // namespace zr

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object_template.h"
+#include "platform/engine/task.h"
+#include "platform/engine/text_label.h"
+
+namespace zr {
+
+// The header widget: the player's display name and coin balance (format
+// "N0"), with an animated count when the balance changes. It reads the
+// account through AccountUtility::Instance only when Setup or a count runs;
+// the label is what the next count starts from, so a count always starts
+// from what the player sees. Callers change the balance first, then call
+// UpdateCoins. Sounds go through AudioUtility::Instance when there is one.
+class InfoContainer : public Component {
+ public:
+  Handle<TextLabel> nameText;
+  Handle<TextLabel> coinsText;
+
+  // Name and balance from the account, at once.
+  void Setup();
+  // Setup, then shows the widget.
+  void Show();
+  void Hide();
+  // Counts the label from the number it shows to the account's balance:
+  // "add_coins" or "remove_coins" after `delay` seconds, then 25 steps of
+  // 15 ms, ending exactly on the balance. Returns at once. A count already
+  // running is not stopped; each ends by writing its own target. A label that
+  // holds no number counts from the balance itself.
+  void UpdateCoins(float delay);
+
+ private:
+  Task TickDownCoins(std::int64_t current, std::int64_t target, float delay);
+  void ShowCoins(std::int64_t coins);
+};
+
+// The header across the top of the 1080 x 1920 canvas: a panel with the name
+// on the left and a coin icon with the balance on the right.
+Template<InfoContainer> InfoContainerTemplate();
+
+}  // namespace zr

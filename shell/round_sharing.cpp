@@ -1,0 +1,18 @@
+#include "shell/round_sharing.h"
+
+#include "shell/generic_utility.h"
+
+namespace zr {
+
+Task ShareTextSequence(std::string resultText) {
+  co_await EndOfFrame();
+  if (GenericUtility::Instance != nullptr) GenericUtility::Instance->ShareResultText(resultText);
+}
+
+Task TakeSSAndShare(std::string resultText) {
+  // The screenshot must see the frame completely drawn.
+  co_await EndOfFrame();
+  if (GenericUtility::Instance != nullptr) GenericUtility::Instance->ShareScreenshot(resultText);
+}
+
+}  // namespace zr
