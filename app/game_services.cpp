@@ -1,0 +1,81 @@
+#include "app/game_services.h"
+
+#include "accounts/account_utility.h"
+#include "accounts/cloud_store_utility.h"
+#include "accounts/friends_list_utility.h"
+#include "board_drag/test_game_scene.h"
+#include "board_grid/game_scene.h"
+#include "leaderboards/challenge_leaderboard_utility.h"
+#include "leaderboards/daily_leaderboard_utility.h"
+#include "platform/engine/engine.h"
+#include "records/challenges_utility.h"
+#include "records/dailies_utility.h"
+#include "shell/audio_utility.h"
+#include "shell/generic_utility.h"
+#include "shell/loading_screen_controller.h"
+#include "shell/particle_utility.h"
+#include "shop/coin_ad_utility.h"
+#include "shop/interstitial_ad_utility.h"
+#include "shop/multiplier_ad_utility.h"
+#include "shop/theme_utility.h"
+#include "words/current_round_utility.h"
+#include "words/word_utility.h"
+
+namespace zr {
+
+namespace {
+
+void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices& services) {
+  services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
+  GenericDevices devices{platform.random,       platform.preferences,   platform.clock,  platform.clipboard,
+                         platform.shareSheet,   platform.screenCapture, platform.adverts};
+  services.generic =
+      &object.AddComponent<GenericUtility>(devices, platform.settings.advertSdkKey, platform.cacheFolder);
+  services.accounts = &object.AddComponent<AccountUtility>(platform.preferences, platform.clock);
+  services.themes = &object.AddComponent<ThemeUtility>();
+  services.friends = &object.AddComponent<FriendsListUtility>();
+  services.dailies = &object.AddComponent<DailiesUtility>(platform.preferences, platform.clock);
+  services.challenges = &object.AddComponent<ChallengesUtility>(platform.preferences);
+  services.dailyLeaderboard = &object.AddComponent<DailyLeaderboardUtility>();
+  services.challengeLeaderboard = &object.AddComponent<ChallengeLeaderboardUtility>();
+}
+
+void AddRoundServices(GameObject& object, GamePlatform& platform, GameServices& services) {
+  services.words = &object.AddComponent<WordUtility>(platform.clock, platform.random);
+  services.words->usableWords = platform.usableWords;
+  services.words->dictionaryWords = platform.dictionaryWords;
+  services.rounds = &object.AddComponent<CurrentRoundUtility>();
+}
+
+void AddShellServices(GameObject& object, GamePlatform& platform, GameServices& services) {
+  services.audio =
+      &object.AddComponent<AudioUtility>(platform.audio, platform.preferences, platform.random, platform.audioAssets);
+  services.particles = &object.AddComponent<ParticleUtility>();
+  const auto& settings = platform.settings;
+  services.interstitial = &object.AddComponent<InterstitialAdUtility>(platform.adverts, platform.preferences,
+                                                                      settings.interstitialAdUnitId);
+  services.multiplier = &object.AddComponent<MultiplierAdUtility>(platform.adverts, settings.multiplierAdUnitId);
+  services.coinAds = &object.AddComponent<CoinAdUtility>(platform.adverts, platform.preferences, platform.clock,
+                                                         settings.coinAdUnitId);
+}
+
+}  // namespace
+
+GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
+  GameServices services;
+  GameObject& object = engine.CreateObject("Services");
+  engine.DontDestroyOnLoad(object);
+  services.object = &object;
+  AddPlayerServices(object, platform, services);
+  AddRoundServices(object, platform, services);
+  AddShellServices(object, platform, services);
+  services.loading = &CreateLoadingScreen(engine);
+  return services;
+}
+
+void RegisterGameScenes(Engine& engine, GamePlatform& platform) {
+  RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
+  RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
+}
+
+}  // namespace zr

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/adverts.h"
+#include "platform/audio.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "platform/screen_capture.h"
+#include "platform/share_sheet.h"
+#include "platform/store/document_store.h"
+#include "platform/web_links.h"
+#include "shell/audio_assets.h"
+#include "shell/game_settings.h"
+
+namespace zr {
+
+class AccountUtility;
+class AudioUtility;
+class ChallengeLeaderboardUtility;
+class ChallengesUtility;
+class CloudStoreUtility;
+class CoinAdUtility;
+class CurrentRoundUtility;
+class DailiesUtility;
+class DailyLeaderboardUtility;
+class Engine;
+class FriendsListUtility;
+class GameObject;
+class GenericUtility;
+class InterstitialAdUtility;
+class LoadingScreenController;
+class MultiplierAdUtility;
+class ParticleUtility;
+class ThemeUtility;
+class WordUtility;
+
+// The device: every outside service the game reaches, and what it reads at
+// start-up. The desktop program fills it from its backends, a test from the
+// doubles. Everything referenced must outlive the engine's objects.
+struct GamePlatform {
+  DocumentStore& store;
+  Preferences& preferences;
+  Clock& clock;
+  Random& random;
+  AudioOutput& audio;
+  Clipboard& clipboard;
+  ShareSheet& shareSheet;
+  ScreenCapture& screenCapture;
+  WebLinks& webLinks;
+  AdvertMediation& adverts;
+  GameSettings settings;
+  AudioAssets audioAssets;
+  // Where a shared screenshot is written; empty: screenshots share text only.
+  std::filesystem::path cacheFolder;
+  // The texts of the two word files (answers, accepted guesses).
+  std::string usableWords;
+  std::string dictionaryWords;
+};
+
+// The services, as created; each is also reachable through its Instance.
+struct GameServices {
+  GameObject* object = nullptr;
+  CloudStoreUtility* cloud = nullptr;
+  GenericUtility* generic = nullptr;
+  AccountUtility* accounts = nullptr;
+  ThemeUtility* themes = nullptr;
+  FriendsListUtility* friends = nullptr;
+  DailiesUtility* dailies = nullptr;
+  ChallengesUtility* challenges = nullptr;
+  DailyLeaderboardUtility* dailyLeaderboard = nullptr;
+  ChallengeLeaderboardUtility* challengeLeaderboard = nullptr;
+  WordUtility* words = nullptr;
+  CurrentRoundUtility* rounds = nullptr;
+  AudioUtility* audio = nullptr;
+  ParticleUtility* particles = nullptr;
+  InterstitialAdUtility* interstitial = nullptr;
+  MultiplierAdUtility* multiplier = nullptr;
+  CoinAdUtility* coinAds = nullptr;
+  LoadingScreenController* loading = nullptr;
+};
+
+// Creates every service on one object kept through scene loads (the loading
+// cover on its own kept object), in an order where each Awake finds what it
+// registers beside. Their Starts run at the next frame: the word lists load,
+// the advert services initialise, music starts.
+GameServices CreateGameServices(Engine& engine, GamePlatform& platform);
+
+// Registers the scenes this build has with the engine's scene manager.
+void RegisterGameScenes(Engine& engine, GamePlatform& platform);
+
+}  // namespace zr

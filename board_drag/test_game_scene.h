@@ -1,0 +1,50 @@
+#pragma once
+
+#include "board_drag/drag_tile.h"
+#include "board_drag/gameplay_controller_new.h"
+#include "board_drag/previous_guess_location.h"
+#include "platform/engine/object_template.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+
+namespace zr {
+
+class Engine;
+class SceneManager;
+
+// The tile-drag board's scene, "TestGameScene", laid out in code on the
+// 1080 x 1920 canvas: history rows under the header, the guess row in a
+// frame, a QWERTY letter bank with backspace, and the submit button; above
+// them the input blocker, the error popup, the tutorial and, on a canvas of
+// their own, the two round-finished popups.
+//
+// The controller is built last, so its Start finds the whole layout; it
+// needs a round prepared by CurrentRoundUtility by then. `preferences` and
+// `random` must outlive the scene.
+GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random);
+
+// Registers BuildTestGameScene under "TestGameScene".
+void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random);
+
+// A movable letter tile, 150 x 150, whose "reveal" flips it and ends painted
+// by its score.
+Template<DragTile> DragTileTemplate();
+
+// One history row: five and six sockets laid out like the guess slots, the
+// row drawn at TestGameLayout::HistoryScale.
+Template<PreviousGuessLocation> PreviousGuessLocationTemplate();
+
+namespace TestGameLayout {
+inline constexpr float TileSize = 150;
+inline constexpr float NormalSlotSpacing = 20;
+inline constexpr float HardSlotSpacing = 10;
+// Canvas heights (y down) of the guess row and the first history row.
+inline constexpr float GuessRowY = 1045;
+inline constexpr float FirstHistoryRowY = 250;
+inline constexpr float HistoryRowPitch = 122;
+inline constexpr float HistoryScale = 0.7f;
+inline constexpr int HistoryRows = 6;
+inline constexpr double RevealSeconds = 0.35;
+}  // namespace TestGameLayout
+
+}  // namespace zr
