@@ -104,6 +104,10 @@ void PickPlayers(LeaderboardFile& file) {
   }
 }
 
+std::filesystem::path Folder() {
+  return std::filesystem::temp_directory_path() / ("zr_store_bench_" + std::to_string(::getpid()));
+}
+
 }  // namespace
 
 const LeaderboardFile& Leaderboard(int rows) {
@@ -112,7 +116,7 @@ const LeaderboardFile& Leaderboard(int rows) {
   if (slot) return *slot;
   slot = std::make_unique<LeaderboardFile>();
   LeaderboardFile& file = *slot;
-  auto folder = std::filesystem::temp_directory_path() / ("zr_store_bench_" + std::to_string(::getpid()));
+  auto folder = Folder();
   std::filesystem::create_directories(folder);
   file.path = (folder / ("leaderboard_" + std::to_string(rows) + ".db")).string();
   std::filesystem::remove(file.path);
@@ -129,6 +133,11 @@ const LeaderboardFile& Leaderboard(int rows) {
                file.buildSeconds, static_cast<long long>(file.commonValue),
                static_cast<long long>(file.commonCount));
   return file;
+}
+
+void RemoveBuiltLeaderboards() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Folder(), ignored);
 }
 
 }  // namespace zr::store_bench

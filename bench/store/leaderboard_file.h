@@ -24,4 +24,7 @@ struct LeaderboardFile {
 // Builds (or returns the already built) file with `rows` rows in a temp folder.
 const LeaderboardFile& Leaderboard(int rows);
 
+// Removes the files built so far, with their folder.
+void RemoveBuiltLeaderboards();
+
 }  // namespace zr::store_bench

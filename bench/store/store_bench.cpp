@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -270,10 +269,7 @@ int main(int argc, char** argv) {
   zr::store_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
-  for (int rows : {100'000, 1'000'000}) {
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(zr::store_bench::Leaderboard(rows).path).parent_path(), ignored);
-  }
+  zr::store_bench::RemoveBuiltLeaderboards();
   benchmark::Shutdown();
   return 0;
 }

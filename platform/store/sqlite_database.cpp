@@ -87,6 +87,14 @@ bool SqliteDatabase::LastWasBusy() const {
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+bool SqliteDatabase::KnownCounted(std::string_view collection, std::string_view field) const {
+  return _knownCounted.contains(std::pair<std::string, std::string>(collection, field));
+}
+
+void SqliteDatabase::RememberCounted(std::string_view collection, std::string_view field) {
+  _knownCounted.emplace(collection, field);
+}
+
 void SqliteDatabase::LogError(std::string_view what) const {
   Log("SQLite store: " + std::string(what) + ": " + sqlite3_errmsg(_db));
 }

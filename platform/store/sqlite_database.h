@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +42,11 @@ class SqliteDatabase {
   // The last result code, to tell a busy file from other failures.
   bool LastWasBusy() const;
 
+  // Counted fields this connection has seen registered. Registration is never
+  // undone, so a field seen once stays counted and need not be looked up again.
+  bool KnownCounted(std::string_view collection, std::string_view field) const;
+  void RememberCounted(std::string_view collection, std::string_view field);
+
   void LogError(std::string_view what) const;
   sqlite3* Handle() const { return _db; }
 
@@ -48,6 +55,7 @@ class SqliteDatabase {
 
   sqlite3* _db;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> _statements;
+  std::set<std::pair<std::string, std::string>, std::less<>> _knownCounted;
 };
 
 // A prepared statement of a SqliteDatabase. Parameters are 1-based; binding a

@@ -114,12 +114,14 @@ std::optional<std::int64_t> CountRows(SqliteDatabase& db, const std::string& sql
 }
 
 std::optional<bool> IsCounted(SqliteDatabase& db, const CountQuery& query) {
+  if (db.KnownCounted(query.collection, query.field)) return true;
   Statement* statement = db.Prepare(sqlite_sql::IsCountedSql());
   if (statement == nullptr) return std::nullopt;
   StatementScope scope(*statement);
   statement->Bind(1, query.collection).Bind(2, query.field);
   Statement::Step step = statement->Next();
   if (step == Statement::Step::Error) return std::nullopt;
+  if (step == Statement::Step::Row) db.RememberCounted(query.collection, query.field);
   return step == Statement::Step::Row;
 }
 
@@ -232,6 +234,9 @@ std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& 
   if (statement == nullptr) return {StoreStatus::Failed, {}};
   StatementScope scope(*statement);
   QuerySnapshot result;
+  if (query.kind == Query::Kind::TopDescending) {
+    result.Documents.reserve(static_cast<std::size_t>(std::min<std::int64_t>(query.limit, 1000)));
+  }
   Statement::Step step;
   while ((step = statement->Next()) == Statement::Step::Row) {
     std::string id(statement->Text(0));

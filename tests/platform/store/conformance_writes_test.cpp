@@ -68,7 +68,7 @@ TYPED_TEST(StoreConformanceWrites, ConcurrentTransactionsLoseNoAppend) {
   ASSERT_EQ(this->Set(list.collection, list.id, {{"Friends", ValueArray{}}}), StoreStatus::Ok);
   int committed = 0;
   for (int i = 0; i < 20; ++i) {
-    this->Store().RunTransaction({list}, AppendFriend(list, "F" + std::to_string(i)), [&](TransactionOutcome outcome) {
+    this->Store().RunTransaction({list}, AppendFriend(list, std::string("F").append(std::to_string(i))), [&](TransactionOutcome outcome) {
       committed += outcome == TransactionOutcome::Committed;
     });
   }

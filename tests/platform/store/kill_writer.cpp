@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kCollection = "Counted";
 
+// Built by appending: GCC 12's -Wrestrict misfires on "D" + std::to_string(n) at -O3.
+std::string DocumentId(int n) { return std::string("D").append(std::to_string(n)); }
+
 StoreSchema KillSchema() {
   StoreSchema schema;
   schema.countedFields = {{kCollection, "Score"}};
@@ -51,7 +54,7 @@ void Report(int fd, const std::string& id) {
     };
   };
   for (int n = 0;; n += 3) {
-    std::string a = "D" + std::to_string(n), b = "D" + std::to_string(n + 1), c = "D" + std::to_string(n + 2);
+    std::string a = DocumentId(n), b = DocumentId(n + 1), c = DocumentId(n + 2);
     inFlight += 2;
     store->Set(kCollection, a, Row(n), acknowledge({a}));
     WriteBatch batch;

@@ -91,8 +91,35 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"UnsignedPastInt64", R"({"a":18446744073709551615})"},
                     DamagedCase{"NumberOverflow", R"({"a":1e999})"}, DamagedCase{"BadUtf8", "{\"a\":\"\xff\"}"},
                     DamagedCase{"DeepNesting", std::string(100000, '[') + std::string(100000, ']')},
-                    DamagedCase{"DeepMaps", "{\"a\":" + std::string(50, '[') + std::string(50, ']') + "}"}),
+                    DamagedCase{"DeepMaps", "{\"a\":" + std::string(50, '[') + std::string(50, ']') + "}"},
+                    DamagedCase{"KeyAfterTag", R"({"a":{"$ts":5,"b":1}})"},
+                    DamagedCase{"TagAfterKey", R"({"a":{"b":1,"$ts":5}})"},
+                    DamagedCase{"TwoTags", R"({"a":{"$ts":5,"$double":"nan"}})"},
+                    DamagedCase{"TimestampOfDouble", R"({"a":{"$ts":1.5}})"},
+                    DamagedCase{"EscapedUnknownTag", R"({"a":{"\u0024what":1}})"},
+                    DamagedCase{"TrailingText", R"({"a":1} {"b":2})"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// Stored text written by other tools may spell keys differently; it reads as
+// the same document would.
+TEST(ValueJson, ReadsEscapedKeysAndRepeatedKeysLikeAnyJsonReader) {
+  struct Case {
+    const char* json;
+    Value expected;
+  };
+  const Case cases[] = {
+      {R"({"a":{"\u0024ts":5}})", Value(UtcTime(microseconds(5)))},
+      {R"({"a":1,"a":2})", Value(2)},
+      {R"({"a":{"$ts":1,"$ts":2}})", Value(UtcTime(microseconds(2)))},
+      {R"({"a":[{"$double":"-inf"},{"$$ts":1}]})",
+       Value(ValueArray{-std::numeric_limits<double>::infinity(), ValueMap{{"$ts", 1}}})},
+  };
+  for (const Case& c : cases) {
+    std::optional<ValueMap> decoded = DecodeDocumentJson(c.json);
+    ASSERT_TRUE(decoded.has_value()) << c.json;
+    EXPECT_EQ(decoded->at("a"), c.expected) << c.json;
+  }
+}
 
 TEST(ValueJson, DepthLimitIsTwentyLevelsCountingTheDocument) {
   EXPECT_TRUE(EncodeDocumentJson(Nested(20)).has_value());  // the document and 19 maps inside it
