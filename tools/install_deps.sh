@@ -10,6 +10,14 @@ packages=(
   libsqlite3-dev                            # the embedded document store
   libgtest-dev libgmock-dev                 # unit and scenario tests
   libbenchmark-dev                          # benchmarks under bench/
+  libsdl2-dev                               # the desktop window, input, clipboard and links
+  libsdl2-ttf-dev                           # text drawn with a real font
+  libsdl2-image-dev                         # PNG sprites and screenshots
+  libsdl2-mixer-dev                         # sound effects and music (ogg vorbis)
+  fonts-inter fonts-dejavu-core             # the game's font, and its fallback
+  sox libsox-fmt-all                        # tools/make_sounds.sh synthesises the sounds
+  xvfb xdotool                              # playing the real window on a virtual display
+  hyperfine                                 # timing start-up of the program
 )
 
 missing=()

@@ -4,8 +4,10 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/event_system.h"
+#include "platform/engine/particle_burst.h"
 #include "platform/engine/sequence_scheduler.h"
 #include "platform/engine/tweens.h"
 
@@ -33,7 +35,10 @@ Engine::Engine(FrameClock& clock)
       _events(std::make_unique<EventSystem>(*this)),
       _scenes(*this) {}
 
-Engine::~Engine() {
+Engine::~Engine() { DestroyAllObjects(); }
+
+void Engine::DestroyAllObjects() {
+  assert(!_inFrame && "DestroyAllObjects called inside a frame.");
   // OnDestroy may build or mark more objects; a few rounds settle it, and a
   // pathological OnDestroy that keeps creating roots cannot hang shutdown.
   for (int round = 0; round < 8 && !_roots.empty(); ++round) {
@@ -102,6 +107,21 @@ void Engine::Step() {
   _scenes.RunPendingLoad();
   _inEndOfFrame = false;
   _inFrame = false;
+}
+
+std::optional<std::int64_t> Engine::MicrosUntilNextWork() const {
+  if (_tweens->PlayingCount() > 0 || !_mainThread.Empty() || _scenes.IsLoading()) return 0;
+  for (const Component* component : _waitingStart) {
+    if (Runs(component->gameObject())) return 0;
+  }
+  for (const Component* component : _started) {
+    if (!Runs(component->gameObject())) continue;
+    if (const auto* animator = dynamic_cast<const Animator*>(component); animator != nullptr && animator->IsPlaying()) {
+      return 0;
+    }
+    if (dynamic_cast<const ParticleBurst*>(component) != nullptr) return 0;
+  }
+  return _sequences->RealMicrosUntilNextWake();
 }
 
 void Engine::RunFor(double seconds) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/engine/frame_clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/key_input.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene_manager.h"
@@ -49,6 +51,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   // Destroys every object; OnDestroy runs for each.
   ~Engine();
+  // The same, now: a program shutting down calls it while the backends its
+  // components reach in OnDestroy (store, adverts, sound) still exist. Not
+  // inside a frame.
+  void DestroyAllObjects();
 
   // A new object, active, at position (0, 0), size 100 x 100, scale 1, as the
   // last child of `parent` (nullptr: a new top-level object).
@@ -70,6 +76,8 @@ class Engine {
   EventSystem& Events() { return *_events; }
   zr::Tweens& Tweens() { return *_tweens; }
   SequenceScheduler& Sequences() { return *_sequences; }
+  // The physical keyboard's letters and edit keys (see key_input.h).
+  KeyInput& Keys() { return _keys; }
 
   // Game time in seconds: the frame's time, scaled; 0 before the first frame.
   double Time() const { return static_cast<double>(_gameMicros) / 1e6; }
@@ -89,6 +97,15 @@ class Engine {
   // True while Step runs.
   bool InFrame() const { return _inFrame; }
   bool InEndOfFrame() const { return _inEndOfFrame; }
+
+  // For a front-end that sleeps while nothing moves: real microseconds from
+  // the last frame until a frame has known work. 0 when the next frame must
+  // run: a tween plays, an animator or particle burst moves, a component
+  // waits for its Start, work was posted, a scene load is pending, or a
+  // sequence waits on a frame or a condition. Otherwise the time until the
+  // earliest timed wait; empty when nothing is scheduled. Update bodies are
+  // not seen, so a sleeping front-end still wakes now and then.
+  std::optional<std::int64_t> MicrosUntilNextWork() const;
 
   // One frame, as listed above. Must not be called from inside a frame.
   void Step();
@@ -119,6 +136,7 @@ class Engine {
   std::unique_ptr<zr::Tweens> _tweens;
   std::unique_ptr<EventSystem> _events;
   SceneManager _scenes;
+  KeyInput _keys;
 
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _waitingStart;

@@ -116,6 +116,30 @@ void SequenceScheduler::Park(Sequence& sequence, std::coroutine_handle<> leaf, W
   sequence.wake = std::move(wake);
 }
 
+std::optional<std::int64_t> SequenceScheduler::RealMicrosUntilNextWake() const {
+  std::optional<std::int64_t> earliest;
+  auto consider = [&earliest](std::int64_t micros) {
+    micros = std::max<std::int64_t>(0, micros);
+    if (!earliest || micros < *earliest) earliest = micros;
+  };
+  for (const auto& sequence : _sequences) {
+    if (sequence->stopped) continue;
+    switch (sequence->wake.kind) {
+      case WakeKind::GameTime: {
+        // Game time advances by real time times the scale.
+        float scale = _engine.TimeScale();
+        if (scale > 0) consider(std::llround(static_cast<double>(sequence->due - _engine.TimeMicros()) / scale));
+        break;
+      }
+      case WakeKind::RealTime: consider(sequence->due - _engine.RealTimeMicros()); break;
+      case WakeKind::NextFrame:
+      case WakeKind::EndOfFrame:
+      case WakeKind::Until: consider(0); break;
+    }
+  }
+  return earliest;
+}
+
 Sequence* SequenceScheduler::Find(SequenceHandle handle) const {
   if (!handle) return nullptr;
   for (const auto& sequence : _sequences) {

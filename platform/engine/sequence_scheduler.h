@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/task.h"
@@ -45,6 +46,11 @@ class SequenceScheduler {
   bool IsRunning(SequenceHandle handle) const;
   // Sequences started and not yet finished or stopped.
   std::size_t RunningCount() const;
+  // Real microseconds from the last frame until the earliest sequence wants
+  // to resume: 0 for one waiting on a frame, a condition or the end of a
+  // frame; the remaining wait for timed ones (game waits through the time
+  // scale; with the scale at 0 they never come due). Empty when none waits.
+  std::optional<std::int64_t> RealMicrosUntilNextWake() const;
 
   // Phase 5 of a frame: game-time, real-time, next-frame and until waits.
   void ResumeDue();

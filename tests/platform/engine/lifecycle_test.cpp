@@ -171,6 +171,27 @@ TEST_F(LifecycleTest, EngineShutdownRunsOnDestroyOfEveryObject) {
   EXPECT_THAT(shutdown, ElementsAre("root.OnDestroy", "child.OnDestroy"));
 }
 
+// A program shuts its objects down while the backends they use still exist;
+// the engine's own destruction afterwards finds nothing left to destroy.
+TEST_F(LifecycleTest, DestroyingAllObjectsEarlyRunsEachOnDestroyOnce) {
+  std::vector<std::string> shutdown;
+  {
+    VirtualFrameClock localClock;
+    Engine local(localClock);
+    GameObject& kept = local.CreateObject("kept");
+    local.DontDestroyOnLoad(kept);
+    kept.AddComponent<Recorder>(shutdown, "kept");
+    local.CreateObject("scene").AddComponent<Recorder>(shutdown, "scene");
+    local.RunFrames(1);
+    shutdown.clear();
+    local.DestroyAllObjects();
+    EXPECT_THAT(shutdown, ElementsAre("kept.OnDestroy", "scene.OnDestroy"));
+    EXPECT_THAT(local.Roots(), IsEmpty());
+    shutdown.clear();
+  }
+  EXPECT_THAT(shutdown, IsEmpty());
+}
+
 TEST_F(LifecycleTest, MainThreadQueueIsDrainedBeforeUpdates) {
   engine.CreateObject("o").AddComponent<Recorder>(journal, "a");
   engine.MainThread().Post([this] { journal.push_back("posted"); });

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace zr {
+
+// One press of a physical key the game understands.
+enum class KeyKind { Letter, Backspace, Enter };
+
+struct KeyPress {
+  KeyKind kind = KeyKind::Letter;
+  char letter = 0;  // 'A' ... 'Z' for Letter, 0 otherwise
+
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+namespace detail {
+struct KeyListeners {
+  std::map<std::uint64_t, std::function<void(const KeyPress&)>> byId;  // ids grow: map order is subscription order
+  std::uint64_t nextId = 1;
+};
+}  // namespace detail
+
+// Keeps one listener subscribed for as long as it lives; a screen component
+// holds it as a member, so the listener goes with the screen. Move-only. It
+// may safely outlive its hub (it then does nothing).
+class KeySubscription {
+ public:
+  KeySubscription() = default;
+  KeySubscription(KeySubscription&& other) noexcept = default;
+  KeySubscription& operator=(KeySubscription&& other) noexcept;
+  KeySubscription(const KeySubscription&) = delete;
+  KeySubscription& operator=(const KeySubscription&) = delete;
+  ~KeySubscription() { Reset(); }
+
+  // Unsubscribes now; harmless when already empty.
+  void Reset();
+  bool Active() const;
+
+ private:
+  friend class KeyInput;
+  KeySubscription(std::weak_ptr<detail::KeyListeners> hub, std::uint64_t id) : _hub(std::move(hub)), _id(id) {}
+
+  std::weak_ptr<detail::KeyListeners> _hub;
+  std::uint64_t _id = 0;
+};
+
+// The physical keyboard's letters, Backspace and Enter, for screens that
+// play with keys (the grid board). The front-end publishes; screens
+// subscribe through Engine::Keys(). While an input field is selected the
+// front-end sends typing to that field instead (EventSystem::TextEntered).
+//
+// Publish calls the listeners in subscription order on a snapshot of the
+// ids: a listener may subscribe or unsubscribe others (or itself) during the
+// call; one unsubscribed during the call is not called afterwards, one
+// subscribed during it hears only later presses. Letters are upper-cased;
+// a Letter press holding anything but a-z / A-Z is dropped. Main thread only.
+class KeyInput {
+ public:
+  using Listener = std::function<void(const KeyPress&)>;
+
+  [[nodiscard]] KeySubscription Subscribe(Listener listener);
+  void Publish(KeyPress press);
+  std::size_t ListenerCount() const { return _listeners->byId.size(); }
+
+ private:
+  std::shared_ptr<detail::KeyListeners> _listeners = std::make_shared<detail::KeyListeners>();
+};
+
+}  // namespace zr

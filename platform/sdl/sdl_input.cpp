@@ -1,0 +1,85 @@
+#include "platform/sdl/sdl_input.h"
+
+#include "platform/engine/event_system.h"
+#include "platform/engine/key_input.h"
+
+namespace zr {
+
+Vec2 SdlInput::EventScreenFromWindow(Vec2 window, const InputGeometry& geometry) {
+  Vec2 drawable = WindowToDrawable(window, geometry.windowWidth, geometry.windowHeight, geometry.view.drawableWidth,
+                                   geometry.view.drawableHeight);
+  return geometry.view.DrawableToEventScreen(drawable);
+}
+
+Vec2 SdlInput::EventScreenFromTouch(float x, float y, const InputGeometry& geometry) {
+  Vec2 drawable{x * static_cast<float>(geometry.view.drawableWidth), y * static_cast<float>(geometry.view.drawableHeight)};
+  return geometry.view.DrawableToEventScreen(drawable);
+}
+
+bool SdlInput::Handle(const SDL_Event& event, const InputGeometry& geometry) {
+  switch (event.type) {
+    case SDL_QUIT: return true;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _finger) break;
+      _mouseDown = true;
+      _lastPointer = EventScreenFromWindow({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, geometry);
+      _events.PointerPressed(_lastPointer);
+      break;
+    case SDL_MOUSEMOTION:
+      _lastPointer = EventScreenFromWindow({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, geometry);
+      if (_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) _events.PointerMoved(_lastPointer);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!_mouseDown || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      _mouseDown = false;
+      _events.PointerReleased(
+          EventScreenFromWindow({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, geometry));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      _events.PointerScrolled(_lastPointer, {-static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)});
+      break;
+    case SDL_FINGERDOWN:
+      if (_finger || _mouseDown) break;
+      _finger = event.tfinger.fingerId;
+      _events.PointerPressed(EventScreenFromTouch(event.tfinger.x, event.tfinger.y, geometry));
+      break;
+    case SDL_FINGERMOTION:
+      if (_finger == event.tfinger.fingerId) _events.PointerMoved(EventScreenFromTouch(event.tfinger.x, event.tfinger.y, geometry));
+      break;
+    case SDL_FINGERUP:
+      if (_finger != event.tfinger.fingerId) break;
+      _finger.reset();
+      _events.PointerReleased(EventScreenFromTouch(event.tfinger.x, event.tfinger.y, geometry));
+      break;
+    case SDL_TEXTINPUT:
+      if (_events.Selected() != nullptr) _events.TextEntered(event.text.text);
+      break;
+    case SDL_KEYDOWN: HandleKey(event.key); break;
+    default: break;
+  }
+  return false;
+}
+
+void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
+  SDL_Keycode code = key.keysym.sym;
+  bool submit = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+  bool erase = code == SDLK_BACKSPACE;
+  // A held key repeats only for erasing; a held letter or Enter counts once.
+  if (key.repeat != 0 && !erase) return;
+  if (_events.Selected() != nullptr) {
+    // Letters for a field arrive as text input, in the layout's own case.
+    if (submit) _events.EditKeyPressed(EditKey::Submit);
+    if (erase) _events.EditKeyPressed(EditKey::Backspace);
+    return;
+  }
+  if (submit) {
+    _keys.Publish({KeyKind::Enter, 0});
+  } else if (erase) {
+    _keys.Publish({KeyKind::Backspace, 0});
+  } else if (code >= SDLK_a && code <= SDLK_z && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    _keys.Publish({KeyKind::Letter, static_cast<char>('A' + (code - SDLK_a))});
+  }
+}
+
+}  // namespace zr

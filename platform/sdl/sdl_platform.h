@@ -1,0 +1,111 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/canvas_view.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_screen_capture.h"
+#include "platform/sdl/sdl_web_links.h"
+#include "platform/sdl/sprite_library.h"
+#include "platform/sdl/text_renderer.h"
+#include "platform/sdl/tree_renderer.h"
+
+namespace zr {
+
+class Engine;
+
+struct SdlPlatformOptions {
+  std::string title = "Zirurize";
+  int windowWidth = 540;  // window points; portrait by default, any size works
+  int windowHeight = 960;
+  bool hidden = false;     // no window on screen (tests, headless runs)
+  std::filesystem::path assetsFolder = "assets";  // sprites at <assets>/<name>.png
+};
+
+// The desktop front-end: the window and its renderer, and every backend
+// that needs SDL (sound, clipboard, links, screenshots). Initialises only the
+// video, events and audio subsystems. One at a time per process (SDL is
+// process-wide).
+//
+// Each frame (RunFrame): pending input is handed to the engine's event
+// system and key hub, the root canvases get the window's scale, the engine
+// steps, delayed sounds start, and the tree is drawn into the frame target
+// and shown (when it changed). Run repeats that at up to 60 frames a second while anything
+// moves and sleeps in SDL_WaitEventTimeout while nothing does, until the
+// window is closed.
+class SdlPlatform {
+ public:
+  static constexpr std::int64_t FrameMicros = 16'667;
+  // The longest sleep while idle: posted completions and per-frame work the
+  // engine cannot see (music fades) still get frames.
+  static constexpr std::int64_t IdleWakeMicros = 50'000;
+
+  // Empty (and logged) when SDL or the window cannot be started.
+  static std::unique_ptr<SdlPlatform> Open(const SdlPlatformOptions& options);
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+  ~SdlPlatform();
+
+  SdlAudioOutput& Audio() { return *_audio; }
+  SdlClipboard& Clipboard() { return _clipboard; }
+  SdlWebLinks& WebLinks() { return _links; }
+  SdlScreenCapture& ScreenCapture() { return *_capture; }
+  SpriteLibrary& Sprites() { return *_sprites; }
+
+  void Run(Engine& engine);
+  // One frame as described above; false (and no frame) once the player
+  // asked to quit.
+  bool RunFrame(Engine& engine);
+  // Draws the tree into the frame target and shows it, unless it would draw
+  // exactly the frame already shown (see frame_signature.h) and the window
+  // needs no repaint.
+  void Draw(Engine& engine);
+  // The next Draw draws even if nothing changed (after registering sprite
+  // styles, say).
+  void RequestRepaint() { _mustRepaint = true; }
+  // Frames actually drawn so far.
+  std::int64_t FramesDrawn() const { return _framesDrawn; }
+  // Hands every queued SDL event to the engine; false on a quit request.
+  bool HandleEvents(Engine& engine);
+
+  CanvasView View() const;
+  InputGeometry Geometry() const;
+  SDL_Window* Window() const { return _window; }
+  SDL_Renderer* Renderer() const { return _renderer; }
+
+ private:
+  SdlPlatform() = default;
+  bool Start(const SdlPlatformOptions& options);
+  void EnsureFrameTarget(const CanvasView& view);
+  SdlInput& InputFor(Engine& engine);
+  void ApplyScale(Engine& engine, const CanvasView& view);
+  std::int64_t SleepMicros(Engine& engine, bool hadInput) const;
+
+  bool _sdlStarted = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _frameTarget = nullptr;
+  std::unique_ptr<SpriteLibrary> _sprites;
+  std::unique_ptr<TextRenderer> _text;
+  std::unique_ptr<TreeRenderer> _tree;
+  std::unique_ptr<SdlAudioOutput> _audio;
+  std::unique_ptr<SdlScreenCapture> _capture;
+  SdlClipboard _clipboard;
+  SdlWebLinks _links;
+  Engine* _inputEngine = nullptr;
+  std::optional<SdlInput> _input;
+  bool _hadInput = false;
+  bool _mustRepaint = true;
+  std::uint64_t _shownSignature = 0;
+  std::int64_t _framesDrawn = 0;
+};
+
+}  // namespace zr
