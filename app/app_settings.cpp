@@ -1,5 +1,6 @@
 #include "app/app_settings.h"
 
+#include <cstdio>
 #include <map>
 
 namespace zr {
@@ -15,6 +16,16 @@ const std::map<std::string, RoundType>& RoundTypeNames() {
   static const std::map<std::string, RoundType> names{{"daily", RoundType::Daily},
                                                       {"challenge", RoundType::Challenge}};
   return names;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char separator = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &separator, &h, &extra) != 3 || separator != 'x') return false;
+  if (w < 100 || h < 100 || w > 8000 || h > 8000) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 template <class T>
@@ -37,18 +48,32 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
       settings.showHelp = true;
       continue;
     }
+    if (flag == "--terminal") {
+      settings.terminal = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) return {std::nullopt, "missing value after " + flag};
     const std::string& value = arguments[++i];
     if (flag == "--data") {
       settings.dataFolder = value;
     } else if (flag == "--assets") {
       settings.assetsFolder = value;
+    } else if (flag == "--store") {
+      settings.storeFile = value;
     } else if (flag == "--round") {
       if (!Lookup(RoundTypeNames(), value, settings.roundType))
         return {std::nullopt, "--round takes daily or challenge, not " + value};
+      settings.roundRequested = true;
     } else if (flag == "--difficulty") {
       if (!Lookup(DifficultyNames(), value, settings.difficulty))
         return {std::nullopt, "--difficulty takes easy, medium or hard, not " + value};
+      settings.roundRequested = true;
+    } else if (flag == "--window") {
+      if (!ParseWindowSize(value, settings.windowWidth, settings.windowHeight))
+        return {std::nullopt, "--window takes WIDTHxHEIGHT (each 100 to 8000), not " + value};
+    } else if (flag == "--name") {
+      if (value.empty() || value.size() > 16) return {std::nullopt, "--name takes 1 to 16 characters, not " + value};
+      settings.playerName = value;
     } else {
       return {std::nullopt, "unknown flag " + flag};
     }
@@ -58,10 +83,15 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
 
 std::string AppUsage() {
   return "Usage: zirurize [flags]\n"
-         "  --round daily|challenge       the round to play (default daily)\n"
-         "  --difficulty easy|medium|hard (default medium)\n"
+         "  (no flags: the game in a window, starting at the round picker)\n"
+         "  --round daily|challenge       start this round at once (default daily)\n"
+         "  --difficulty easy|medium|hard start a round of this difficulty at once (default medium)\n"
+         "  --terminal                    play one round in the terminal instead (nothing is recorded)\n"
+         "  --window WIDTHxHEIGHT         window size in points (default 540x960)\n"
+         "  --name NAME                   name of the local account made on first use (default PLAYER)\n"
          "  --data FOLDER                 where preferences and records live\n"
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"
+         "  --store FILE                  the document store's file (default documents.db in the data folder)\n"
          "  --assets FOLDER               the shipped data (default: the built-in assets folder)\n"
          "  --help                        this text\n";
 }

@@ -17,8 +17,19 @@ struct AppSettings {
   std::filesystem::path dataFolder;
   // Where the shipped data (word lists) is.
   std::filesystem::path assetsFolder;
+  // The document store's file; empty: "documents.db" in the data folder.
+  std::filesystem::path storeFile;
+  // Set by --round or --difficulty: start that round at once instead of the
+  // round picker.
+  bool roundRequested = false;
   RoundType roundType = RoundType::Daily;
   Difficulty difficulty = Difficulty::Medium;
+  // Play one round in the terminal instead of the window (nothing is recorded).
+  bool terminal = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  // The name of the local account created on first use.
+  std::string playerName = "PLAYER";
   bool showHelp = false;
 };
 

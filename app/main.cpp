@@ -1,19 +1,31 @@
-// The game's entry point: reads the command line, wires the device backends to
-// the game's services, and plays a round in the terminal until the desktop
-// window exists.
+// The game's entry point: reads the command line, opens the device backends
+// (window, sound, the document store file, the preferences file), wires them
+// to the game's services and runs the frame loop until the window closes.
 
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/game_services.h"
+#include "app/quick_start.h"
+#include "app/round_picker_scene.h"
 #include "app/terminal_round.h"
 #include "platform/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/log.h"
+#include "platform/sdl/folder_share_sheet.h"
+#include "platform/sdl/house_adverts.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/store/sqlite_document_store.h"
+#include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
+#include "shell/audio_assets.h"
+#include "shell/game_settings.h"
 #include "words/current_round_utility.h"
 #include "words/word_lists.h"
 #include "words/word_utility.h"
@@ -28,54 +40,104 @@ std::optional<std::filesystem::path> DataFolderFor(const zr::AppSettings& settin
   return settings.dataFolder;
 }
 
-// Loads both word files into the service; false (with a message) when either is missing.
-bool GiveWordFiles(zr::WordUtility& words, const std::filesystem::path& assets) {
+// Both word files, or nothing (with a message) when either is missing.
+std::optional<std::pair<std::string, std::string>> ReadWordFiles(const std::filesystem::path& assets) {
   auto answers = zr::ReadWordFile(assets / "words" / "answers.txt");
   auto accepted = zr::ReadWordFile(assets / "words" / "accepted.txt");
   if (!answers || !accepted) {
     std::cerr << "The word files are missing from " << (assets / "words") << "\n";
-    return false;
+    return std::nullopt;
   }
-  words.usableWords = std::move(*answers);
-  words.dictionaryWords = std::move(*accepted);
-  return true;
+  return std::make_pair(std::move(*answers), std::move(*accepted));
 }
 
-void PrepareRound(const zr::AppSettings& settings) {
-  if (settings.roundType == zr::RoundType::Daily) {
-    zr::CurrentRoundUtility::Instance->StartDailyRound(settings.difficulty);
-  } else {
-    zr::CurrentRoundUtility::Instance->StartChallengeRound(settings.difficulty);
-  }
-}
-
-int Run(const zr::AppSettings& settings) {
-  auto dataFolder = DataFolderFor(settings);
-  if (!dataFolder) {
-    std::cerr << "No folder to keep the game's data in; pass one with --data.\n";
-    return 1;
-  }
+// One round in the terminal, on the word rules alone.
+int RunTerminal(const zr::AppSettings& settings) {
   zr::SystemClock clock;
   zr::SystemRandom random;
-  zr::FilePreferences preferences(*dataFolder);
   zr::RealFrameClock frameClock;
   zr::Engine engine(frameClock);
-
   zr::GameObject& services = engine.CreateObject("Services");
-  engine.DontDestroyOnLoad(services);
   auto& words = services.AddComponent<zr::WordUtility>(clock, random);
   services.AddComponent<zr::CurrentRoundUtility>();
-  if (!GiveWordFiles(words, settings.assetsFolder)) return 1;
+  auto wordFiles = ReadWordFiles(settings.assetsFolder);
+  if (!wordFiles) return 1;
+  words.usableWords = std::move(wordFiles->first);
+  words.dictionaryWords = std::move(wordFiles->second);
   engine.Step();  // the services' first run loads the word lists
 
-  PrepareRound(settings);
-  auto round = zr::CurrentRoundUtility::Instance->GetCurrentRoundInfo();
-  std::cout << "Zirurize (terminal mode: the desktop window is not built yet)\n";
   if (settings.roundType == zr::RoundType::Daily) {
-    std::cout << "Daily word #" << words.GetDaysSince() << "\n";
+    zr::CurrentRoundUtility::Instance->StartDailyRound(settings.difficulty);
+    std::cout << "Zirurize (terminal mode)\nDaily word #" << words.GetDaysSince() << "\n";
+  } else {
+    zr::CurrentRoundUtility::Instance->StartChallengeRound(settings.difficulty);
+    std::cout << "Zirurize (terminal mode)\n";
   }
-  zr::TerminalRound terminal(*round, words, random, std::cin, std::cout);
+  zr::TerminalRound terminal(*zr::CurrentRoundUtility::Instance->GetCurrentRoundInfo(), words, random, std::cin,
+                             std::cout);
   terminal.Play();
+  return 0;
+}
+
+std::unique_ptr<zr::SqliteDocumentStore> OpenStore(zr::MainThreadQueue& queue, const std::filesystem::path& file) {
+  zr::SqliteStoreOptions options;
+  options.path = file.string();
+  options.schema = zr::GameStoreSchema();
+  std::string error;
+  auto store = zr::SqliteDocumentStore::Open(queue, options, &error);
+  if (!store) std::cerr << "Could not open the game's records at " << file << ": " << error << "\n";
+  return store;
+}
+
+int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& dataFolder) {
+  auto wordFiles = ReadWordFiles(settings.assetsFolder);
+  if (!wordFiles) return 1;
+  zr::SdlPlatformOptions windowOptions;
+  windowOptions.windowWidth = settings.windowWidth;
+  windowOptions.windowHeight = settings.windowHeight;
+  windowOptions.assetsFolder = settings.assetsFolder;
+  auto window = zr::SdlPlatform::Open(windowOptions);
+  if (!window) {
+    std::cerr << "Could not open the game's window (is there a display?). Try --terminal.\n";
+    return 1;
+  }
+
+  zr::SystemClock clock;
+  zr::SystemRandom random;
+  zr::FilePreferences preferences(dataFolder);
+  zr::RealFrameClock frameClock;
+  zr::Engine engine(frameClock);
+  auto store = OpenStore(engine.MainThread(), settings.storeFile.empty() ? dataFolder / "documents.db"
+                                                                         : settings.storeFile);
+  if (!store) return 1;
+  zr::FolderShareSheet shareSheet(dataFolder);
+  zr::HouseAdverts adverts(engine);
+
+  zr::GamePlatform platform{*store,
+                            preferences,
+                            clock,
+                            random,
+                            window->Audio(),
+                            window->Clipboard(),
+                            shareSheet,
+                            window->ScreenCapture(),
+                            window->WebLinks(),
+                            adverts,
+                            zr::LoadGameSettings(settings.assetsFolder / "settings.json"),
+                            zr::LoadAudioAssets(window->Audio(), settings.assetsFolder / "sounds"),
+                            zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
+                            std::move(wordFiles->first),
+                            std::move(wordFiles->second)};
+  zr::CreateGameServices(engine, platform);
+  zr::RegisterGameScenes(engine, platform);
+  zr::RegisterRoundPickerScene(engine.Scenes());
+  std::optional<zr::RoundRequest> request;
+  if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty};
+  zr::CreateQuickStartScreen(engine, settings.playerName, request);
+
+  window->Run(engine);
+  // The services stop listening to the backends before those close.
+  engine.DestroyAllObjects();
   return 0;
 }
 
@@ -88,9 +150,16 @@ int main(int argc, char** argv) {
     std::cerr << "zirurize: " << parsed.error << "\n" << zr::AppUsage();
     return 2;
   }
-  if (parsed.settings->showHelp) {
+  const zr::AppSettings& settings = *parsed.settings;
+  if (settings.showHelp) {
     std::cout << zr::AppUsage();
     return 0;
   }
-  return Run(*parsed.settings);
+  if (settings.terminal) return RunTerminal(settings);
+  auto dataFolder = DataFolderFor(settings);
+  if (!dataFolder) {
+    std::cerr << "No folder to keep the game's data in; pass one with --data.\n";
+    return 1;
+  }
+  return RunWindow(settings, *dataFolder);
 }

@@ -246,11 +246,12 @@ GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferenc
   blocker.gameObject().SetActive(false);
   auto& header = Instantiate(InfoContainerTemplate(), root);
   auto& tutorial = Instantiate(TutorialPopupTemplate(preferences), root);
-  auto& errors = Instantiate(ErrorPopupTemplate(), root);
 
   GameObject& popups = CreateRoundPopupCanvas(engine);
   auto& daily = Instantiate(DailyFinishedPopupTemplate(), popups);
   auto& challenge = Instantiate(ChallengeFinishedPopupTemplate(), popups);
+  // Above the round popups: a lost round's word stays readable once the popup opens.
+  auto& errors = Instantiate(ErrorPopupTemplate(), popups);
 
   auto& controller = pieces.board->AddComponent<GameplayControllerNew>(preferences, random);
   WireBoard(controller, pieces, MakeHandle(canvas));

@@ -57,11 +57,12 @@ GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Ran
   blocker.gameObject().SetActive(false);
   auto& header = Instantiate(InfoContainerTemplate(), root);
   auto& tutorial = Instantiate(TutorialPopupTemplate(preferences), root);
-  auto& errors = Instantiate(ErrorPopupTemplate(), root);
 
   GameObject& popups = CreateRoundPopupCanvas(engine);
   auto& daily = Instantiate(DailyFinishedPopupTemplate(), popups);
   auto& challenge = Instantiate(ChallengeFinishedPopupTemplate(), popups);
+  // Above the round popups: a lost round's word stays readable once the popup opens.
+  auto& errors = Instantiate(ErrorPopupTemplate(), popups);
 
   GameObject& board = engine.CreateObject("GameplayController", &root);
   auto& controller = board.AddComponent<GameplayController>(preferences, random);

@@ -12,12 +12,25 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
   EXPECT_EQ(parsed.settings->difficulty, Difficulty::Medium);
   EXPECT_EQ(parsed.settings->assetsFolder, "/assets");
   EXPECT_TRUE(parsed.settings->dataFolder.empty());
+  EXPECT_TRUE(parsed.settings->storeFile.empty());
+  EXPECT_FALSE(parsed.settings->roundRequested);
+  EXPECT_FALSE(parsed.settings->terminal);
+  EXPECT_EQ(parsed.settings->windowWidth, 540);
+  EXPECT_EQ(parsed.settings->windowHeight, 960);
 }
 
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
-      {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a"}, "/x");
+      {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
+       "--terminal", "--window", "720x1280", "--name", "ZOE"},
+      "/x");
   ASSERT_TRUE(parsed.settings);
+  EXPECT_TRUE(parsed.settings->roundRequested);
+  EXPECT_TRUE(parsed.settings->terminal);
+  EXPECT_EQ(parsed.settings->storeFile, "/s.db");
+  EXPECT_EQ(parsed.settings->windowWidth, 720);
+  EXPECT_EQ(parsed.settings->windowHeight, 1280);
+  EXPECT_EQ(parsed.settings->playerName, "ZOE");
   EXPECT_EQ(parsed.settings->roundType, RoundType::Challenge);
   EXPECT_EQ(parsed.settings->difficulty, Difficulty::Hard);
   EXPECT_EQ(parsed.settings->dataFolder, "/d");
@@ -34,6 +47,10 @@ TEST(AppSettings, BadArgumentsAreNamedInTheError) {
       {{"--round", "weekly"}, "weekly"},
       {{"--difficulty"}, "missing value after --difficulty"},
       {{"--fullscreen", "1"}, "unknown flag --fullscreen"},
+      {{"--window", "540"}, "WIDTHxHEIGHT"},
+      {{"--window", "540x960x2"}, "540x960x2"},
+      {{"--window", "10x10"}, "10x10"},
+      {{"--name", "ABCDEFGHIJKLMNOPQ"}, "1 to 16"},
   };
   for (const Case& c : cases) {
     ParsedSettings parsed = ParseAppSettings(c.arguments, "/a");
