@@ -52,6 +52,10 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
       settings.terminal = true;
       continue;
     }
+    if (flag == "--quit-after-first-frame") {
+      settings.quitAfterFirstFrame = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) return {std::nullopt, "missing value after " + flag};
     const std::string& value = arguments[++i];
     if (flag == "--data") {
@@ -93,6 +97,7 @@ std::string AppUsage() {
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"
          "  --store FILE                  the document store's file (default documents.db in the data folder)\n"
          "  --assets FOLDER               the shipped data (default: the built-in assets folder)\n"
+         "  --quit-after-first-frame      exit as soon as the first frame is shown (to time start-up)\n"
          "  --help                        this text\n";
 }
 

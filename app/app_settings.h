@@ -31,6 +31,8 @@ struct AppSettings {
   // The name of the local account created on first use.
   std::string playerName = "PLAYER";
   bool showHelp = false;
+  // Exit once the first frame is on screen: start-up time can be measured.
+  bool quitAfterFirstFrame = false;
 };
 
 // The parsed settings, or an error text naming the bad argument.

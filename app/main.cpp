@@ -13,6 +13,7 @@
 #include "app/quick_start.h"
 #include "app/round_picker_scene.h"
 #include "app/terminal_round.h"
+#include "app/theme_looks.h"
 #include "platform/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
@@ -26,6 +27,7 @@
 #include "platform/system_random.h"
 #include "shell/audio_assets.h"
 #include "shell/game_settings.h"
+#include "shop/theme_utility.h"
 #include "words/current_round_utility.h"
 #include "words/word_lists.h"
 #include "words/word_utility.h"
@@ -129,13 +131,19 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             std::move(wordFiles->first),
                             std::move(wordFiles->second)};
   zr::CreateGameServices(engine, platform);
+  zr::RegisterThemeLooks(window->Sprites(), zr::ThemeUtility::Instance->allThemes());
   zr::RegisterGameScenes(engine, platform);
   zr::RegisterRoundPickerScene(engine.Scenes());
   std::optional<zr::RoundRequest> request;
   if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty};
   zr::CreateQuickStartScreen(engine, settings.playerName, request);
 
-  window->Run(engine);
+  if (settings.quitAfterFirstFrame) {
+    while (window->FramesDrawn() == 0 && window->RunFrame(engine)) {
+    }
+  } else {
+    window->Run(engine);
+  }
   // The services stop listening to the backends before those close.
   engine.DestroyAllObjects();
   return 0;

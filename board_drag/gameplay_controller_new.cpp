@@ -4,6 +4,8 @@
 
 #include "board_drag/board_sounds.h"
 #include "board_grid/tutorial_popup.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "records/challenge_finished_popup.h"
@@ -56,6 +58,7 @@ std::function<void()> Bound(Handle<GameplayControllerNew> self, void (GameplayCo
 void GameplayControllerNew::Awake() { Instance = this; }
 
 void GameplayControllerNew::OnDestroy() {
+  _physicalKeys.Reset();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -63,6 +66,10 @@ void GameplayControllerNew::Start() {
   BuildScreen();
   if (_currentRoundInfo == nullptr) return;
   Init();
+  const Handle<GameplayControllerNew> self = MakeHandle(*this);
+  _physicalKeys = engine().Keys().Subscribe([self](const KeyPress& press) {
+    if (auto* board = self.Get()) board->PressKey(press);
+  });
 }
 
 void GameplayControllerNew::BuildScreen() {
@@ -125,13 +132,7 @@ void GameplayControllerNew::GiveFreeLetter() {
   if (length < 3 || static_cast<int>(guessDropZones.size()) < length) return;
   const int position = _random.Range(1, length - 1);
   const char letter = _currentWordList[static_cast<std::size_t>(position)];
-  TileSpawner* source = nullptr;
-  for (const auto& handle : spawners) {
-    if (auto* spawner = handle.Get(); spawner != nullptr && spawner->GetTileLetter() == letter) {
-      source = spawner;
-      break;
-    }
-  }
+  TileSpawner* source = FirstSpawnerOf(letter);
   DropZone* zone = guessDropZones[static_cast<std::size_t>(position)].Get();
   if (source == nullptr || zone == nullptr) return;
   DragTile& tile = SnapNewTile(*source, *zone);
@@ -155,6 +156,50 @@ void GameplayControllerNew::Backspace() {
   PlayBoardSound(BoardSounds::UiClick);
   if (auto* zone = guessDropZones[static_cast<std::size_t>(_currentIndex - 1)].Get()) zone->DestroyCurrentTile();
   SetCurrentIndex();
+}
+
+void GameplayControllerNew::PressKey(const KeyPress& press) {
+  switch (press.kind) {
+    case KeyKind::Letter:
+      if (auto* spawner = FirstSpawnerOf(press.letter); spawner != nullptr && IsUncovered(spawner->gameObject())) {
+        InputLetter(*spawner);
+      }
+      return;
+    case KeyKind::Backspace: {
+      // The tile Backspace would take is the spot a player would reach for.
+      const int last = _currentIndex - 1;
+      auto* zone = last >= 0 && last < static_cast<int>(guessDropZones.size())
+                       ? guessDropZones[static_cast<std::size_t>(last)].Get()
+                       : nullptr;
+      auto* tile = zone != nullptr ? zone->GetCurrentTile() : nullptr;
+      if (tile != nullptr && IsUncovered(tile->gameObject())) Backspace();
+      return;
+    }
+    case KeyKind::Enter:
+      // The button itself checks that it is interactable, as on a click.
+      if (auto* button = submitButton.Get(); button != nullptr && IsUncovered(button->gameObject())) {
+        button->OnPointerClick(PointerEventData{});
+      }
+      return;
+  }
+}
+
+TileSpawner* GameplayControllerNew::FirstSpawnerOf(char letter) const {
+  for (const auto& handle : spawners) {
+    if (auto* spawner = handle.Get(); spawner != nullptr && spawner->GetTileLetter() == letter) return spawner;
+  }
+  return nullptr;
+}
+
+// The same test a tap makes: the top-most object under the centre is the
+// object or part of it.
+bool GameplayControllerNew::IsUncovered(const GameObject& object) const {
+  if (!object.IsActiveInHierarchy()) return false;
+  for (const GameObject* hit = engine().Events().Raycast(EventSystem::ScreenPosition(object)); hit != nullptr;
+       hit = hit->Parent()) {
+    if (hit == &object) return true;
+  }
+  return false;
 }
 
 void GameplayControllerNew::SetCurrentIndex() {

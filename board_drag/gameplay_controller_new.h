@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/image.h"
+#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/task.h"
 #include "platform/engine/vec2.h"
@@ -87,6 +88,12 @@ class GameplayControllerNew : public Component {
 
   void InputLetter(TileSpawner& spawner);
   void Backspace();
+  // One physical key press, acting as the tap it stands for: a letter taps
+  // the first spawner of that letter, Backspace removes the last tile of the
+  // row, Enter presses the submit button while it is interactable. A press
+  // is dropped where that tap would not land: while the input blocker, the
+  // tutorial or a finished round's popup lies over the spot.
+  void PressKey(const KeyPress& press);
   void SetCurrentIndex();
   void CheckIfReadyToSubmit();
   void SubmitButtonPressed();
@@ -123,6 +130,9 @@ class GameplayControllerNew : public Component {
   // Spawners, the slots of the word's length, history rows, in the theme.
   void SetupPieces();
   void SetInputBlocked(bool blocked);
+  TileSpawner* FirstSpawnerOf(char letter) const;
+  // A tap at the centre of `object` would reach it: nothing lies on top.
+  bool IsUncovered(const GameObject& object) const;
   Task SubmitSequence();
   // A full row of an accepted word; otherwise the player is told why not.
   bool IsAcceptedGuess(const std::vector<Handle<DragTile>>& tiles);
@@ -141,6 +151,7 @@ class GameplayControllerNew : public Component {
   std::vector<char> _currentWordList;
   // The guess in flight to its history row; the mover empties it.
   std::vector<Handle<DragTile>> _movingTiles;
+  KeySubscription _physicalKeys;
   int _currentGuess = 0;
   int _maxGuesses = 6;
   int _currentIndex = 0;

@@ -17,6 +17,7 @@ packages=(
   fonts-inter fonts-dejavu-core             # the game's font, and its fallback
   sox libsox-fmt-all                        # tools/make_sounds.sh synthesises the sounds
   xvfb xdotool                              # playing the real window on a virtual display
+  xclip x11-apps                            # the end-to-end test reads the copied result and window pixels (xwd)
   hyperfine                                 # timing start-up of the program
 )
 

@@ -1,5 +1,6 @@
-// Drawing a full 1080 x 1920 screen on SDL's offscreen driver (OpenGL on
-// Mesa's software rasteriser here unless SDL_RENDER_DRIVER says otherwise, so
+// Drawing a full 1080 x 1920 screen on SDL's offscreen driver (or the one
+// SDL_VIDEODRIVER names, x11 under Xvfb say; OpenGL on Mesa's software
+// rasteriser here unless SDL_RENDER_DRIVER says otherwise, so
 // these are worst-case figures): a board of 150 objects with text, its labels
 // unchanged or all rewritten every frame; the cost of an idle frame that
 // draws nothing; and how many frames the real loop runs in a second while
@@ -21,7 +22,7 @@ namespace zr {
 namespace {
 
 std::unique_ptr<SdlPlatform> OpenHeadless() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // unless the caller picked a driver (x11 under Xvfb)
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlPlatformOptions options;
   options.hidden = true;

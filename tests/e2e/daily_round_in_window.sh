@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Plays a medium daily on the tile-drag board in the real window on a virtual
+# X display, with real mouse clicks and key presses, and checks the result text the finished
+# round leaves on the clipboard.
+#
+# Usage: daily_round_in_window.sh PATH/TO/zirurize
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or a clipboard reader is missing.
+set -euo pipefail
+
+game=${1:?usage: $0 PATH/TO/zirurize}
+
+skip() {
+  echo "SKIPPED: $1"
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
+command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
+if command -v xclip >/dev/null; then
+  read_clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+elif command -v xsel >/dev/null; then
+  read_clipboard() { timeout 2 xsel --clipboard --output 2>/dev/null || true; }
+else
+  skip "neither xclip nor xsel is installed (tools/install_deps.sh installs xclip)"
+fi
+
+work=$(mktemp -d)
+# shellcheck source=window_driver.sh
+source "$(dirname "$0")/window_driver.sh"
+trap 'driver_stop; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAILED: $1"
+  if [ -n "${DISPLAY:-}" ]; then
+    xwd -root -silent >"$PWD/e2e_failure.xwd" 2>/dev/null && echo "  the screen at the failure: $PWD/e2e_failure.xwd"
+  fi
+  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
+  exit 1
+}
+
+driver_start_display
+# A window wider than the canvas's 9:16, so the canvas is letterboxed with
+# bars left and right.
+driver_start_game "$game" --data "$work/data" --round daily --difficulty medium --window 700x960
+driver_close_tutorial
+
+result=""
+played=0
+for word in SLATE CRONY DUMPY FIGHT WALTZ BOXER; do
+  # Every other guess comes from the physical keyboard.
+  if ((played % 2 == 1)); then driver_type_word "$word"; else driver_submit_word "$word"; fi
+  played=$((played + 1))
+  # The board takes input again 3 s after an open guess (reveal, then the
+  # flight's first 0.5 s); a finished round copies its result 2.5 s after
+  # the press when won, 4.5 s when lost. Waits leave room for a busy machine.
+  for ((tick = 1; tick <= 40; tick++)); do
+    sleep 0.25
+    result=$(read_clipboard)
+    [[ "$result" == "Zirurize! "* ]] && break
+    result=""
+    if [ "$played" -lt 6 ] && [ "$tick" -ge 16 ]; then break; fi
+  done
+  [ -n "$result" ] && break
+done
+[ -n "$result" ] || fail "after $played guesses nothing was copied to the clipboard"
+kill -0 "$driver_game_pid" 2>/dev/null || fail "the game exited during the round"
+
+echo "Copied result after $played guesses:"
+echo "$result"
+
+header=$(head -n1 <<<"$result")
+mapfile -t rows < <(tail -n +2 <<<"$result")
+green=$'\U0001F7E9'
+square="($green|"$'\U0001F7E8'"|"$'\u2B1C'")"
+[[ "$header" =~ ^Zirurize!\ [0-9]+:\ Medium\ ([1-6]|X)/6$ ]] || fail "unexpected header: $header"
+tries=${BASH_REMATCH[1]}
+[ "${#rows[@]}" -eq "$played" ] || fail "${#rows[@]} rows of squares for $played guesses"
+solved_row=""
+for ((r = 0; r < ${#rows[@]}; r++)); do
+  [[ "${rows[$r]}" =~ ^$square(\ $square){4}$ ]] || fail "row $((r + 1)) is not five squares: ${rows[$r]}"
+  [ "${rows[$r]}" = "$green $green $green $green $green" ] && solved_row=$((r + 1))
+done
+if [ "$tries" = "X" ]; then
+  [ "$played" -eq 6 ] || fail "a lost round after only $played guesses"
+  [ -z "$solved_row" ] || fail "row $solved_row is all green in a lost round"
+else
+  [ "$tries" -eq "$played" ] || fail "header says $tries tries, $played were played"
+  [ "$solved_row" = "$played" ] || fail "a won round whose last row is not all green"
+fi
+echo "PASSED"
