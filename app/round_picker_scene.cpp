@@ -25,6 +25,12 @@ constexpr Vec2 kButtonSize{820, 130};
 constexpr float kDailyTop = -330;
 constexpr float kChallengeTop = 370;
 constexpr float kPitch = 160;
+// Headings and notes sit on a band of the header's colour, so white text reads
+// on every theme's background, light or dark.
+constexpr Vec2 kHeadingSize{820, 96};
+// A played daily's note: the header's colour, lighter than a heading.
+constexpr Color kNoteBand{ShellLayout::PanelColor.r, ShellLayout::PanelColor.g, ShellLayout::PanelColor.b, 200};
+constexpr float kHeadingGap = 135;
 
 std::string Countdown(std::chrono::microseconds left) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
@@ -34,13 +40,20 @@ std::string Countdown(std::chrono::microseconds left) {
   return text;
 }
 
+TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                        Vec2 position, Vec2 size, Color band = ShellLayout::PanelColor) {
+  Image& backing = ShellLayout::AddImage(parent, name, "panel", band, position, size);
+  backing.SetRaycastTarget(false);
+  return backing.gameObject().AddComponent<TextLabel>(text, fontSize, ShellLayout::TextColor);
+}
+
 void BuildPicker(Engine& engine) {
   GameObject& root = engine.CreateObject(std::string(SceneNames::MainMenuScene));
   root.AddComponent<Canvas>();
   Instantiate(BackgroundTemplate(), root).InitBackground();
   Instantiate(InfoContainerTemplate(), root).Setup();
-  ShellLayout::AddLabel(root, "Dailies", "TODAY'S WORDS", 64, {0, kDailyTop - 130}, {900, 90});
-  ShellLayout::AddLabel(root, "Challenges", "CHALLENGE RUNS", 64, {0, kChallengeTop - 130}, {900, 90});
+  AddBandLabel(root, "Dailies", "TODAY'S WORDS", 60, {0, kDailyTop - kHeadingGap}, kHeadingSize);
+  AddBandLabel(root, "Challenges", "CHALLENGE RUNS", 60, {0, kChallengeTop - kHeadingGap}, kHeadingSize);
 
   auto& picker = root.AddComponent<RoundPicker>();
   for (int i = 0; i < 3; ++i) {
@@ -48,8 +61,8 @@ void BuildPicker(Engine& engine) {
     Button& button = ShellLayout::AddButton(root, std::string("Daily") + kNames[i], std::string("DAILY - ") + kNames[i],
                                             {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize);
     button.onClick.AddListener([daily] { StartRound(daily); });
-    TextLabel& wait = ShellLayout::AddLabel(root, std::string("Wait") + kNames[i], "", 52,
-                                            {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize);
+    TextLabel& wait = AddBandLabel(root, std::string("Wait") + kNames[i], "", 48,
+                                   {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize, kNoteBand);
     picker.dailies.push_back({MakeHandle(button), MakeHandle(wait)});
 
     const RoundRequest challenge{RoundType::Challenge, kDifficulties[i]};

@@ -32,6 +32,10 @@ constexpr Vec2 kCanvasCentre{540, 960};
 constexpr Color kInvisible{255, 255, 255, 0};
 constexpr Color kTileFace{244, 234, 210, 255};  // warm, apart from the sockets and the page
 constexpr Color kSocketColor{210, 214, 222, 255};
+// The equipped theme's sprites carry their own colours; a white tint shows them as they are.
+constexpr Color kThemed{255, 255, 255, 255};
+// History sockets let the theme's background through: the rim alone carries the theme.
+constexpr Color kHistorySocketTint{255, 255, 255, 80};
 constexpr Color kKeyColor{222, 225, 232, 255};
 constexpr Color kLetterColor{30, 34, 44, 255};
 constexpr Vec2 kKeySize{96, 128};
@@ -77,7 +81,7 @@ std::vector<Handle<DropZone>> AddSlots(GameObject& row, const std::string& name,
                                        bool shown) {
   std::vector<Handle<DropZone>> slots;
   for (int i = 0; i < count; ++i) {
-    Image& socket = ShellLayout::AddImage(row, name + std::to_string(i), "tile_socket", kSocketColor,
+    Image& socket = ShellLayout::AddImage(row, name + std::to_string(i), "tile_socket", kThemed,
                                           {SlotOffset(i, count, spacing), 0}, {TileSize, TileSize});
     auto& zone = socket.gameObject().AddComponent<DropZone>();
     zone.SetIsGuessZone(true);
@@ -90,7 +94,7 @@ std::vector<Handle<DropZone>> AddSlots(GameObject& row, const std::string& name,
 std::vector<Handle<GuessTile>> AddSockets(GameObject& row, const std::string& name, int count, float spacing) {
   std::vector<Handle<GuessTile>> sockets;
   for (int i = 0; i < count; ++i) {
-    Image& image = ShellLayout::AddImage(row, name + std::to_string(i), "tile_back", kSocketColor,
+    Image& image = ShellLayout::AddImage(row, name + std::to_string(i), "tile_back", kHistorySocketTint,
                                          {SlotOffset(i, count, spacing), 0}, {TileSize, TileSize});
     image.SetRaycastTarget(false);
     sockets.push_back(MakeHandle(image.gameObject().AddComponent<GuessTile>()));
@@ -154,7 +158,7 @@ BoardPieces BuildBoard(GameObject& root) {
     pieces.history.push_back(MakeHandle(row));
   }
 
-  Image& container = ShellLayout::AddImage(board, "Container", "tile_container", {255, 255, 255, 90},
+  Image& container = ShellLayout::AddImage(board, "Container", "tile_container", kThemed,
                                            Local(540, GuessRowY), {1010, 200});
   container.SetRaycastTarget(false);
   pieces.containerImage = MakeHandle(container);

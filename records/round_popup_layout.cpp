@@ -17,6 +17,9 @@ namespace zr {
 namespace {
 
 constexpr Vec2 PanelSize{960, 1640};
+// Below the centre: the error banner that names a lost round's word stays
+// clear of the popup's title.
+constexpr Vec2 PanelPosition{0, 100};
 constexpr Vec2 ButtonSize{420, 110};
 constexpr Color BackdropColor{0, 0, 0, 170};
 constexpr float ClosedPanelScale = 0.85f;
@@ -47,7 +50,7 @@ RoundPopupFrame BuildRoundPopupFrame(GameObject& parent, const std::string& name
   GameObject& content = AddObject(root, "content", {0, 0}, Canvas::ReferenceSize);
   content.SetActive(false);
   AddObject(content, "backdrop", {0, 0}, Canvas::ReferenceSize).AddComponent<Image>("", BackdropColor);
-  GameObject& panel = AddObject(content, "panel", {0, 0}, PanelSize);
+  GameObject& panel = AddObject(content, "panel", PanelPosition, PanelSize);
   panel.AddComponent<Image>("panel", PopupPanelColor);
   panel.rectTransform().SetScale(ClosedPanelScale);
 

@@ -18,7 +18,8 @@ Task ErrorPopupController::LeaveAfter(float time) {
 
 namespace {
 
-constexpr Vec2 ShownPosition{0, -720};
+// Over the header, clear of a round popup's title below it.
+constexpr Vec2 ShownPosition{0, -800};
 // Just past the top edge of the canvas (the parent's centre is 960 below it).
 constexpr Vec2 HiddenPosition{0, -1100};
 constexpr double SlideSeconds = 0.3;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
@@ -59,6 +60,8 @@ void AddComponents(Hasher& hash, const GameObject& object) {
       hash.Add(label->GetColor());
       hash.Add(label->Alignment());
     }
+    // A button that cannot be pressed is drawn dimmed.
+    if (const auto* button = dynamic_cast<const Button*>(part)) hash.Add(button->Interactable());
     if (const auto* slider = dynamic_cast<const Slider*>(part)) hash.Add(slider->Value());
     if (const auto* toggle = dynamic_cast<const Toggle*>(part)) hash.Add(toggle->IsOn());
     if (const auto* field = dynamic_cast<const InputField*>(part)) {

@@ -52,7 +52,9 @@ SDL_Texture* SpriteLibrary::Load(const std::string& name) const {
 
 SpriteStyle SpriteLibrary::StyleOf(const std::string& name) const {
   if (auto found = _styles.find(name); found != _styles.end()) return found->second;
-  return {ShapeForName(name), {}, {}};
+  SpriteStyle guessed;
+  guessed.shape = ShapeForName(name);
+  return guessed;
 }
 
 SpriteShape SpriteLibrary::ShapeForName(std::string_view name) {

@@ -14,12 +14,18 @@ namespace zr {
 
 enum class SpriteShape { Rectangle, RoundedRectangle, Ellipse };
 
-// How a sprite without a picture file is drawn by code. The fill is
-// multiplied with the image's own colour, as a tint multiplies a picture.
+// How a sprite without a picture file is drawn by code. Every colour of it is
+// multiplied with the image's own colour, as a tint multiplies a picture, so
+// a white fill shows the image's colour exactly.
 struct SpriteStyle {
   SpriteShape shape = SpriteShape::Rectangle;
   Color fill;
   std::optional<Color> fillBottom;  // a vertical gradient from fill to this
+  // A rim of this colour along the shape's edge, `outlineWidth` canvas units
+  // wide: the whole shape is painted in it first and the fill is painted over
+  // the inside (a translucent fill therefore blends with the rim's colour).
+  std::optional<Color> outline;
+  float outlineWidth = 0;
 };
 
 // Resolves the sprite names images carry ("tile", "themes/classic/tile_back").

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
@@ -28,6 +29,8 @@ constexpr Color kOff{170, 170, 170, 255};
 // units, so a big panel keeps the same corners as a button.
 constexpr float kCornerShare = 0.14f;
 constexpr float kMaxCorner = 36;
+// A button that cannot be pressed shows at this share of its opacity.
+constexpr float kDisabledAlpha = 0.45f;
 
 Color Faded(Color color, float alpha) {
   color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(color.a) * std::clamp(alpha, 0.0f, 1.0f)));
@@ -88,13 +91,16 @@ void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
   float uniformScale = std::abs(place.scale.y);
   for (const auto& component : object.Components()) {
     if (const auto* group = dynamic_cast<const HitGroup*>(component.get())) place.alpha *= group->Alpha();
+    if (const auto* button = dynamic_cast<const Button*>(component.get()); button && !button->Interactable()) {
+      place.alpha *= kDisabledAlpha;
+    }
   }
   // Faded out, or wholly outside a scroll view: nothing below shows either.
   if (place.alpha <= 0 || (place.clip && (place.clip->w <= 0 || place.clip->h <= 0))) return;
   SetClip(place.clip);
   for (const auto& component : object.Components()) {
     const Component* part = component.get();
-    if (const auto* image = dynamic_cast<const Image*>(part)) DrawImage(*image, drawn, place.alpha);
+    if (const auto* image = dynamic_cast<const Image*>(part)) DrawImage(*image, drawn, uniformScale, place.alpha);
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) DrawLabel(*label, drawn, uniformScale, place.alpha);
     if (const auto* slider = dynamic_cast<const Slider*>(part)) DrawSlider(*slider, drawn, place.alpha);
     if (const auto* toggle = dynamic_cast<const Toggle*>(part)) DrawToggle(*toggle, drawn, place.alpha);
@@ -115,7 +121,7 @@ SDL_FRect TreeRenderer::ToDrawable(Vec2 centre, Vec2 size) const {
           std::abs(extent.y)};
 }
 
-void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float alpha) {
+void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float scale, float alpha) {
   Color color = Faded(image.GetColor(), alpha);
   if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
   if (SDL_Texture* texture = _sprites.Texture(image.Sprite())) {
@@ -125,33 +131,53 @@ void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float al
     return;
   }
   SpriteStyle style = _sprites.StyleOf(image.Sprite());
-  Color fill = Multiply(color, style.fill);
-  if (style.fillBottom) {
-    FillVerticalGradient(_renderer, rect, fill, Multiply(color, *style.fillBottom));
-    return;
+  std::optional<Color> bottom;
+  if (style.fillBottom) bottom = Multiply(color, *style.fillBottom);
+  float radius = CornerRadius(rect);
+  SDL_FRect inside = rect;
+  if (style.outline && style.outlineWidth > 0) {
+    FillShape(style.shape, rect, radius, Multiply(color, *style.outline), std::nullopt);
+    // The rim keeps its width on a scaled object; the inner corners stay concentric.
+    float rim = std::min({style.outlineWidth * scale * _view.scale, rect.w / 2, rect.h / 2});
+    inside = {rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim};
+    radius = std::max(radius - rim, 0.0f);
   }
-  FillShape(style.shape, rect, fill);
+  FillShape(style.shape, inside, radius, Multiply(color, style.fill), bottom);
+}
+
+float TreeRenderer::CornerRadius(const SDL_FRect& rect) const {
+  return std::min(std::min(rect.w, rect.h) * kCornerShare, kMaxCorner * _view.scale);
 }
 
 void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, Color color) {
+  FillShape(shape, rect, CornerRadius(rect), color, std::nullopt);
+}
+
+void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float radius, Color top,
+                             std::optional<Color> bottom) {
+  if (rect.w <= 0 || rect.h <= 0) return;
   if (shape == SpriteShape::Rectangle) {
-    FillRectangle(_renderer, rect, color);
+    bottom ? FillVerticalGradient(_renderer, rect, top, *bottom) : FillRectangle(_renderer, rect, top);
     return;
   }
   int width = static_cast<int>(std::lround(rect.w)), height = static_cast<int>(std::lround(rect.h));
-  float corner = std::min(std::min(rect.w, rect.h) * kCornerShare, kMaxCorner * _view.scale);
-  int radius = static_cast<int>(std::lround(corner));
+  int corner = static_cast<int>(std::lround(radius));
   SDL_Texture* mask = shape == SpriteShape::Ellipse ? _shapes.Ellipse(width, height)
-                                                    : _shapes.RoundedRectangle(width, height, radius);
+                                                    : _shapes.RoundedRectangle(width, height, corner);
   if (mask == nullptr) {
-    shape == SpriteShape::Ellipse ? FillEllipse(_renderer, rect, color)
-                                  : FillRoundedRectangle(_renderer, rect, static_cast<float>(radius), color);
+    // Too large for a mask: a plain fill of the top colour.
+    shape == SpriteShape::Ellipse ? FillEllipse(_renderer, rect, top)
+                                  : FillRoundedRectangle(_renderer, rect, static_cast<float>(corner), top);
     return;
   }
-  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask, color.a);
   // Whole pixels at the mask's own size: copied, never resampled.
   SDL_Rect target{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)), width, height};
+  if (bottom) {
+    FillMaskGradient(_renderer, mask, target, top, *bottom);
+    return;
+  }
+  SDL_SetTextureColorMod(mask, top.r, top.g, top.b);
+  SDL_SetTextureAlphaMod(mask, top.a);
   SDL_RenderCopy(_renderer, mask, nullptr, &target);
 }
 

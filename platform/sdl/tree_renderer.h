@@ -29,7 +29,8 @@ class Toggle;
 // the chain); alpha multiplies down HitGroups; a scroll view (a HitClip)
 // clips what lies below it. Images are pictures or shapes (SpriteLibrary),
 // labels are text (TextRenderer); sliders, toggles, input fields and particle
-// bursts draw their state over their object.
+// bursts draw their state over their object. A button that is not
+// interactable draws itself and everything below it dimmed.
 class TreeRenderer {
  public:
   TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, TextRenderer& text);
@@ -47,13 +48,16 @@ class TreeRenderer {
 
   void DrawObject(const GameObject& object, Place parent);
   SDL_FRect ToDrawable(Vec2 centre, Vec2 size) const;
-  void DrawImage(const Image& image, const SDL_FRect& rect, float alpha);
+  void DrawImage(const Image& image, const SDL_FRect& rect, float scale, float alpha);
   void DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha);
   void DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha);
   void DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float alpha);
   void DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha);
   void DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha);
   void FillShape(SpriteShape shape, const SDL_FRect& rect, Color color);
+  // `bottom`: a vertical gradient from `top`. `radius` in drawable pixels.
+  void FillShape(SpriteShape shape, const SDL_FRect& rect, float radius, Color top, std::optional<Color> bottom);
+  float CornerRadius(const SDL_FRect& rect) const;
   void SetClip(const std::optional<SDL_Rect>& clip);
 
   SDL_Renderer* _renderer;

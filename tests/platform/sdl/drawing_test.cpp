@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 
+#include "platform/engine/button.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "platform/engine/scroll_view.h"
@@ -120,13 +121,66 @@ TEST_F(DrawingTest, ShapesFollowSpriteNamesAndPicturesReplaceThem) {
   GameObject& root = BlackScreen();
   Box(root, "square", {-250, 0}, {300, 300}).AddComponent<Image>("", kWhite);
   Box(root, "round", {250, 0}, {300, 300}).AddComponent<Image>("circle", kWhite);
-  platform->Sprites().SetStyle("tinted_panel", {SpriteShape::Rectangle, {255, 0, 0, 255}, std::nullopt});
+  platform->Sprites().SetStyle("tinted_panel", {SpriteShape::Rectangle, {255, 0, 0, 255}, std::nullopt, std::nullopt, 0});
   Box(root, "tinted", {0, 500}, {200, 200}).AddComponent<Image>("tinted_panel", kWhite);
   DrawFrame();
   EXPECT_EQ(PixelAtCanvas({540 - 250 - 140, 960 - 140}), kWhite) << "a plain box fills its corner";
   EXPECT_EQ(PixelAtCanvas({540 + 250 - 140, 960 - 140}), kBlack) << "a circle leaves its corner";
   EXPECT_EQ(PixelAtCanvas({540 + 250, 960}), kWhite);
   EXPECT_EQ(PixelAtCanvas({540, 1460}), (Color{255, 0, 0, 255})) << "a registered style tints the sprite";
+}
+
+TEST_F(DrawingTest, AStyleWithARimAndAGradientDrawsBothInsideItsShape) {
+  SpriteStyle style;
+  style.shape = SpriteShape::RoundedRectangle;
+  style.fill = {255, 0, 0, 255};
+  style.fillBottom = Color{0, 0, 255, 255};
+  style.outline = Color{0, 255, 0, 255};
+  style.outlineWidth = 20;
+  platform->Sprites().SetStyle("styled_card", style);
+  GameObject& root = BlackScreen();
+  Box(root, "card", {0, 0}, {400, 400}).AddComponent<Image>("styled_card", kWhite);
+  // Half the size: the rim narrows with the object, as a picture would.
+  GameObject& small = Box(root, "small", {0, 600}, {400, 400});
+  small.AddComponent<Image>("styled_card", kWhite);
+  small.rectTransform().SetScale(0.5f);
+  DrawFrame();
+  EXPECT_EQ(PixelAtCanvas({540 - 190, 960}), (Color{0, 255, 0, 255})) << "the rim at the left edge";
+  EXPECT_EQ(PixelAtCanvas({540, 960 + 190}), (Color{0, 255, 0, 255})) << "the rim at the bottom edge";
+  Color top = PixelAtCanvas({540, 960 - 160}), bottom = PixelAtCanvas({540, 960 + 160});
+  EXPECT_GT(top.r, 200) << top;
+  EXPECT_LT(top.b, 60) << top;
+  EXPECT_GT(bottom.b, 200) << bottom;
+  EXPECT_LT(bottom.r, 60) << bottom;
+  EXPECT_EQ(PixelAtCanvas({540 - 198, 960 - 198}), kBlack) << "the corner stays rounded";
+  EXPECT_EQ(PixelAtCanvas({540 - 95, 1560}), (Color{0, 255, 0, 255})) << "rim of the half-size card";
+  EXPECT_NE(PixelAtCanvas({540 - 85, 1560}), (Color{0, 255, 0, 255})) << "inside the half-size card's rim";
+}
+
+TEST_F(DrawingTest, AButtonThatCannotBePressedIsDrawnDimmedUntilItCanAgain) {
+  constexpr Color kGreen{36, 160, 90, 255};
+  GameObject& root = BlackScreen();
+  GameObject& enabled = Box(root, "enabled", {-250, 0}, {400, 150});
+  enabled.AddComponent<Image>("button", kGreen);
+  enabled.AddComponent<Button>();
+  GameObject& disabled = Box(root, "disabled", {250, 0}, {400, 150});
+  disabled.AddComponent<Image>("button", kGreen);
+  auto& button = disabled.AddComponent<Button>();
+  button.SetInteractable(false);
+  // A caption below the button dims with it.
+  Box(disabled, "caption", {0, 0}, {40, 40}).AddComponent<Image>("", kWhite);
+  DrawFrame();
+  EXPECT_EQ(PixelAtCanvas({290 - 150, 960}), kGreen);
+  const Color dimmed = PixelAtCanvas({790 - 150, 960});
+  EXPECT_LT(dimmed.g, kGreen.g) << dimmed;
+  EXPECT_GT(dimmed.g, 0) << "dimmed, not hidden";
+  const Color caption = PixelAtCanvas({790, 960});
+  EXPECT_LT(caption.r, 255) << caption;
+  EXPECT_GT(caption.r, 0) << caption;
+
+  button.SetInteractable(true);
+  DrawFrame();
+  EXPECT_EQ(PixelAtCanvas({790 - 150, 960}), kGreen) << "drawn again as soon as it can be pressed";
 }
 
 TEST_F(DrawingTest, APictureFileUnderTheAssetsFolderIsTheSpriteTintedByTheImageColour) {
