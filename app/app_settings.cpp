@@ -62,6 +62,9 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
       settings.dataFolder = value;
     } else if (flag == "--assets") {
       settings.assetsFolder = value;
+    } else if (flag == "--board") {
+      if (value != "tiles" && value != "grid") return {std::nullopt, "--board takes tiles or grid, not " + value};
+      settings.gridBoard = value == "grid";
     } else if (flag == "--store") {
       settings.storeFile = value;
     } else if (flag == "--round") {
@@ -90,6 +93,7 @@ std::string AppUsage() {
          "  (no flags: the game in a window, starting at the round picker)\n"
          "  --round daily|challenge       start this round at once (default daily)\n"
          "  --difficulty easy|medium|hard start a round of this difficulty at once (default medium)\n"
+         "  --board tiles|grid            play on the tile-drag board (default) or the keyboard grid board\n"
          "  --terminal                    play one round in the terminal instead (nothing is recorded)\n"
          "  --window WIDTHxHEIGHT         window size in points (default 540x960)\n"
          "  --name NAME                   name of the local account made on first use (default PLAYER)\n"

@@ -133,9 +133,10 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
   zr::CreateGameServices(engine, platform);
   zr::RegisterThemeLooks(window->Sprites(), zr::ThemeUtility::Instance->allThemes());
   zr::RegisterGameScenes(engine, platform);
-  zr::RegisterRoundPickerScene(engine.Scenes());
+  const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
+  zr::RegisterRoundPickerScene(engine.Scenes(), board);
   std::optional<zr::RoundRequest> request;
-  if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty};
+  if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty, board};
   zr::CreateQuickStartScreen(engine, settings.playerName, request);
 
   if (settings.quitAfterFirstFrame) {

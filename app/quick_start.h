@@ -11,10 +11,14 @@
 
 namespace zr {
 
-// A round the command line asked for.
+// Which play screen rounds open on.
+enum class Board { Tiles, Grid };
+
+// A round to start: the command line's, or the round picker's.
 struct RoundRequest {
   RoundType type = RoundType::Daily;
   Difficulty difficulty = Difficulty::Medium;
+  Board board = Board::Tiles;
 };
 
 // The desktop program's first screen until a login page exists: signs this

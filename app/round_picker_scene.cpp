@@ -47,7 +47,7 @@ TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const std::
   return backing.gameObject().AddComponent<TextLabel>(text, fontSize, ShellLayout::TextColor);
 }
 
-void BuildPicker(Engine& engine) {
+void BuildPicker(Engine& engine, Board board) {
   GameObject& root = engine.CreateObject(std::string(SceneNames::MainMenuScene));
   root.AddComponent<Canvas>();
   Instantiate(BackgroundTemplate(), root).InitBackground();
@@ -57,7 +57,7 @@ void BuildPicker(Engine& engine) {
 
   auto& picker = root.AddComponent<RoundPicker>();
   for (int i = 0; i < 3; ++i) {
-    const RoundRequest daily{RoundType::Daily, kDifficulties[i]};
+    const RoundRequest daily{RoundType::Daily, kDifficulties[i], board};
     Button& button = ShellLayout::AddButton(root, std::string("Daily") + kNames[i], std::string("DAILY - ") + kNames[i],
                                             {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize);
     button.onClick.AddListener([daily] { StartRound(daily); });
@@ -65,7 +65,7 @@ void BuildPicker(Engine& engine) {
                                    {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize, kNoteBand);
     picker.dailies.push_back({MakeHandle(button), MakeHandle(wait)});
 
-    const RoundRequest challenge{RoundType::Challenge, kDifficulties[i]};
+    const RoundRequest challenge{RoundType::Challenge, kDifficulties[i], board};
     Button& run = ShellLayout::AddButton(root, std::string("Challenge") + kNames[i],
                                          std::string("CHALLENGE - ") + kNames[i],
                                          {0, kChallengeTop + kPitch * static_cast<float>(i)}, kButtonSize);
@@ -82,7 +82,11 @@ void StartRound(const RoundRequest& request) {
   } else {
     CurrentRoundUtility::Instance->StartChallengeRound(request.difficulty);
   }
-  LoadingScreenController::Instance->MoveToTestGameScene();
+  if (request.board == Board::Grid) {
+    LoadingScreenController::Instance->MoveToGameScene();
+  } else {
+    LoadingScreenController::Instance->MoveToTestGameScene();
+  }
 }
 
 void RoundPicker::Awake() {
@@ -103,8 +107,8 @@ void RoundPicker::ShowDailies() {
   }
 }
 
-void RegisterRoundPickerScene(SceneManager& scenes) {
-  scenes.Register(std::string(SceneNames::MainMenuScene), [](Engine& engine) { BuildPicker(engine); });
+void RegisterRoundPickerScene(SceneManager& scenes, Board board) {
+  scenes.Register(std::string(SceneNames::MainMenuScene), [board](Engine& engine) { BuildPicker(engine, board); });
 }
 
 }  // namespace zr

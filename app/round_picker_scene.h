@@ -13,7 +13,7 @@ namespace zr {
 class Engine;
 class SceneManager;
 
-// Prepares the round and opens the tile-drag board behind the loading cover.
+// Prepares the round and opens its board behind the loading cover.
 void StartRound(const RoundRequest& request);
 
 // The screen the game returns to after a round, until the main menu exists:
@@ -35,6 +35,7 @@ class RoundPicker : public Component {
   void ShowDailies();
 };
 
-void RegisterRoundPickerScene(SceneManager& scenes);
+// Its buttons start rounds on `board`.
+void RegisterRoundPickerScene(SceneManager& scenes, Board board);
 
 }  // namespace zr

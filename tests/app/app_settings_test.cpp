@@ -15,6 +15,7 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
   EXPECT_TRUE(parsed.settings->storeFile.empty());
   EXPECT_FALSE(parsed.settings->roundRequested);
   EXPECT_FALSE(parsed.settings->terminal);
+  EXPECT_FALSE(parsed.settings->gridBoard);
   EXPECT_FALSE(parsed.settings->quitAfterFirstFrame);
   EXPECT_EQ(parsed.settings->windowWidth, 540);
   EXPECT_EQ(parsed.settings->windowHeight, 960);
@@ -23,12 +24,13 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
       {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
-       "--terminal", "--window", "720x1280", "--name", "ZOE", "--quit-after-first-frame"},
+       "--terminal", "--window", "720x1280", "--name", "ZOE", "--quit-after-first-frame", "--board", "grid"},
       "/x");
   ASSERT_TRUE(parsed.settings);
   EXPECT_TRUE(parsed.settings->roundRequested);
   EXPECT_TRUE(parsed.settings->terminal);
   EXPECT_TRUE(parsed.settings->quitAfterFirstFrame);
+  EXPECT_TRUE(parsed.settings->gridBoard);
   EXPECT_EQ(parsed.settings->storeFile, "/s.db");
   EXPECT_EQ(parsed.settings->windowWidth, 720);
   EXPECT_EQ(parsed.settings->windowHeight, 1280);
@@ -47,6 +49,7 @@ TEST(AppSettings, BadArgumentsAreNamedInTheError) {
   const Case cases[] = {
       {{"--difficulty", "brutal"}, "brutal"},
       {{"--round", "weekly"}, "weekly"},
+      {{"--board", "chess"}, "tiles or grid"},
       {{"--difficulty"}, "missing value after --difficulty"},
       {{"--fullscreen", "1"}, "unknown flag --fullscreen"},
       {{"--window", "540"}, "WIDTHxHEIGHT"},
