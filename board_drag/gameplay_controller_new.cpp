@@ -159,9 +159,10 @@ void GameplayControllerNew::Backspace() {
 }
 
 void GameplayControllerNew::PressKey(const KeyPress& press) {
+  const EventSystem& events = engine().Events();
   switch (press.kind) {
     case KeyKind::Letter:
-      if (auto* spawner = FirstSpawnerOf(press.letter); spawner != nullptr && IsUncovered(spawner->gameObject())) {
+      if (auto* spawner = FirstSpawnerOf(press.letter); spawner != nullptr && events.IsUncovered(spawner->gameObject())) {
         InputLetter(*spawner);
       }
       return;
@@ -172,12 +173,12 @@ void GameplayControllerNew::PressKey(const KeyPress& press) {
                        ? guessDropZones[static_cast<std::size_t>(last)].Get()
                        : nullptr;
       auto* tile = zone != nullptr ? zone->GetCurrentTile() : nullptr;
-      if (tile != nullptr && IsUncovered(tile->gameObject())) Backspace();
+      if (tile != nullptr && events.IsUncovered(tile->gameObject())) Backspace();
       return;
     }
     case KeyKind::Enter:
       // The button itself checks that it is interactable, as on a click.
-      if (auto* button = submitButton.Get(); button != nullptr && IsUncovered(button->gameObject())) {
+      if (auto* button = submitButton.Get(); button != nullptr && events.IsUncovered(button->gameObject())) {
         button->OnPointerClick(PointerEventData{});
       }
       return;
@@ -189,17 +190,6 @@ TileSpawner* GameplayControllerNew::FirstSpawnerOf(char letter) const {
     if (auto* spawner = handle.Get(); spawner != nullptr && spawner->GetTileLetter() == letter) return spawner;
   }
   return nullptr;
-}
-
-// The same test a tap makes: the top-most object under the centre is the
-// object or part of it.
-bool GameplayControllerNew::IsUncovered(const GameObject& object) const {
-  if (!object.IsActiveInHierarchy()) return false;
-  for (const GameObject* hit = engine().Events().Raycast(EventSystem::ScreenPosition(object)); hit != nullptr;
-       hit = hit->Parent()) {
-    if (hit == &object) return true;
-  }
-  return false;
 }
 
 void GameplayControllerNew::SetCurrentIndex() {

@@ -131,8 +131,6 @@ class GameplayControllerNew : public Component {
   void SetupPieces();
   void SetInputBlocked(bool blocked);
   TileSpawner* FirstSpawnerOf(char letter) const;
-  // A tap at the centre of `object` would reach it: nothing lies on top.
-  bool IsUncovered(const GameObject& object) const;
   Task SubmitSequence();
   // A full row of an accepted word; otherwise the player is told why not.
   bool IsAcceptedGuess(const std::vector<Handle<DragTile>>& tiles);

@@ -23,19 +23,7 @@ void KeyboardController::OnDestroy() { _physicalKeys.Reset(); }
 
 void KeyboardController::PressKey(const KeyPress& press) {
   KeyboardKey* key = FindKeyFor(press);
-  if (key != nullptr && IsUncovered(*key)) key->OnKeyStroke();
-}
-
-// The same test a tap makes: the top-most object under the key's centre is
-// the key or part of it.
-bool KeyboardController::IsUncovered(const KeyboardKey& key) const {
-  const GameObject& keyObject = key.gameObject();
-  if (!keyObject.IsActiveInHierarchy()) return false;
-  for (const GameObject* hit = engine().Events().Raycast(EventSystem::ScreenPosition(keyObject)); hit != nullptr;
-       hit = hit->Parent()) {
-    if (hit == &keyObject) return true;
-  }
-  return false;
+  if (key != nullptr && engine().Events().IsUncovered(key->gameObject())) key->OnKeyStroke();
 }
 
 void KeyboardController::UpdateKeyColors(char currentChar, Correctness correctness) {

@@ -58,7 +58,6 @@ class KeyboardController : public Component {
 
  private:
   KeyboardKey* FindKeyFor(const KeyPress& press) const;
-  bool IsUncovered(const KeyboardKey& key) const;
 
   Handle<KeyboardTarget> _target;
   KeySubscription _physicalKeys;

@@ -145,6 +145,14 @@ void EventSystem::SetSelected(GameObject* object) {
   if (previous != nullptr) previous->OnDeselect();
 }
 
+bool EventSystem::IsUncovered(const GameObject& object) const {
+  if (!object.IsActiveInHierarchy()) return false;
+  for (const GameObject* hit = Raycast(ScreenPosition(object)); hit != nullptr; hit = hit->Parent()) {
+    if (hit == &object) return true;
+  }
+  return false;
+}
+
 GameObject* EventSystem::Raycast(Vec2 screen) const {
   std::vector<GameObject*> roots = _engine.DrawOrderRoots();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) {

@@ -61,6 +61,10 @@ class EventSystem {
   GameObject* Raycast(Vec2 screen) const;
   // The screen point of `object`'s centre.
   static Vec2 ScreenPosition(const GameObject& object);
+  // Whether a tap at `object`'s centre would land on it (or something inside
+  // it): it is active and nothing that takes hits lies on top. Keys that
+  // stand for taps ask this, so they never act under a cover or popup.
+  bool IsUncovered(const GameObject& object) const;
 
   // For tests. Both send the same raw input a player would, at the centre
   // of the objects, and return whether the press landed on `target` (or

@@ -124,6 +124,19 @@ TEST_F(EventsTest, HitTestingFollowsDrawOrder) {
   EXPECT_EQ(events.Raycast(centre), &panel) << "a higher sorting order is on top of later roots";
 }
 
+TEST_F(EventsTest, AnObjectIsUncoveredOnlyWhereATapWouldReachIt) {
+  GameObject& key = Box("key", canvasRoot, {0, 0});
+  Box("label", key, {0, 0}, {40, 40});
+  EXPECT_TRUE(events.IsUncovered(key)) << "its own child on top still counts as the key";
+
+  GameObject& cover = Box("cover", canvasRoot, {0, 0}, {1080, 1920});
+  EXPECT_FALSE(events.IsUncovered(key)) << "a cover that takes hits hides it";
+  cover.AddComponent<HitGroup>().SetBlocksRaycasts(false);
+  EXPECT_TRUE(events.IsUncovered(key)) << "a cover that lets hits through does not";
+  key.SetActive(false);
+  EXPECT_FALSE(events.IsUncovered(key)) << "an inactive object takes no taps";
+}
+
 TEST_F(EventsTest, ButtonClicksOnlyWhenInteractableThroughItsGroups) {
   GameObject& panel = engine.CreateObject("panel", &canvasRoot);
   auto& group = panel.AddComponent<HitGroup>();
