@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
+#include "records/player_record_io.h"
 #include "records/player_services.h"
 #include "shell/preference_keys.h"
 
@@ -35,34 +36,8 @@ void ChallengesUtility::CreateChallenge(std::function<void()> onceChallengesIsCr
 
 void ChallengesUtility::GrabPlayerChallenges(std::function<void()> afterChallengeGrabbed,
                                              std::function<void()> afterFailed) {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) {
-    if (afterFailed) afterFailed();
-    return;
-  }
-  const std::string accountId = PlayerAccountID();
-  db->Get(kCollection, accountId,
-           [self = MakeHandle(*this), accountId, afterChallengeGrabbed = std::move(afterChallengeGrabbed),
-            afterFailed = std::move(afterFailed)](StoreStatus status, const DocumentSnapshot& snapshot) mutable {
-             ChallengesUtility* challenges = self.Get();
-             if (challenges == nullptr) return;
-             switch (status) {
-               case StoreStatus::Ok:
-                 challenges->_currentChallengesInfo = snapshot.ToRecord<ChallengesInfo>();
-                 if (afterChallengeGrabbed) afterChallengeGrabbed();
-                 return;
-               case StoreStatus::NotFound:
-                 // Without this the start-up would wait for the challenges forever.
-                 Log("Challenges document " + accountId + " does not exist; creating it empty.");
-                 challenges->_currentChallengesInfo = ChallengesInfo{};
-                 challenges->SetDocument(accountId, std::move(afterChallengeGrabbed));
-                 return;
-               case StoreStatus::Failed:
-                 Log("Challenges document " + accountId + " could not be read.");
-                 if (afterFailed) afterFailed();
-                 return;
-             }
-           });
+  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, kCollection, "Challenges",
+                   std::move(afterChallengeGrabbed), std::move(afterFailed));
 }
 
 void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries,
@@ -109,20 +84,11 @@ ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficul
 }
 
 void ChallengesUtility::PushLocalDailiesToServer() {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) return;
-  db->Set(kCollection, PlayerAccountID(), ToMap(_currentChallengesInfo));
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentChallengesInfo, {});
 }
 
 void ChallengesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) {
-    if (afterWrite) afterWrite();
-    return;
-  }
-  db->Set(kCollection, accountId, ToMap(_currentChallengesInfo), [afterWrite = std::move(afterWrite)](StoreStatus) {
-    if (afterWrite) afterWrite();
-  });
+  WritePlayerRecord(kCollection, accountId, _currentChallengesInfo, std::move(afterWrite));
 }
 
 }  // namespace zr

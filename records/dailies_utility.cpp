@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
+#include "records/player_record_io.h"
 #include "records/player_services.h"
 #include "shell/preference_keys.h"
 
@@ -40,34 +41,8 @@ void DailiesUtility::CreateDaily(std::function<void()> onceDailyIsCreated) {
 }
 
 void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, std::function<void()> afterFailed) {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) {
-    if (afterFailed) afterFailed();
-    return;
-  }
-  const std::string accountId = PlayerAccountID();
-  db->Get(kCollection, accountId,
-           [self = MakeHandle(*this), accountId, afterDailyGrabbed = std::move(afterDailyGrabbed),
-            afterFailed = std::move(afterFailed)](StoreStatus status, const DocumentSnapshot& snapshot) mutable {
-             DailiesUtility* dailies = self.Get();
-             if (dailies == nullptr) return;
-             switch (status) {
-               case StoreStatus::Ok:
-                 dailies->_currentDailiesInfo = snapshot.ToRecord<DailiesInfo>();
-                 if (afterDailyGrabbed) afterDailyGrabbed();
-                 return;
-               case StoreStatus::NotFound:
-                 // Without this the start-up would wait for the dailies forever.
-                 Log("Dailies document " + accountId + " does not exist; creating it empty.");
-                 dailies->_currentDailiesInfo = DailiesInfo{};
-                 dailies->SetDocument(accountId, std::move(afterDailyGrabbed));
-                 return;
-               case StoreStatus::Failed:
-                 Log("Dailies document " + accountId + " could not be read.");
-                 if (afterFailed) afterFailed();
-                 return;
-             }
-           });
+  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, kCollection, "Dailies", std::move(afterDailyGrabbed),
+                   std::move(afterFailed));
 }
 
 void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, bool correct, Difficulty difficulty) {
@@ -129,20 +104,11 @@ DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
 }
 
 void DailiesUtility::PushLocalDailiesToServer() {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) return;
-  db->Set(kCollection, PlayerAccountID(), ToMap(_currentDailiesInfo));
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentDailiesInfo, {});
 }
 
 void DailiesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) {
-    if (afterWrite) afterWrite();
-    return;
-  }
-  db->Set(kCollection, accountId, ToMap(_currentDailiesInfo), [afterWrite = std::move(afterWrite)](StoreStatus) {
-    if (afterWrite) afterWrite();
-  });
+  WritePlayerRecord(kCollection, accountId, _currentDailiesInfo, std::move(afterWrite));
 }
 
 UtcTime DailiesUtility::TodaysMidnight() const { return _clock.LocalMidnight(_clock.LocalDate()); }
