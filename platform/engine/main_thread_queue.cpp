@@ -5,8 +5,18 @@
 namespace zr {
 
 void MainThreadQueue::Post(std::function<void()> work) {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(_mutex);
+    _pending.push_back(std::move(work));
+    wake = _wake;
+  }
+  if (wake) wake();
+}
+
+void MainThreadQueue::SetWakeHook(std::function<void()> wake) {
   std::lock_guard lock(_mutex);
-  _pending.push_back(std::move(work));
+  _wake = std::move(wake);
 }
 
 std::size_t MainThreadQueue::Drain() {

@@ -24,9 +24,16 @@ class MainThreadQueue {
 
   bool Empty() const;
 
+  // Called, on the posting thread, after each Post: a front-end that sleeps
+  // while idle wakes its loop here, so work posted from another thread never
+  // waits for a timer. It must be safe to call from any thread; empty
+  // removes it.
+  void SetWakeHook(std::function<void()> wake);
+
  private:
   mutable std::mutex _mutex;
   std::vector<std::function<void()>> _pending;
+  std::function<void()> _wake;
 };
 
 }  // namespace zr

@@ -162,6 +162,19 @@ std::int64_t SdlPlatform::SleepMicros(Engine& engine, bool hadInput) const {
 }
 
 void SdlPlatform::Run(Engine& engine) {
+  // A posted completion (a store answer from its worker thread) ends the
+  // idle sleep: the queued event counts as input for the next frame.
+  struct WakeOnPost {
+    MainThreadQueue& queue;
+    explicit WakeOnPost(MainThreadQueue& q) : queue(q) {
+      queue.SetWakeHook([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+      });
+    }
+    ~WakeOnPost() { queue.SetWakeHook({}); }
+  } wakeOnPost(engine.MainThread());
   for (;;) {
     std::int64_t frameStart = NowMicros();
     _hadInput = false;

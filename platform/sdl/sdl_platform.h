@@ -44,9 +44,10 @@ struct SdlPlatformOptions {
 class SdlPlatform {
  public:
   static constexpr std::int64_t FrameMicros = 16'667;
-  // The longest sleep while idle: posted completions and per-frame work the
-  // engine cannot see (music fades) still get frames.
-  static constexpr std::int64_t IdleWakeMicros = 50'000;
+  // The longest sleep while idle, so per-frame work the engine cannot see
+  // (music fades, countdown labels) still gets frames. Work posted to the
+  // main-thread queue wakes the loop at once instead.
+  static constexpr std::int64_t IdleWakeMicros = 100'000;
 
   // Empty (and logged) when SDL or the window cannot be started.
   static std::unique_ptr<SdlPlatform> Open(const SdlPlatformOptions& options);

@@ -1,10 +1,14 @@
-// How long a front-end may sleep: Engine::MicrosUntilNextWork.
+// How long a front-end may sleep (Engine::MicrosUntilNextWork), and how
+// posted work wakes it.
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "platform/engine/animator.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/particle_burst.h"
 #include "tests/platform/engine/engine_fixture.h"
 
@@ -117,6 +121,33 @@ TEST_F(IdleQueryTest, PostedWorkAndSceneLoadsNeedTheNextFrame) {
   EXPECT_EQ(engine.MicrosUntilNextWork(), 0);
   engine.Step();
   EXPECT_EQ(engine.MicrosUntilNextWork(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zr::testing
+
+namespace zr::testing {
+namespace {
+
+// A sleeping front-end is woken by work posted from another thread, and the
+// work is already queued when the hook runs, so the woken frame finds it.
+TEST(MainThreadQueueWake, PostFromAnotherThreadCallsTheHookAfterQueueing) {
+  MainThreadQueue queue;
+  std::atomic<int> wakes{0};
+  std::atomic<bool> queuedWhenWoken{false};
+  queue.SetWakeHook([&] {
+    queuedWhenWoken = !queue.Empty();
+    ++wakes;
+  });
+  std::thread worker([&] { queue.Post([] {}); });
+  worker.join();
+  EXPECT_EQ(wakes.load(), 1);
+  EXPECT_TRUE(queuedWhenWoken.load());
+
+  queue.SetWakeHook({});
+  queue.Post([] {});
+  EXPECT_EQ(wakes.load(), 1) << "a removed hook is not called";
+  EXPECT_EQ(queue.Drain(), 2u);
 }
 
 }  // namespace
