@@ -6,19 +6,14 @@
 
 #include "board_drag/drop_zone.h"
 #include "board_drag/guess_tile.h"
+#include "board_drag/round_screen_overlays.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
-#include "board_grid/tutorial_popup.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
-#include "records/challenge_finished_popup.h"
-#include "records/daily_finished_popup.h"
-#include "records/round_popup_canvas.h"
 #include "shell/background_controller.h"
-#include "shell/error_popup_controller.h"
-#include "shell/info_container.h"
 #include "shell/scene_names.h"
 #include "shell/shell_layout.h"
 
@@ -246,26 +241,12 @@ GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferenc
   auto& background = Instantiate(BackgroundTemplate(), root);
   const BoardPieces pieces = BuildBoard(root);
 
-  Image& blocker = ShellLayout::AddImage(root, "InputBlocker", "", kInvisible, {0, 0}, Canvas::ReferenceSize);
-  blocker.gameObject().SetActive(false);
-  auto& header = Instantiate(InfoContainerTemplate(), root);
-  auto& tutorial = Instantiate(TutorialPopupTemplate(preferences), root);
-
-  GameObject& popups = CreateRoundPopupCanvas(engine);
-  auto& daily = Instantiate(DailyFinishedPopupTemplate(), popups);
-  auto& challenge = Instantiate(ChallengeFinishedPopupTemplate(), popups);
-  // Above the round popups: a lost round's word stays readable once the popup opens.
-  auto& errors = Instantiate(ErrorPopupTemplate(), popups);
+  const RoundScreenOverlays overlays = BuildRoundScreenOverlays(root, preferences);
 
   auto& controller = pieces.board->AddComponent<GameplayControllerNew>(preferences, random);
   WireBoard(controller, pieces, MakeHandle(canvas));
   controller.backgroundController = MakeHandle(background);
-  controller.inputBlocker = blocker.gameObject().handle();
-  controller.infoContainer = MakeHandle(header);
-  controller.tutorialPopup = MakeHandle(tutorial);
-  controller.errorPopupController = MakeHandle(errors);
-  controller.dailyPopup = MakeHandle(daily);
-  controller.challengePopup = MakeHandle(challenge);
+  overlays.WireInto(controller);
   return controller;
 }
 

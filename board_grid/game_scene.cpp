@@ -2,18 +2,13 @@
 
 #include <string>
 
+#include "board_drag/round_screen_overlays.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
-#include "board_grid/tutorial_popup.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/list_layout.h"
-#include "records/challenge_finished_popup.h"
-#include "records/daily_finished_popup.h"
-#include "records/round_popup_canvas.h"
 #include "shell/background_controller.h"
-#include "shell/error_popup_controller.h"
-#include "shell/info_container.h"
 #include "shell/scene_names.h"
 #include "shell/shell_layout.h"
 
@@ -24,7 +19,6 @@ namespace {
 using namespace GameSceneLayout;
 
 constexpr Vec2 kCanvasCentre{540, 960};
-constexpr Color kInvisible{255, 255, 255, 0};
 // Six rows of 150 with 20 between them.
 constexpr Vec2 kRowAreaSize{1000, 1000};
 
@@ -53,16 +47,7 @@ GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Ran
   auto& background = Instantiate(BackgroundTemplate(), root);
   const BoardPieces pieces = BuildBoard(root, preferences);
 
-  Image& blocker = ShellLayout::AddImage(root, "InputBlocker", "", kInvisible, {0, 0}, Canvas::ReferenceSize);
-  blocker.gameObject().SetActive(false);
-  auto& header = Instantiate(InfoContainerTemplate(), root);
-  auto& tutorial = Instantiate(TutorialPopupTemplate(preferences), root);
-
-  GameObject& popups = CreateRoundPopupCanvas(engine);
-  auto& daily = Instantiate(DailyFinishedPopupTemplate(), popups);
-  auto& challenge = Instantiate(ChallengeFinishedPopupTemplate(), popups);
-  // Above the round popups: a lost round's word stays readable once the popup opens.
-  auto& errors = Instantiate(ErrorPopupTemplate(), popups);
+  const RoundScreenOverlays overlays = BuildRoundScreenOverlays(root, preferences);
 
   GameObject& board = engine.CreateObject("GameplayController", &root);
   auto& controller = board.AddComponent<GameplayController>(preferences, random);
@@ -72,12 +57,7 @@ GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Ran
   controller.keyBoardController = pieces.keyboard;
   controller.explosionPosition = {540, RowAreaY};
   controller.backgroundController = MakeHandle(background);
-  controller.inputBlocker = blocker.gameObject().handle();
-  controller.infoContainer = MakeHandle(header);
-  controller.tutorialPopup = MakeHandle(tutorial);
-  controller.errorPopupController = MakeHandle(errors);
-  controller.dailyPopup = MakeHandle(daily);
-  controller.challengePopup = MakeHandle(challenge);
+  overlays.WireInto(controller);
   return controller;
 }
 
