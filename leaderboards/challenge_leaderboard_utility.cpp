@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "accounts/account_utility.h"
-#include "accounts/friends_list_utility.h"
 #include "platform/engine/game_object.h"
 #include "records/challenges_utility.h"
 #include "records/player_services.h"
@@ -66,11 +65,7 @@ void ChallengeLeaderboardUtility::GetGlobalLeaderboardPosition(Difficulty diff) 
 
 void ChallengeLeaderboardUtility::GetFriendsLeaderboard(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController) {
   _leaderboardController = lbController;
-  assert(FriendsListUtility::Instance != nullptr && "The friends view needs FriendsListUtility.");
-  std::vector<std::string> ids;
-  if (FriendsListUtility::Instance != nullptr) ids = FriendsListUtility::Instance->GetFriendIDs();
-  ids.push_back(PlayerAccountID());
-  _table.LoadFriends(diff, ids, lbController);
+  _table.LoadFriends(diff, FriendsViewIDs(), lbController);
 }
 
 }  // namespace zr

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "accounts/account_utility.h"
-#include "accounts/friends_list_utility.h"
 #include "platform/engine/game_object.h"
 #include "records/dailies_utility.h"
 #include "records/player_services.h"
@@ -63,11 +62,7 @@ void DailyLeaderboardUtility::GetGlobalLeaderboardPosition(Difficulty diff) {
 
 void DailyLeaderboardUtility::GetFriendsLeaderboard(Difficulty diff, Handle<DailyLeaderboardScreen> lbController) {
   _dailyLeaderboard = lbController;
-  assert(FriendsListUtility::Instance != nullptr && "The friends view needs FriendsListUtility.");
-  std::vector<std::string> ids;
-  if (FriendsListUtility::Instance != nullptr) ids = FriendsListUtility::Instance->GetFriendIDs();
-  ids.push_back(PlayerAccountID());
-  _table.LoadFriends(diff, ids, lbController);
+  _table.LoadFriends(diff, FriendsViewIDs(), lbController);
 }
 
 }  // namespace zr

@@ -1,13 +1,16 @@
 #include "leaderboards/leaderboard_table.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <utility>
 
+#include "accounts/friends_list_utility.h"
 #include "leaderboards/challenge_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
+#include "records/player_services.h"
 
 namespace zr {
 
@@ -115,6 +118,14 @@ void LeaderboardTable<Entry>::LoadFriends(Difficulty diff, const std::vector<std
                    if (Screen* target = screen.Get()) target->LoadLeaderboard(gathered->rows, diff);
                  });
   }
+}
+
+std::vector<std::string> FriendsViewIDs() {
+  assert(FriendsListUtility::Instance != nullptr && "The friends view needs FriendsListUtility.");
+  std::vector<std::string> ids;
+  if (FriendsListUtility::Instance != nullptr) ids = FriendsListUtility::Instance->GetFriendIDs();
+  ids.push_back(PlayerAccountID());
+  return ids;
 }
 
 template class LeaderboardTable<DailyLeaderboardEntry>;

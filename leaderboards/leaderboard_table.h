@@ -14,6 +14,10 @@ namespace zr {
 
 class DocumentStore;
 
+// The rows a friends view shows: the player's friends (FriendsListUtility)
+// and the player.
+std::vector<std::string> FriendsViewIDs();
+
 // What tells one kind of leaderboard from the other: its three collections,
 // the row field that holds the value and the row record's member for it.
 template <class Entry>
