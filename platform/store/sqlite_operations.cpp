@@ -125,6 +125,13 @@ std::optional<bool> IsCounted(SqliteDatabase& db, const CountQuery& query) {
   return step == Statement::Step::Row;
 }
 
+bool StoreText(SqliteDatabase& db, const std::string& collection, const std::string& id, std::string_view json) {
+  Statement* statement = db.Prepare(sqlite_sql::WriteDocumentSql());
+  if (statement == nullptr) return false;
+  statement->Bind(1, collection).Bind(2, id).Bind(3, json);
+  return Run(statement);
+}
+
 // The writes inside an open transaction; stops at the first that cannot be made.
 StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& writes) {
   for (const DocumentWrite& write : writes) {
@@ -134,12 +141,9 @@ StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& wr
       if (current.status == StoreStatus::Failed) return StoreStatus::Failed;
       if (current.status == StoreStatus::Ok) stored = std::move(current.snapshot.Data);
     }
-    PreparedWrite prepared = PrepareWrite(write, stored);
-    if (prepared.status != StoreStatus::Ok) return prepared.status;
-    Statement* statement = db.Prepare(sqlite_sql::WriteDocumentSql());
-    if (statement == nullptr) return StoreStatus::Failed;
-    statement->Bind(1, write.collection).Bind(2, write.id).Bind(3, prepared.json);
-    if (!Run(statement)) return StoreStatus::Failed;
+    EncodedWrite encoded = EncodeWrite(write, std::move(stored));
+    if (encoded.status != StoreStatus::Ok) return encoded.status;
+    if (!StoreText(db, write.collection, write.id, encoded.json)) return StoreStatus::Failed;
   }
   return StoreStatus::Ok;
 }
@@ -202,7 +206,7 @@ bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* e
   return true;
 }
 
-ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id) {
+ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id, bool keepText) {
   ReadResult result;
   if (!IsValidDocumentRef(collection, id)) return result;
   Statement* statement = db.Prepare(sqlite_sql::ReadDocumentSql());
@@ -224,7 +228,7 @@ ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const
   result.status = StoreStatus::Ok;
   result.snapshot.Exists = true;
   result.snapshot.Data = std::move(*data);
-  result.json = std::string(statement->Text(0));
+  if (keepText) result.json = std::string(statement->Text(0));
   return result;
 }
 
@@ -275,6 +279,17 @@ StoreStatus WriteDocuments(SqliteDatabase& db, const std::vector<DocumentWrite>&
   if (status != StoreStatus::Ok) {
     db.Rollback();
     return status;
+  }
+  return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
+}
+
+StoreStatus WriteDocumentText(SqliteDatabase& db, const std::string& collection, const std::string& id,
+                              const std::optional<std::string>& json) {
+  if (!IsValidDocumentRef(collection, id) || !json) return StoreStatus::Failed;
+  if (!db.BeginWrite()) return StoreStatus::Failed;
+  if (!StoreText(db, collection, id, *json)) {
+    db.Rollback();
+    return StoreStatus::Failed;
   }
   return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
 }

@@ -110,7 +110,7 @@ void SqliteDocumentStore::Worker::RefreshListeners(SqliteDatabase& db) {
 
 // Sends the listener its document when it differs from what it last got.
 void SqliteDocumentStore::Worker::Deliver(const std::shared_ptr<Listener>& listener, SqliteDatabase& db) {
-  sqlite_ops::ReadResult read = sqlite_ops::ReadDocument(db, listener->collection, listener->id);
+  sqlite_ops::ReadResult read = sqlite_ops::ReadDocument(db, listener->collection, listener->id, true);
   std::string state = read.status == StoreStatus::Ok ? "ok " + read.json
                       : read.status == StoreStatus::NotFound ? "missing"
                                                              : "failed";
