@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "direct_sql.h"
 #include "leaderboard_file.h"
@@ -204,8 +205,15 @@ BENCHMARK(SqlFriends50)->Apply(Sizes);
 }  // namespace
 }  // namespace zr::store_bench
 
+// Repetitions of the store and SQL benchmarks are interleaved at random, so
+// that a busy machine slows both sides of a ratio alike; a flag given on the
+// command line still wins.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   zr::store_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -37,17 +37,18 @@ constexpr int kMaxReadDepth = kMaxDocumentDepth + 1;
 
 }  // namespace
 
-std::optional<ValueMap> DocumentJsonReader::Read(std::string_view json) {
-  if (json.size() > kMaxDocumentBytes) return std::nullopt;
+bool DocumentJsonReader::Read(std::string_view json, ValueMap& document) {
+  document.clear();
+  if (json.size() > kMaxDocumentBytes) return false;
   // A byte-order mark in front has always been passed over.
   if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
   // Kept between reads: its buffers grow to the largest document and stay.
   thread_local dom::parser parser;
   dom::object object;
-  if (parser.parse(json.data(), json.size()).get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
-  ValueMap document;
-  if (!ReadMap(object, 1, document)) return std::nullopt;
-  return document;
+  if (parser.parse(json.data(), json.size()).get_object().get(object) != simdjson::SUCCESS) return false;
+  if (ReadMap(object, 1, document)) return true;
+  document.clear();
+  return false;
 }
 
 // Past the int64 range a number is refused, except as a timestamp's count,
@@ -104,8 +105,9 @@ bool DocumentJsonReader::ReadMap(const dom::object& object, int depth, ValueMap&
   for (dom::key_value_pair field : object) {
     if (IsTagKey(field.key)) return false;
     std::string_view key = field.key.starts_with('$') ? field.key.substr(1) : field.key;
-    auto slot = map.try_emplace(map.end(), std::string(key));
-    if (!ReadValue(field.value, depth, false, slot->second)) return false;
+    bool last = map.empty() || map.rbegin()->first < key;
+    Value& slot = last ? map.emplace_hint(map.end(), key, Value())->second : map[std::string(key)];
+    if (!ReadValue(field.value, depth, false, slot)) return false;
   }
   return true;
 }

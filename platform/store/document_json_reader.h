@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "platform/store/value.h"
@@ -19,9 +18,10 @@ namespace zr {
 // reading allocates nothing but the values themselves.
 class DocumentJsonReader {
  public:
-  // The document, or nullopt for text that is damaged, nested deeper than the
-  // limit, or not a map at the top.
-  static std::optional<ValueMap> Read(std::string_view json);
+  // Reads the document into `document` (emptied first). False, leaving it
+  // empty, for text that is damaged, nested deeper than the limit, or not a
+  // map at the top.
+  static bool Read(std::string_view json, ValueMap& document);
 
  private:
   // Each sets `out` and returns false for damage. `depth` is the level of

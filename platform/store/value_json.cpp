@@ -32,6 +32,12 @@ std::optional<std::string> EncodeDocumentJson(const ValueMap& document) {
   return std::move(writer).Finish(kMaxDocumentBytes);
 }
 
-std::optional<ValueMap> DecodeDocumentJson(std::string_view json) { return DocumentJsonReader::Read(json); }
+std::optional<ValueMap> DecodeDocumentJson(std::string_view json) {
+  ValueMap document;
+  if (!DocumentJsonReader::Read(json, document)) return std::nullopt;
+  return document;
+}
+
+bool DecodeDocumentJson(std::string_view json, ValueMap& document) { return DocumentJsonReader::Read(json, document); }
 
 }  // namespace zr
