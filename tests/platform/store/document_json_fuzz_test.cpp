@@ -111,15 +111,27 @@ class Generator {
 
   void Mutate(std::string& text) {
     std::size_t at = Below(text.size() + 1);
-    switch (Below(5)) {
+    switch (Below(6)) {
       case 0:
         if (!text.empty()) text[Below(text.size())] = static_cast<char>(_random());
         break;
       case 1: text.insert(at, Splices()[Below(Splices().size())]); break;
       case 2: text.erase(at, Below(8)); break;
       case 3: text.resize(at); break;
+      case 4: ReplaceNumber(text, at); break;
       default: text.insert(at, text.substr(Below(text.size() + 1), Below(16))); break;
     }
+  }
+
+  // The first number at or after `at` becomes one at a corner of the range.
+  void ReplaceNumber(std::string& text, std::size_t at) {
+    static const char* numbers[] = {"9223372036854775807", "9223372036854775808", "18446744073709551615",
+                                    "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+                                    "1e308", "1e309", "-0", "0.5e-400", "01", "1.", "-"};
+    std::size_t start = text.find_first_of("-0123456789", at);
+    if (start == std::string::npos) return;
+    std::size_t end = text.find_first_not_of("-0123456789.eE+", start);
+    text.replace(start, (end == std::string::npos ? text.size() : end) - start, numbers[Below(std::size(numbers))]);
   }
 
   std::mt19937_64 _random;
