@@ -25,10 +25,14 @@ const char* ShortEscape(unsigned char c) {
   }
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Appends `text` escaped; false when it is not UTF-8. Most texts are ASCII,
+// seen as such on the way, and need no further check.
+bool AppendEscaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // start of the run not yet copied
+  unsigned char high = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
+    high |= c;
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
@@ -40,6 +44,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
   }
   out.append(text.data() + plain, text.size() - plain);
+  return high < 0x80 || simdjson::validate_utf8(text.data(), text.size());
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {
@@ -86,8 +91,7 @@ void JsonTextWriter::Double(double value) {
 void JsonTextWriter::Text(std::string_view text) {
   Separate();
   _text += '"';
-  if (!simdjson::validate_utf8(text.data(), text.size())) _failed = true;
-  AppendEscaped(_text, text);
+  if (!AppendEscaped(_text, text)) _failed = true;
   _text += '"';
 }
 
@@ -106,8 +110,7 @@ void JsonTextWriter::Key(std::string_view key) {
   Separate();
   _text += '"';
   if (key.starts_with('$')) _text += '$';
-  if (!simdjson::validate_utf8(key.data(), key.size())) _failed = true;
-  AppendEscaped(_text, key);
+  if (!AppendEscaped(_text, key)) _failed = true;
   _text += "\":";
   _needsComma = false;
 }
