@@ -68,10 +68,9 @@ bool DailiesUtility::HasPlayerPlayedTodayByDifficulty(Difficulty difficulty) con
 }
 
 std::chrono::microseconds DailiesUtility::TimeUntilTomorrow() const {
-  // One reading of the wall clock, so the date and the time cannot disagree.
-  const LocalTime now = _clock.LocalNow();
-  const date::local_days tomorrow = date::floor<date::days>(now) + date::days{1};
-  return LocalTime{tomorrow} - now;
+  // Real time, not a difference of wall-clock readings: on the days clocks
+  // change those are an hour off, and the countdown must end as the date turns.
+  return _clock.TimeUntilNextLocalMidnight();
 }
 
 const DailyGroup* DailiesUtility::GetDailyGroupByDifficulty(Difficulty difficulty) const {
