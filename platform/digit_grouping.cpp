@@ -31,9 +31,7 @@ std::string Utf8(wchar_t character) {
   return out;
 }
 
-bool GroupsNothing(const std::string& groups) {
-  return groups.empty() || groups[0] <= 0 || groups[0] == CHAR_MAX;
-}
+bool GroupsNothing(const std::string& groups) { return groups.empty() || groups[0] <= 0 || groups[0] == CHAR_MAX; }
 
 }  // namespace
 

@@ -11,12 +11,14 @@
 namespace zr {
 namespace {
 
-const DigitGrouping kPlain{};                        // "C", POSIX
-const DigitGrouping kGerman{".", "\3\3"};            // de_DE
-const DigitGrouping kFrench{"\u202f", "\3"};         // fr_FR: narrow no-break space
-const DigitGrouping kIndian{",", "\3\2"};            // hi_IN: threes, then twos
-const DigitGrouping kOnce{" ", std::string("\3") + static_cast<char>(CHAR_MAX)};  // one group, then none
-const DigitGrouping kNone{",", ""};                  // no grouping at all
+// The "C" locale's; de_DE's; fr_FR's (a narrow no-break space); threes then
+// twos, as in India; one group of three and no more; no grouping at all.
+const DigitGrouping kPlain{};
+const DigitGrouping kGerman{".", "\3\3"};
+const DigitGrouping kFrench{"\u202f", "\3"};
+const DigitGrouping kIndian{",", "\3\2"};
+const DigitGrouping kOnce{" ", std::string("\3") + static_cast<char>(CHAR_MAX)};
+const DigitGrouping kNone{",", ""};
 
 TEST(NumberFormatTest, GroupsDigitsAsTheLocaleDoes) {
   struct Case {
@@ -80,8 +82,8 @@ TEST(NumberFormatTest, ReadsLooseGroupingAndRefusesWhatIsNoNumber) {
       {kFrench, "1 000", std::nullopt},
       {kFrench, "\u202f100", std::nullopt},
       {kFrench, "100\u202f", std::nullopt},
-      // One byte of the three the separator takes is no separator.
-      {kFrench, "1\xe2\x80" "000", std::nullopt},
+      // Two of the three bytes of the separator (in octal) are no separator.
+      {kFrench, "1\342\200000", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseN0(c.text, c.grouping), c.value) << "text \"" << c.text << "\"";

@@ -103,8 +103,8 @@ TEST_P(RecordsAtTheLimitTest, ANearlyFullDailiesDocumentTakesEveryNextDailyAndKe
       .plays = std::to_string(days + 8),
       .winperc = std::to_string((100 * (history.wins + 8) + days + 8 - 1) / (days + 8)),
       .streak = std::to_string(history.info.HardDailyGroup.CurrentStreak + 8),
-      .max = std::to_string(std::max(history.info.HardDailyGroup.BestStreak,
-                                     history.info.HardDailyGroup.CurrentStreak + 8)),
+      .max = std::to_string(
+          std::max(history.info.HardDailyGroup.BestStreak, history.info.HardDailyGroup.CurrentStreak + 8)),
   };
   expected.correctAmount = history.byTries;
   expected.correctAmount[2] += 8;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "common/number_format.h"
 #include "common/preference_keys.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
@@ -15,7 +16,6 @@
 #include "records/round_popup_canvas.h"
 #include "shell/info_container.h"
 #include "tests/support/records_services.h"
-#include "common/number_format.h"
 #include "words/round_results.h"
 
 namespace zr::testing {
@@ -127,17 +127,16 @@ TEST_P(RoundEndFinishTest, PaysRecordsAndOpensThePopupOfTheRoundsType) {
   EXPECT_EQ(device.clipboard.GetText(), c.clipboard.value_or(""));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounds, RoundEndFinishTest,
-    ::testing::Values(FinishCase{"DailyWon", RoundType::Daily, Difficulty::Medium, 3, true, "1", "0", 0, 0, true,
-                                 "RESULT OF PLANET"},
-                      FinishCase{"DailyLost", RoundType::Daily, Difficulty::Hard, 6, false, "1", "0", 0, 0, true,
-                                 "RESULT OF PLANET"},
-                      FinishCase{"ChallengeWon", RoundType::Challenge, Difficulty::Easy, 2, true, "0", "1", 0, 1,
-                                 false, std::nullopt},
-                      FinishCase{"ChallengeLost", RoundType::Challenge, Difficulty::Medium, 6, false, "0", "0", 1, 1,
-                                 false, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rounds, RoundEndFinishTest,
+                         ::testing::Values(FinishCase{"DailyWon", RoundType::Daily, Difficulty::Medium, 3, true, "1",
+                                                      "0", 0, 0, true, "RESULT OF PLANET"},
+                                           FinishCase{"DailyLost", RoundType::Daily, Difficulty::Hard, 6, false, "1",
+                                                      "0", 0, 0, true, "RESULT OF PLANET"},
+                                           FinishCase{"ChallengeWon", RoundType::Challenge, Difficulty::Easy, 2, true,
+                                                      "0", "1", 0, 1, false, std::nullopt},
+                                           FinishCase{"ChallengeLost", RoundType::Challenge, Difficulty::Medium, 6,
+                                                      false, "0", "0", 1, 1, false, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundEndTest, OnlyTheFirstWayOutLeaves) {
   StandInBoard& board = Board(RoundType::Challenge, Difficulty::Easy, 2, true);
