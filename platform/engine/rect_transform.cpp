@@ -8,7 +8,7 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 }  // namespace
 
-bool RectTransform::IsCentred() const { return _anchorMin == kCentre && _anchorMax == kCentre; }
+bool RectTransform::IsCentred() const { return _anchorMin == kCentre && _anchorMax == kCentre && _pivot == kCentre; }
 
 Vec2 RectTransform::ParentSize() const {
   const GameObject* parent = _owner.Parent();
@@ -19,7 +19,8 @@ Vec2 RectTransform::AnchorOffset() const {
   // Most objects hang from their parent's centre: no need to ask its size.
   if (IsCentred()) return {};
   Vec2 middle = (_anchorMin + _anchorMax) / 2;
-  return (middle - kCentre) * ParentSize();
+  Vec2 pivotToCentre = (kCentre - _pivot) * Size();
+  return (middle - kCentre) * ParentSize() + pivotToCentre;
 }
 
 Vec2 RectTransform::Position() const { return AnchorOffset() + _anchoredPosition; }

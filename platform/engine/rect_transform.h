@@ -22,9 +22,14 @@ class GameObject;
 //   size there is the anchors' span of the parent's size plus SizeDelta; where
 //   they agree its size is SizeDelta itself. So a child anchored to its
 //   parent's top stays at the top when the parent grows, and a child anchored
-//   (0, 0)-(1, 1) with SizeDelta 0 fills it. Position() and Size() are always
-//   the values in effect now; setting them keeps the anchors.
-// - Scale multiplies this rectangle and everything below it; there is no
+//   (0, 0)-(1, 1) with SizeDelta 0 fills it. The pivot is the point of this
+//   rectangle (fractions of its size, (0.5, 0.5) unless set) that
+//   AnchoredPosition places: a pivot at the top edge keeps the top edge where
+//   it is while the rectangle grows. Position() and Size() are always the
+//   values in effect now, Position() of the centre; setting them keeps the
+//   anchors and the pivot.
+// - Scale multiplies this rectangle and everything below it, about its
+//   centre whatever the pivot; there is no
 //   rotation. World scale is the product of the scales up the chain, and
 //   world position = parent world position + parent world scale * Position().
 // Screen pixels are canvas units times the root canvas's scale factor
@@ -54,6 +59,8 @@ class RectTransform {
   void SetAnchoredPosition(Vec2 position) { _anchoredPosition = position; }
   Vec2 SizeDelta() const { return _sizeDelta; }
   void SetSizeDelta(Vec2 delta) { _sizeDelta = delta; }
+  Vec2 Pivot() const { return _pivot; }
+  void SetPivot(Vec2 pivot) { _pivot = pivot; }
 
   // World values, through the parent chain.
   Vec2 WorldPosition() const;
@@ -73,13 +80,14 @@ class RectTransform {
 
  private:
   Vec2 ParentSize() const;
-  // Where the anchors' middle lies relative to the parent's centre.
+  // Where the centre lies relative to the parent's centre, less AnchoredPosition.
   Vec2 AnchorOffset() const;
   bool IsCentred() const;
 
   GameObject& _owner;
   Vec2 _anchorMin{0.5f, 0.5f};
   Vec2 _anchorMax{0.5f, 0.5f};
+  Vec2 _pivot{0.5f, 0.5f};
   Vec2 _anchoredPosition;
   Vec2 _sizeDelta{100, 100};
   Vec2 _scale{1, 1};
