@@ -21,10 +21,11 @@ constexpr Pairing kPairings[] = {
     {"StorePositionTop", "SqlPositionTop", ""},
     {"StorePositionCommon", "SqlPositionCommon", ""},
     {"StoreFriends50", "SqlFriends50", ""},
+    {"StoreRound", "SqlRound", ""},
+    {"StoreRoundMain", "SqlRound", ""},
     {"StoreWriteBack", "SqlWriteBack", "ratio <= 3 at 5000"},
     {"StoreWriteBackMain", "SqlWriteBack", "store <= 500 us at 5000"},
 };
-
 
 }  // namespace
 

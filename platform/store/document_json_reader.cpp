@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <simdjson.h>
 
@@ -23,13 +24,18 @@ bool TaggedValue(std::string_view tag, const Value& inner, Value& out) {
     out = Value(UtcTime(std::chrono::microseconds(*micros)));
     return true;
   }
+  static constexpr std::pair<std::string_view, double> kSpecialDoubles[] = {
+      {"nan", std::numeric_limits<double>::quiet_NaN()},
+      {"inf", std::numeric_limits<double>::infinity()},
+      {"-inf", -std::numeric_limits<double>::infinity()}};
   const std::string* name = inner.If<std::string>();
   if (tag != "$double" || name == nullptr) return false;
-  if (*name == "nan") out = Value(std::numeric_limits<double>::quiet_NaN());
-  else if (*name == "inf") out = Value(std::numeric_limits<double>::infinity());
-  else if (*name == "-inf") out = Value(-std::numeric_limits<double>::infinity());
-  else return false;
-  return true;
+  for (const auto& [text, number] : kSpecialDoubles) {
+    if (*name != text) continue;
+    out = Value(number);
+    return true;
+  }
+  return false;
 }
 
 // A tagged value also adds one level of tag object to the limit.
@@ -55,14 +61,24 @@ bool DocumentJsonReader::Read(std::string_view json, ValueMap& document) {
 // which is taken as the signed count it wraps to.
 bool DocumentJsonReader::ReadValue(const dom::element& element, int depth, bool inTag, Value& out) {
   switch (element.type()) {
-    case dom::element_type::NULL_VALUE: out = Value(); return true;
-    case dom::element_type::BOOL: out = Value(element.get_bool().value_unsafe()); return true;
-    case dom::element_type::INT64: out = Value(element.get_int64().value_unsafe()); return true;
+    case dom::element_type::NULL_VALUE:
+      out = Value();
+      return true;
+    case dom::element_type::BOOL:
+      out = Value(element.get_bool().value_unsafe());
+      return true;
+    case dom::element_type::INT64:
+      out = Value(element.get_int64().value_unsafe());
+      return true;
     case dom::element_type::UINT64:
       out = Value(static_cast<std::int64_t>(element.get_uint64().value_unsafe()));
       return inTag;
-    case dom::element_type::DOUBLE: out = Value(element.get_double().value_unsafe()); return true;
-    case dom::element_type::STRING: out = Value(element.get_string().value_unsafe()); return true;
+    case dom::element_type::DOUBLE:
+      out = Value(element.get_double().value_unsafe());
+      return true;
+    case dom::element_type::STRING:
+      out = Value(element.get_string().value_unsafe());
+      return true;
     case dom::element_type::ARRAY: {
       if (depth + 1 > kMaxReadDepth) return false;
       dom::array array = element.get_array().value_unsafe();

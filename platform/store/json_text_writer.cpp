@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 namespace zr {
 namespace {
@@ -14,14 +14,22 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // The escape JSON requires for `c`, or nullptr when it stands as itself.
 const char* ShortEscape(unsigned char c) {
   switch (c) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '\b': return "\\b";
-    case '\f': return "\\f";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    default: return nullptr;
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return nullptr;
   }
 }
 
@@ -117,18 +125,32 @@ void JsonTextWriter::Key(std::string_view key) {
 
 void JsonTextWriter::Write(const Value& value) {
   switch (value.Kind()) {
-    case ValueKind::Null: Null(); return;
-    case ValueKind::Bool: Bool(*value.If<bool>()); return;
-    case ValueKind::Int: Int(*value.If<std::int64_t>()); return;
-    case ValueKind::Double: Double(*value.If<double>()); return;
-    case ValueKind::Text: Text(*value.If<std::string>()); return;
-    case ValueKind::Timestamp: Timestamp(*value.If<UtcTime>()); return;
+    case ValueKind::Null:
+      Null();
+      return;
+    case ValueKind::Bool:
+      Bool(*value.If<bool>());
+      return;
+    case ValueKind::Int:
+      Int(*value.If<std::int64_t>());
+      return;
+    case ValueKind::Double:
+      Double(*value.If<double>());
+      return;
+    case ValueKind::Text:
+      Text(*value.If<std::string>());
+      return;
+    case ValueKind::Timestamp:
+      Timestamp(*value.If<UtcTime>());
+      return;
     case ValueKind::Array:
       BeginArray();
       for (const Value& item : *value.If<ValueArray>()) Write(item);
       EndArray();
       return;
-    case ValueKind::Map: WriteMap(*value.If<ValueMap>()); return;
+    case ValueKind::Map:
+      WriteMap(*value.If<ValueMap>());
+      return;
   }
 }
 

@@ -25,13 +25,57 @@ constexpr int kMutantsPerDocument = 12;
 // integer range, escapes and surrogates, bytes that are not UTF-8, nesting.
 const std::vector<std::string>& Splices() {
   static const std::vector<std::string> splices = {
-      "{", "}", "[", "]", ",", ":", "\"", "\\", " ", "0", "-", ".", "e", "null", "true",
-      R"({"$ts":)", R"({"$double":"nan"})", R"({"$double":"big"})", R"("$$k":1,)", R"("$k":1,)",
-      "9223372036854775807", "9223372036854775808", "18446744073709551615", "18446744073709551616",
-      "-9223372036854775808", "-9223372036854775809", "1e308", "1e309", "1e-400", "5e-324", "-0", "0.1e",
-      R"(\u0000)", R"(\u0024)", R"(\ud800)", R"(\udc00)", R"(\ud83d\ude00)", R"(\/)", R"(\x)",
-      "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\xEF\xBB\xBF", std::string(1, '\0'),
-      "\x01", "\x7F", std::string(24, '['), std::string(24, ']'), std::string(22, '{'),
+      "{",
+      "}",
+      "[",
+      "]",
+      ",",
+      ":",
+      "\"",
+      "\\",
+      " ",
+      "0",
+      "-",
+      ".",
+      "e",
+      "null",
+      "true",
+      R"({"$ts":)",
+      R"({"$double":"nan"})",
+      R"({"$double":"big"})",
+      R"("$$k":1,)",
+      R"("$k":1,)",
+      "9223372036854775807",
+      "9223372036854775808",
+      "18446744073709551615",
+      "18446744073709551616",
+      "-9223372036854775808",
+      "-9223372036854775809",
+      "1e308",
+      "1e309",
+      "1e-400",
+      "5e-324",
+      "-0",
+      "0.1e",
+      R"(\u0000)",
+      R"(\u0024)",
+      R"(\ud800)",
+      R"(\udc00)",
+      R"(\ud83d\ude00)",
+      R"(\/)",
+      R"(\x)",
+      "\xFF",
+      "\xC0\xAF",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "\xE2\x82",
+      "\xEF\xBB\xBF",
+      std::string(1, '\0'),
+      "\x01",
+      "\x7F",
+      std::string(24, '['),
+      std::string(24, ']'),
+      std::string(22, '{'),
   };
   return splices;
 }
@@ -58,8 +102,10 @@ class Generator {
 
  private:
   std::string Text() {
-    static const char* pieces[] = {"a", "Z", "0", " ", "$", "\"", "\\", "/", "\n", "\t", "\x01", "\x1F", "\x7F",
-                                   "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB2", "\xEF\xBF\xBF"};
+    static const char* pieces[] = {
+        "a",           "Z",  "0",    " ",    "$",    "\"",       "\\",           "/",
+        "\n",          "\t", "\x01", "\x1F", "\x7F", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB2",
+        "\xEF\xBF\xBF"};
     std::string text;
     for (std::size_t n = Below(10); n > 0; --n) text += pieces[Below(std::size(pieces))];
     return text;
@@ -68,7 +114,17 @@ class Generator {
   std::string Key() { return OneIn(4) ? "$" + Text() : Text(); }
 
   double Double() {
-    static const double corners[] = {0.0, -0.0, 0.1, 1.0, 1e15, 1e16, 1e-5, 123.456, 5e-324, DBL_MAX, -DBL_MIN,
+    static const double corners[] = {0.0,
+                                     -0.0,
+                                     0.1,
+                                     1.0,
+                                     1e15,
+                                     1e16,
+                                     1e-5,
+                                     123.456,
+                                     5e-324,
+                                     DBL_MAX,
+                                     -DBL_MIN,
                                      std::numeric_limits<double>::infinity(),
                                      -std::numeric_limits<double>::infinity()};
     if (OneIn(2)) return corners[Below(std::size(corners))];
@@ -90,12 +146,18 @@ class Generator {
   Value Any(int depth, int maxDepth) {
     std::size_t kind = Below(depth < maxDepth ? 8 : 6);
     switch (kind) {
-      case 0: return Value();
-      case 1: return Value(OneIn(2));
-      case 2: return Value(Integer());
-      case 3: return Value(Double());
-      case 4: return Value(Text());
-      case 5: return Value(UtcTime(std::chrono::microseconds(Integer())));
+      case 0:
+        return Value();
+      case 1:
+        return Value(OneIn(2));
+      case 2:
+        return Value(Integer());
+      case 3:
+        return Value(Double());
+      case 4:
+        return Value(Text());
+      case 5:
+        return Value(UtcTime(std::chrono::microseconds(Integer())));
       case 6: {
         ValueArray array;
         for (std::size_t n = Below(4); n > 0; --n) array.push_back(Any(depth + 1, maxDepth));
@@ -115,19 +177,39 @@ class Generator {
       case 0:
         if (!text.empty()) text[Below(text.size())] = static_cast<char>(_random());
         break;
-      case 1: text.insert(at, Splices()[Below(Splices().size())]); break;
-      case 2: text.erase(at, Below(8)); break;
-      case 3: text.resize(at); break;
-      case 4: ReplaceNumber(text, at); break;
-      default: text.insert(at, text.substr(Below(text.size() + 1), Below(16))); break;
+      case 1:
+        text.insert(at, Splices()[Below(Splices().size())]);
+        break;
+      case 2:
+        text.erase(at, Below(8));
+        break;
+      case 3:
+        text.resize(at);
+        break;
+      case 4:
+        ReplaceNumber(text, at);
+        break;
+      default:
+        text.insert(at, text.substr(Below(text.size() + 1), Below(16)));
+        break;
     }
   }
 
   // The first number at or after `at` becomes one at a corner of the range.
   void ReplaceNumber(std::string& text, std::size_t at) {
-    static const char* numbers[] = {"9223372036854775807", "9223372036854775808", "18446744073709551615",
-                                    "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
-                                    "1e308", "1e309", "-0", "0.5e-400", "01", "1.", "-"};
+    static const char* numbers[] = {"9223372036854775807",
+                                    "9223372036854775808",
+                                    "18446744073709551615",
+                                    "18446744073709551616",
+                                    "-9223372036854775808",
+                                    "-9223372036854775809",
+                                    "1e308",
+                                    "1e309",
+                                    "-0",
+                                    "0.5e-400",
+                                    "01",
+                                    "1.",
+                                    "-"};
     std::size_t start = text.find_first_of("-0123456789", at);
     if (start == std::string::npos) return;
     std::size_t end = text.find_first_not_of("-0123456789.eE+", start);

@@ -16,16 +16,21 @@ using Json = nlohmann::json;
 
 Json ToJson(const Value& value) {
   switch (value.Kind()) {
-    case ValueKind::Null: return Json(nullptr);
-    case ValueKind::Bool: return Json(*value.If<bool>());
-    case ValueKind::Int: return Json(*value.If<std::int64_t>());
+    case ValueKind::Null:
+      return Json(nullptr);
+    case ValueKind::Bool:
+      return Json(*value.If<bool>());
+    case ValueKind::Int:
+      return Json(*value.If<std::int64_t>());
     case ValueKind::Double: {
       double number = *value.If<double>();
       if (std::isfinite(number)) return Json(number);
       return Json::object({{"$double", std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf")}});
     }
-    case ValueKind::Text: return Json(*value.If<std::string>());
-    case ValueKind::Timestamp: return Json::object({{"$ts", value.If<UtcTime>()->time_since_epoch().count()}});
+    case ValueKind::Text:
+      return Json(*value.If<std::string>());
+    case ValueKind::Timestamp:
+      return Json::object({{"$ts", value.If<UtcTime>()->time_since_epoch().count()}});
     case ValueKind::Array: {
       Json array = Json::array();
       for (const Value& item : *value.If<ValueArray>()) array.push_back(ToJson(item));
@@ -101,7 +106,8 @@ class Reader {
   };
 
   static std::optional<Value> Tagged(const std::string& tag, const Value& inner) {
-    if (tag == "$ts" && inner.If<std::int64_t>()) return Value(UtcTime(std::chrono::microseconds(*inner.If<std::int64_t>())));
+    if (tag == "$ts" && inner.If<std::int64_t>())
+      return Value(UtcTime(std::chrono::microseconds(*inner.If<std::int64_t>())));
     const std::string* name = inner.If<std::string>();
     if (tag != "$double" || name == nullptr) return std::nullopt;
     if (*name == "nan") return Value(std::numeric_limits<double>::quiet_NaN());
@@ -120,9 +126,12 @@ class Reader {
       return true;
     }
     Open& parent = _open.back();
-    if (ValueArray* array = parent.container.If<ValueArray>()) array->push_back(std::move(value));
-    else if (parent.nextIsTag) parent.tagValue = std::move(value);
-    else parent.container.If<ValueMap>()->insert_or_assign(std::move(parent.key), std::move(value));
+    if (ValueArray* array = parent.container.If<ValueArray>())
+      array->push_back(std::move(value));
+    else if (parent.nextIsTag)
+      parent.tagValue = std::move(value);
+    else
+      parent.container.If<ValueMap>()->insert_or_assign(std::move(parent.key), std::move(value));
     return true;
   }
   bool InTagSlot() const { return !_open.empty() && _open.back().nextIsTag; }
