@@ -55,13 +55,7 @@ void SqliteDocumentStore::Worker::Enqueue(Job job) {
   _shared->wake.notify_one();
 }
 
-void SqliteDocumentStore::Worker::Read(const Job& job) {
-  if (_shared->pending.load() == 0) {
-    job(*_reader);
-    return;
-  }
-  Enqueue(job);
-}
+bool SqliteDocumentStore::Worker::NothingPending() const { return _shared->pending.load() == 0; }
 
 bool SqliteDocumentStore::Worker::PollDueLocked(std::unique_lock<std::mutex>& lock) {
   if (_shared->listeners.empty()) {
