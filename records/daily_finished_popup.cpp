@@ -5,7 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "records/dailies_utility.h"
-#include "records/round_popup_layout.h"
+#include "common/layout/palette.h"
 #include "common/number_format.h"
 #include "shop/multiplier_ad_utility.h"
 
@@ -66,22 +66,17 @@ Template<DailyFinishedPopup> DailyFinishedPopupTemplate() {
   return [](GameObject& parent) -> DailyFinishedPopup& {
     RoundPopupFrame frame = BuildRoundPopupFrame(parent, "DailyFinishedPopup");
     auto& popup = frame.root->AddComponent<DailyFinishedPopup>();
-    GameObject& panel = *frame.panel;
-    popup.anim = frame.anim;
-    popup.statusLabel = AddPopupLabel(panel, "status", {0, -700}, {900, 110}, 96);
-    popup.gameTypeLabel = AddPopupLabel(panel, "gameType", {0, -610}, {900, 60}, 44);
-    popup.coinsLabel = AddCoinsRow(panel, -520);
-    popup.playsLabel = AddPopupStatistic(panel, "plays", "PLAYED", -330, -380).value;
-    popup.winPercLabel = AddPopupStatistic(panel, "winPerc", "WIN %", -110, -380).value;
-    popup.streakLabel = AddPopupStatistic(panel, "streak", "STREAK", 110, -380).value;
-    popup.maxLabel = AddPopupStatistic(panel, "max", "MAX STREAK", 330, -380).value;
-    popup.guesses = AddGuessBars(panel, 130);
+    AddRoundPopupParts(popup, frame);
+    GameObject& statistics = AddStatisticsRow(*frame.panel, 0);
+    popup.playsLabel = AddPopupStatistic(statistics, "plays", "PLAYED").value;
+    popup.winPercLabel = AddPopupStatistic(statistics, "winPerc", "WIN %").value;
+    popup.streakLabel = AddPopupStatistic(statistics, "streak", "STREAK").value;
+    popup.maxLabel = AddPopupStatistic(statistics, "max", "MAX STREAK").value;
     // Both share buttons take the same place; Show picks the one in use.
-    popup.shareTextiOSButton = AddPopupButton(panel, "shareTextiOS", "SHARE", {-230, 590}, PrimaryButtonColor);
-    popup.shareTextAndroidButton = AddPopupButton(panel, "shareText", "SHARE", {-230, 590}, PrimaryButtonColor);
-    popup.screenshotButton = AddPopupButton(panel, "screenshot", "SCREENSHOT", {230, 590}, SecondaryButtonColor);
-    popup.backButton = AddPopupButton(panel, "back", "BACK", {-230, 730}, SecondaryButtonColor);
-    popup.onAdWatchButton = AddPopupButton(panel, "watchAdvert", "+50% COINS (AD)", {230, 730}, AdvertButtonColor);
+    popup.shareTextiOSButton =
+        AddPopupButton(*frame.panel, "shareTextiOS", "SHARE", 0, PopupSide::Left, ui::Palette::Primary);
+    popup.shareTextAndroidButton =
+        AddPopupButton(*frame.panel, "shareText", "SHARE", 0, PopupSide::Left, ui::Palette::Primary);
     popup.onAdWatchButton->onClick.AddListener([handle = MakeHandle(popup)] {
       if (DailyFinishedPopup* live = handle.Get()) live->OnAdWatchButton();
     });

@@ -16,7 +16,7 @@
 #include "records/challenge_finished_popup.h"
 #include "records/daily_finished_popup.h"
 #include "records/round_popup_canvas.h"
-#include "records/round_popup_layout.h"
+#include "records/round_finished_popup.h"
 #include "tests/support/records_services.h"
 
 namespace zr {

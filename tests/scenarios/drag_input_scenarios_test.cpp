@@ -218,7 +218,7 @@ TEST_F(DragInputScenario, AnAcceptedGuessFliesToItsRowAndLeavesTheSlotsEmpty) {
     EXPECT_NEAR(tile.rectTransform().WorldPosition().y, socket.rectTransform().WorldPosition().y, 0.01f);
     EXPECT_NEAR(tile.rectTransform().WorldScale().x, scale, 1e-4f);
   }
-  EXPECT_EQ(Board().tileMover->rectTransform().Position(), Board().tileMover->StartPosition());
+  EXPECT_EQ(Board().tileMover->rectTransform().AnchoredPosition(), Board().tileMover->StartPosition());
 }
 
 TEST(EasyRoundScenario, TheFreeLetterIsNeverFirstOrLastAndTapsPassOverIt) {
