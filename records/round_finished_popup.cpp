@@ -9,7 +9,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
-#include "platform/engine/list_layout.h"
 #include "platform/engine/tweens.h"
 #include "words/round_results.h"
 
@@ -42,16 +41,16 @@ Handle<TextLabel> AddCoinsRow(GameObject& panel, float y) {
                                  {220, 80}, ui::Pin::Centre({40, y})));
 }
 
-// The distribution title and six bars for 1 to 6 guesses, left to right.
+// The distribution title over a column of six bars, 1 guess at the top to 6
+// at the bottom.
 std::vector<Handle<GuessDistribution>> AddGuessBars(GameObject& panel) {
   ui::AddLabel(panel, "distributionTitle", "GUESS DISTRIBUTION", ui::TextStyles::Caption, {800, 50},
                ui::Pin::Centre({0, -250}));
-  GameObject& row = ui::AddRow(panel, "distribution", 700, 20, ui::Pin::Centre({0, 130}));
+  GameObject& column = ui::AddColumn(panel, "distribution", 840, 20, ui::Pin::Centre({0, 130}));
   std::vector<Handle<GuessDistribution>> bars;
   for (int guessCount = 1; guessCount <= 6; ++guessCount) {
-    bars.push_back(MakeHandle(Instantiate(GuessDistributionTemplate(guessCount), row)));
+    bars.push_back(MakeHandle(Instantiate(GuessDistributionTemplate(guessCount), column)));
   }
-  row.GetComponent<ListLayout>()->Rebuild();
   return bars;
 }
 
