@@ -8,7 +8,6 @@
 #include "records/challenges_utility.h"
 #include "common/layout/palette.h"
 #include "common/number_format.h"
-#include "shop/multiplier_ad_utility.h"
 
 namespace zr {
 
@@ -26,7 +25,7 @@ void ChallengeFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::in
                                   std::int32_t currentGuess, std::function<void()> onNextChallenegeButton,
                                   std::function<void()> onBackButton, std::function<void()> onSSButton,
                                   std::function<void()> onAdWatched) {
-  _onAdWatchedAction = std::move(onAdWatched);
+  SetAdWatchedAction(std::move(onAdWatched));
   SetLabelText(coinsLabel, FormatN0(coins));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "RUN FINISHED!");
   SetLabelText(currentHeader, isCorrect ? "CURRENT" : "FINAL");
@@ -46,22 +45,6 @@ void ChallengeFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::in
   if (Animator* animator = anim.Get()) animator->SetTrigger("open");
 }
 
-void ChallengeFinishedPopup::OnAdWatchButton() {
-  assert(MultiplierAdUtility::Instance != nullptr && "The advert button needs a MultiplierAdUtility.");
-  if (MultiplierAdUtility::Instance == nullptr) return;
-  // As in the daily popup: a reward that outlives the popup has no round left.
-  MultiplierAdUtility::Instance->SetupAdAndPlay([popup = MakeHandle(*this)] {
-    if (ChallengeFinishedPopup* live = popup.Get()) live->GrantReward();
-  });
-}
-
-void ChallengeFinishedPopup::GrantReward() {
-  if (_rewardGranted) return;
-  _rewardGranted = true;
-  if (_onAdWatchedAction) _onAdWatchedAction();
-  if (Button* button = onAdWatchButton.Get()) button->SetInteractable(false);
-}
-
 Template<ChallengeFinishedPopup> ChallengeFinishedPopupTemplate() {
   return [](GameObject& parent) -> ChallengeFinishedPopup& {
     RoundPopupFrame frame = BuildRoundPopupFrame(parent, "ChallengeFinishedPopup");
@@ -75,9 +58,6 @@ Template<ChallengeFinishedPopup> ChallengeFinishedPopupTemplate() {
     popup.bestLabel = AddPopupStatistic(statistics, "best", "BEST").value;
     popup.nextChallenge =
         AddPopupButton(*frame.panel, "nextChallenge", "NEXT WORD", 0, PopupSide::Left, ui::Palette::Primary);
-    popup.onAdWatchButton->onClick.AddListener([handle = MakeHandle(popup)] {
-      if (ChallengeFinishedPopup* live = handle.Get()) live->OnAdWatchButton();
-    });
     return popup;
   };
 }

@@ -38,15 +38,6 @@ class ChallengeFinishedPopup : public RoundFinishedPopup {
   void Show(bool isCorrect, Difficulty difficulty, std::int32_t coins, std::int32_t currentGuess,
             std::function<void()> onNextChallenegeButton, std::function<void()> onBackButton,
             std::function<void()> onSSButton, std::function<void()> onAdWatched);
-
-  // Bound to onAdWatchButton by the layout; as DailyFinishedPopup's.
-  void OnAdWatchButton();
-
- private:
-  void GrantReward();
-
-  std::function<void()> _onAdWatchedAction;
-  bool _rewardGranted = false;
 };
 
 // The popup over the whole screen, built hidden; see

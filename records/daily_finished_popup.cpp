@@ -7,7 +7,6 @@
 #include "records/dailies_utility.h"
 #include "common/layout/palette.h"
 #include "common/number_format.h"
-#include "shop/multiplier_ad_utility.h"
 
 namespace zr {
 
@@ -24,7 +23,7 @@ DailyStatistics StatisticsOf(Difficulty difficulty) {
 void DailyFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::int32_t coins, std::int32_t currentGuess,
                               std::function<void()> onShareTextButton, std::function<void()> onBackButton,
                               std::function<void()> onSSButton, std::function<void()> onAdWatched) {
-  _onAdWatchedAction = std::move(onAdWatched);
+  SetAdWatchedAction(std::move(onAdWatched));
   SetLabelText(coinsLabel, FormatN0(coins));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "FAILURE!");
   SetLabelText(gameTypeLabel, GameTypeText("DAILY", difficulty));
@@ -44,24 +43,6 @@ void DailyFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::int32_
   if (Animator* animator = anim.Get()) animator->SetTrigger("open");
 }
 
-void DailyFinishedPopup::OnAdWatchButton() {
-  assert(MultiplierAdUtility::Instance != nullptr && "The advert button needs a MultiplierAdUtility.");
-  if (MultiplierAdUtility::Instance == nullptr) return;
-  // The reward may arrive after the popup is gone (its scene unloaded during
-  // the advert): then there is no round left to grant it to.
-  MultiplierAdUtility::Instance->SetupAdAndPlay([popup = MakeHandle(*this)] {
-    if (DailyFinishedPopup* live = popup.Get()) live->GrantReward();
-  });
-}
-
-void DailyFinishedPopup::GrantReward() {
-  // One bonus per round, even if the advert service reports a reward twice.
-  if (_rewardGranted) return;
-  _rewardGranted = true;
-  if (_onAdWatchedAction) _onAdWatchedAction();
-  if (Button* button = onAdWatchButton.Get()) button->SetInteractable(false);
-}
-
 Template<DailyFinishedPopup> DailyFinishedPopupTemplate() {
   return [](GameObject& parent) -> DailyFinishedPopup& {
     RoundPopupFrame frame = BuildRoundPopupFrame(parent, "DailyFinishedPopup");
@@ -77,9 +58,6 @@ Template<DailyFinishedPopup> DailyFinishedPopupTemplate() {
         AddPopupButton(*frame.panel, "shareTextiOS", "SHARE", 0, PopupSide::Left, ui::Palette::Primary);
     popup.shareTextAndroidButton =
         AddPopupButton(*frame.panel, "shareText", "SHARE", 0, PopupSide::Left, ui::Palette::Primary);
-    popup.onAdWatchButton->onClick.AddListener([handle = MakeHandle(popup)] {
-      if (DailyFinishedPopup* live = handle.Get()) live->OnAdWatchButton();
-    });
     return popup;
   };
 }

@@ -39,17 +39,6 @@ class DailyFinishedPopup : public RoundFinishedPopup {
   void Show(bool isCorrect, Difficulty difficulty, std::int32_t coins, std::int32_t currentGuess,
             std::function<void()> onShareTextButton, std::function<void()> onBackButton,
             std::function<void()> onSSButton, std::function<void()> onAdWatched);
-
-  // Bound to onAdWatchButton by the layout. Asks for a rewarded advert; when
-  // its reward arrives the advert-watched action runs once and the button stops
-  // being interactable. With no advert ready nothing changes.
-  void OnAdWatchButton();
-
- private:
-  void GrantReward();
-
-  std::function<void()> _onAdWatchedAction;
-  bool _rewardGranted = false;
 };
 
 // The popup over the whole screen: a dimmed backdrop and a centred panel.

@@ -10,6 +10,7 @@
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "platform/engine/tweens.h"
+#include "shop/multiplier_ad_utility.h"
 #include "words/round_results.h"
 
 namespace zr {
@@ -56,6 +57,22 @@ std::vector<Handle<GuessDistribution>> AddGuessBars(GameObject& panel) {
 
 }  // namespace
 
+void RoundFinishedPopup::OnAdWatchButton() {
+  assert(MultiplierAdUtility::Instance != nullptr && "The advert button needs a MultiplierAdUtility.");
+  if (MultiplierAdUtility::Instance == nullptr) return;
+  MultiplierAdUtility::Instance->SetupAdAndPlay([popup = MakeHandle(*this)] {
+    if (RoundFinishedPopup* live = popup.Get()) live->GrantReward();
+  });
+}
+
+void RoundFinishedPopup::GrantReward() {
+  // One bonus per round, even if the advert service reports a reward twice.
+  if (_rewardGranted) return;
+  _rewardGranted = true;
+  if (_onAdWatchedAction) _onAdWatchedAction();
+  if (Button* button = onAdWatchButton.Get()) button->SetInteractable(false);
+}
+
 RoundPopupFrame BuildRoundPopupFrame(GameObject& parent, const std::string& name) {
   GameObject& root = ui::AddLayer(parent, name);
   auto& group = root.AddComponent<HitGroup>();
@@ -91,6 +108,9 @@ void AddRoundPopupParts(RoundFinishedPopup& popup, const RoundPopupFrame& frame)
   popup.backButton = AddPopupButton(panel, "back", "BACK", 1, PopupSide::Left, ui::Palette::Secondary);
   popup.onAdWatchButton =
       AddPopupButton(panel, "watchAdvert", "+50% COINS (AD)", 1, PopupSide::Right, ui::Palette::Advert);
+  popup.onAdWatchButton->onClick.AddListener([handle = MakeHandle(popup)] {
+    if (RoundFinishedPopup* live = handle.Get()) live->OnAdWatchButton();
+  });
 }
 
 GameObject& AddStatisticsRow(GameObject& panel, float spacing) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/difficulty.h"
@@ -21,8 +22,8 @@ inline constexpr double PopupOpenSeconds = 0.3;
 
 // What the daily and the challenge popup share, over the board when a round
 // ends: the outcome, the game type, the coins, the guess distribution and
-// the back, screenshot and watch-advert buttons, and the animation that
-// opens it. Each popup adds its own statistics and buttons.
+// the back, screenshot and watch-advert buttons, the animation that opens
+// it, and the advert bonus. Each popup adds its own statistics and buttons.
 class RoundFinishedPopup : public Component {
  public:
   Handle<TextLabel> statusLabel;
@@ -33,6 +34,23 @@ class RoundFinishedPopup : public Component {
   Handle<Button> screenshotButton;
   Handle<Button> onAdWatchButton;
   Handle<Animator> anim;
+
+  // Bound to onAdWatchButton by the layout. Asks MultiplierAdUtility::Instance
+  // for a rewarded advert; when its reward arrives the advert-watched action
+  // runs once and the button stops being interactable. With no advert ready
+  // nothing changes; a reward that arrives after the popup is gone (its scene
+  // unloaded during the advert) grants nothing.
+  void OnAdWatchButton();
+
+ protected:
+  // Show hands in the action the reward runs.
+  void SetAdWatchedAction(std::function<void()> action) { _onAdWatchedAction = std::move(action); }
+
+ private:
+  void GrantReward();
+
+  std::function<void()> _onAdWatchedAction;
+  bool _rewardGranted = false;
 };
 
 // The popup's root over the whole of `parent` and the panel its parts go on.
