@@ -6,6 +6,7 @@
 
 #include "board_drag/drop_zone.h"
 #include "board_drag/guess_tile.h"
+#include "round/burst_point.h"
 #include "round/round_screen_overlays.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
@@ -168,8 +169,10 @@ BoardPieces BuildBoard(GameObject& root) {
   pieces.backspace = MakeHandle(ui::AddButton(board, "Backspace", "DEL", ui::ButtonStyles::Primary, {150, 128},
                                               ui::Pin::Bottom(BankMargin, 435)));
 
-  // Tiles draw above the slots and the bank; the carrier above them all.
-  pieces.tileArea = ui::AddLayer(board, "TileArea").handle();
+  // Tiles draw above the slots and the bank; the carrier above them all. The
+  // tiles hang from where the guess row hangs, so a slot's tile stays on its
+  // slot when the window changes shape.
+  pieces.tileArea = ui::AddBox(board, "TileArea", kRowSize, ui::Pin::Bottom(GuessRowMargin)).handle();
   GameObject& carrier = ui::AddBox(board, "TileMover", kRowSize, ui::Pin::Bottom(GuessRowMargin));
   pieces.mover = MakeHandle(carrier.AddComponent<TileMover>());
   return pieces;
@@ -187,7 +190,6 @@ void WireBoard(GameplayControllerNew& controller, const BoardPieces& pieces, Han
   controller.tileMover = pieces.mover;
   controller.previousGuesses = pieces.history;
   controller.containerImage = pieces.containerImage;
-  controller.explosionPosition = pieces.guessRow->rectTransform().WorldPosition();
   auto self = MakeHandle(controller);
   pieces.submit->onClick.AddListener([self] {
     if (auto* board = self.Get()) board->SubmitButtonPressed();
@@ -244,6 +246,7 @@ GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferenc
 
   auto& controller = pieces.board->AddComponent<GameplayControllerNew>(preferences, random);
   WireBoard(controller, pieces, MakeHandle(canvas));
+  pieces.guessRow->AddComponent<BurstPoint<GameplayControllerNew>>(MakeHandle(controller));
   controller.backgroundController = MakeHandle(*screen.background);
   overlays.WireInto(controller);
   return controller;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "round/burst_point.h"
 #include "round/round_screen_overlays.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
@@ -49,7 +50,7 @@ GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Ran
   controller.areaTransform = pieces.area;
   controller.brimbleAreaGroup = pieces.areaLayout;
   controller.keyBoardController = pieces.keyboard;
-  controller.explosionPosition = pieces.area->rectTransform().WorldPosition();
+  pieces.area->AddComponent<BurstPoint<GameplayController>>(MakeHandle(controller));
   controller.backgroundController = MakeHandle(*screen.background);
   overlays.WireInto(controller);
   return controller;
