@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "records/dailies_utility.h"
+#include "common/generic_utility.h"
 #include "common/layout/palette.h"
 #include "common/number_format.h"
 
@@ -24,7 +25,7 @@ void DailyFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::int32_
                               std::function<void()> onShareTextButton, std::function<void()> onBackButton,
                               std::function<void()> onSSButton, std::function<void()> onAdWatched) {
   SetAdWatchedAction(std::move(onAdWatched));
-  SetLabelText(coinsLabel, FormatN0(coins));
+  SetLabelText(coinsLabel, FormatN0(coins, ScreenDigitGrouping()));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "FAILURE!");
   SetLabelText(gameTypeLabel, GameTypeText("DAILY", difficulty));
 
