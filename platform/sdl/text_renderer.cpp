@@ -152,6 +152,14 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
   }
 }
 
+float TextRenderer::Width(const std::string& text, float pixelSize) {
+  if (!_fontFile || text.empty()) return 0;
+  TTF_Font* font = Font(std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize));
+  int measured = 0;
+  if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &measured, nullptr) != 0) return 0;
+  return static_cast<float>(measured);
+}
+
 void TextRenderer::EndFrame() {
   ++_frame;
   std::erase_if(_lines, [this](auto& entry) {

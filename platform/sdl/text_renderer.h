@@ -37,6 +37,9 @@ class TextRenderer {
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
   // the font size in drawable pixels.
   void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
+  // The width in drawable pixels of `text` as one line (no wrapping) at the
+  // pixel size Draw would use; 0 without a font.
+  float Width(const std::string& text, float pixelSize);
   // Forgets textures not drawn for a number of frames.
   void EndFrame();
 
