@@ -12,6 +12,7 @@
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
 #include "menus/login_page_controller.h"
+#include "menus/main_menu_controller.h"
 #include "menus/main_menu_scene.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
@@ -92,6 +93,16 @@ void ScenarioWorld::Restart() {
   OpenFrontDoor(engine, *platform);
 }
 
+MainMenuController* ScenarioWorld::MainMenu() const {
+  GameObject* root = engine.Find(SceneNames::MainMenuScene);
+  return root != nullptr ? root->GetComponent<MainMenuController>() : nullptr;
+}
+
+bool ScenarioWorld::CoverIsDown() const {
+  const GameObject* cover = engine.Find("LoadingScreen/cover");
+  return !services.loading->isMovingScenes && (cover == nullptr || !cover->IsActive());
+}
+
 LoginPageController* ScenarioWorld::LoginPage() const {
   GameObject* root = engine.Find("LoginPage");
   return root != nullptr ? root->GetComponent<LoginPageController>() : nullptr;
@@ -140,9 +151,7 @@ GameplayControllerNew& ScenarioWorld::WaitForBoard(int freeLetterDraw) {
   if (round != nullptr && round->Difficulty == Difficulty::Easy) random.Queue(freeLetterDraw);
   engine.RunFrames(1);
   // The player can touch the board once the loading cover has faded away.
-  const GameObject* cover = engine.Find("LoadingScreen/cover");
-  EXPECT_TRUE(RunUntil([&] { return !services.loading->isMovingScenes && (cover == nullptr || !cover->IsActive()); }))
-      << "the loading cover stayed up";
+  EXPECT_TRUE(RunUntil([&] { return CoverIsDown(); })) << "the loading cover stayed up";
   return Board();
 }
 

@@ -26,6 +26,11 @@
 #include "platform/testing/seeded_random.h"
 #include "common/difficulty.h"
 
+namespace zr {
+class LoginPageController;
+class MainMenuController;
+}  // namespace zr
+
 namespace zr::testing {
 
 // The word files of every scenario: one five-letter answer and one
@@ -142,6 +147,11 @@ class ScenarioWorld {
   void Restart();
   // The login page of the start-up scene; nullptr once it is gone.
   LoginPageController* LoginPage() const;
+  // The live main menu; nullptr while there is none.
+  MainMenuController* MainMenu() const;
+  // No transition runs and the loading cover has gone: the player can touch
+  // the screen.
+  bool CoverIsDown() const;
 
  private:
   void BuildServices();
