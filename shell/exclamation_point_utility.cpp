@@ -8,7 +8,6 @@ namespace zr {
 namespace {
 
 constexpr Vec2 kBadgeSize{72, 72};
-constexpr Color kBadgeColor{214, 40, 52, 255};
 
 }  // namespace
 
@@ -22,7 +21,7 @@ bool ExclamationPointUtility::IsExclaimationPointActive() const {
 }
 
 GameObject& AddExclamationBadge(GameObject& button, Vec2 position) {
-  Image& badge = ShellLayout::AddImage(button, "ExclamationPoint", "badge_circle", kBadgeColor, position, kBadgeSize);
+  Image& badge = ShellLayout::AddImage(button, "ExclamationPoint", "badge_circle", ExclamationBadgeColor, position, kBadgeSize);
   badge.SetRaycastTarget(false);
   ShellLayout::AddLabel(badge.gameObject(), "mark", "!", 52, {0, 0}, kBadgeSize);
   badge.gameObject().SetActive(false);

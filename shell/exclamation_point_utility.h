@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
@@ -21,6 +22,8 @@ class ExclamationPointUtility : public Component {
   // True when the badge is really visible: it and every parent are shown.
   bool IsExclaimationPointActive() const;
 };
+
+inline constexpr Color ExclamationBadgeColor{214, 40, 52, 255};
 
 // A red round badge with "!" at `position` of `button` (its own
 // coordinates), drawn above the button's label and taking no pointer hits,
