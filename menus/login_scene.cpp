@@ -16,9 +16,9 @@ using namespace MenuLook;
 
 constexpr Vec2 kWide{960, 140};
 constexpr Vec2 kAreaButton{860, ButtonHeight};
-constexpr Vec2 kRegisterPanelAt{0, 140};
-constexpr Vec2 kRegisterPanelSize{960, 940};
-constexpr float kTabY = -375;
+constexpr Vec2 kRegisterPanelAt{0, 60};
+constexpr Vec2 kRegisterPanelSize{960, 900};
+constexpr float kTabY = -365;
 constexpr Vec2 kTabSize{430, 130};
 // A name is checked when it is created, so the field takes more than the
 // 16 allowed (and the player hears why); the cap only stops a runaway paste.
@@ -50,7 +50,7 @@ char32_t NameCharacter(const std::string&, std::size_t, char32_t added) {
 }
 
 InputField& AddNameInput(GameObject& area) {
-  Image& face = ShellLayout::AddImage(area, "nameInput", "field", Field, {0, -80}, kAreaButton);
+  Image& face = ShellLayout::AddImage(area, "nameInput", "field", Field, {0, -110}, kAreaButton);
   auto& input = face.gameObject().AddComponent<InputField>();
   input.SetCharacterLimit(kNameFieldLimit);
   input.SetFilter(&NameCharacter);
@@ -60,15 +60,17 @@ InputField& AddNameInput(GameObject& area) {
 
 GameObject& AddArea(GameObject& panel, const std::string& name, const std::string& caption) {
   GameObject& area = ShellLayout::Place(panel.engine().CreateObject(name, &panel), {0, 0}, kRegisterPanelSize);
-  ShellLayout::AddLabel(area, "caption", caption, LabelSize, {0, -210}, {860, 80});
+  ShellLayout::AddLabel(area, "caption", caption, LabelSize, {0, -230}, {860, 70});
   return area;
 }
 
 void BuildRegisterArea(GameObject& panel, RegisterScreen& screen) {
   GameObject& area = AddArea(panel, "registerArea", "CHOOSE A NAME");
   InputField& input = AddNameInput(area);
-  ShellLayout::AddLabel(area, "hint", "Up to 16 characters", CaptionSize, {0, 30}, {860, 60});
-  Button& create = AddPrimaryButton(area, "createButton", "CREATE ACCOUNT", {0, 300}, {860, 150});
+  ShellLayout::AddLabel(area, "hint", "Up to 16 characters", CaptionSize, {0, 0}, {860, 50});
+  ShellLayout::AddLabel(area, "about", "Your name is shown on the leaderboards\nand to your friends.", CaptionSize,
+                        {0, 110}, {860, 110});
+  Button& create = AddPrimaryButton(area, "createButton", "CREATE ACCOUNT", {0, 320}, {860, 150});
   auto self = MakeHandle(screen);
   create.onClick.AddListener([self] {
     if (auto* register_ = self.Get()) register_->CreatePlayerButton();
@@ -83,7 +85,7 @@ void BuildRegisterArea(GameObject& panel, RegisterScreen& screen) {
 
 void BuildLoginArea(GameObject& panel, RegisterScreen& screen, LoginPageController& page) {
   GameObject& area = AddArea(panel, "loginArea", "FIND YOUR ACCOUNT");
-  ShellLayout::AddLabel(area, "hint", "Linked to one of these before?", CaptionSize, {0, -140}, {860, 60});
+  ShellLayout::AddLabel(area, "hint", "Linked to one of these before?", CaptionSize, {0, -160}, {860, 50});
   auto& login = area.AddComponent<LoginScreenController>();
   login.loginPageController = MakeHandle(page);
   auto self = MakeHandle(login);
@@ -97,7 +99,7 @@ void BuildLoginArea(GameObject& panel, RegisterScreen& screen, LoginPageControll
       {"appleButton", "SIGN IN WITH APPLE", &LoginScreenController::LoginWithAppleButton},
       {"googleButton", "GOOGLE PLAY GAMES", &LoginScreenController::LoginWithGooglePlayButton},
   };
-  float y = -40;
+  float y = -30;
   for (const Provider& provider : providers) {
     Button& button = AddSecondaryButton(area, provider.name, provider.text, {0, y}, kAreaButton);
     button.onClick.AddListener([self, press = provider.press] {

@@ -26,6 +26,7 @@ constexpr const char* kDifficultyNames[] = {"EASY", "MEDIUM", "HARD"};
 constexpr Vec2 kBigButton{880, 190};
 constexpr Vec2 kGridButton{430, 150};
 constexpr float kGridColumn = 225;
+constexpr float kGridLabelSize = 44;
 constexpr Vec2 kRowButton{880, 150};
 constexpr float kFirstRowY = -330;
 constexpr float kRowPitch = 290;
@@ -43,14 +44,15 @@ struct PlaceholderMenu {
   const char* buttonText;
   const char* menuTitle;
   Vec2 position;
+  Vec2 size;
 };
 
 constexpr PlaceholderMenu kPlaceholders[] = {
-    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS", {-kGridColumn, 130}},
-    {"friendsButton", "FRIENDS", "FRIENDS", {kGridColumn, 130}},
-    {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 300}},
-    {"coinsButton", "COINS", "COINS", {kGridColumn, 300}},
-    {"settingsButton", "SETTINGS", "SETTINGS", {-kGridColumn, 470}},
+    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS", {-kGridColumn, 130}, kGridButton},
+    {"friendsButton", "FRIENDS", "FRIENDS", {kGridColumn, 130}, kGridButton},
+    {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 300}, kGridButton},
+    {"coinsButton", "COINS", "COINS", {kGridColumn, 300}, kGridButton},
+    {"settingsButton", "SETTINGS", "SETTINGS", {0, 470}, {kBigButton.x, kGridButton.y}},
 };
 
 void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel& comingSoon,
@@ -69,7 +71,8 @@ void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel
   auto panel = MakeHandle(comingSoon);
   for (const PlaceholderMenu& placeholder : kPlaceholders) {
     Button& button = AddSecondaryButton(screen, placeholder.buttonName, placeholder.buttonText, placeholder.position,
-                                        kGridButton);
+                                        placeholder.size);
+    button.gameObject().FindChild("label")->GetComponent<TextLabel>()->SetFontSize(kGridLabelSize);
     button.onClick.AddListener([panel, title = std::string(placeholder.menuTitle)] {
       if (auto* shown = panel.Get()) shown->Open(title);
     });
@@ -96,13 +99,13 @@ RowPieces AddDifficultyRow(GameObject& screen, std::size_t index) {
   const float y = kFirstRowY + kRowPitch * static_cast<float>(index);
   const std::string name = kDifficultyNames[index];
   Button& button = AddSecondaryButton(screen, "play" + name, name, {0, y}, kRowButton);
-  TextLabel& status = AddBandLabel(screen, "status" + name, "", CaptionSize + 4, {0, y + 120}, {880, 76});
+  TextLabel& status = AddBandLabel(screen, "status" + name, "", CaptionSize + 4, {0, y + 135}, {880, 76});
   return {&button, button.gameObject().FindChild("label")->GetComponent<TextLabel>(), &status};
 }
 
 DailyScreenController& BuildDailyScreen(GameObject& root, const MainMenuDevices& devices) {
   GameObject& screen = AddScreen(root, "DailyScreen");
-  AddBandLabel(screen, "Title", "DAILY WORDS", HeadingSize, {0, -580}, {960, 150});
+  AddBandLabel(screen, "Title", "DAILY WORDS", HeadingSize, {0, -540}, {960, 150});
   auto& controller = screen.AddComponent<DailyScreenController>(devices.clock, devices.board);
   for (std::size_t i = 0; i < controller.rows.size(); ++i) {
     RowPieces pieces = AddDifficultyRow(screen, i);
@@ -116,7 +119,7 @@ DailyScreenController& BuildDailyScreen(GameObject& root, const MainMenuDevices&
 
 ChallengeScreenController& BuildChallengeScreen(GameObject& root, const MainMenuDevices& devices) {
   GameObject& screen = AddScreen(root, "ChallengeScreen");
-  AddBandLabel(screen, "Title", "CHALLENGE", HeadingSize, {0, -580}, {960, 150});
+  AddBandLabel(screen, "Title", "CHALLENGE", HeadingSize, {0, -540}, {960, 150});
   auto& controller = screen.AddComponent<ChallengeScreenController>(devices.board);
   for (std::size_t i = 0; i < controller.rows.size(); ++i) {
     RowPieces pieces = AddDifficultyRow(screen, i);

@@ -208,7 +208,7 @@ void TreeRenderer::DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float
 void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha,
                                   const std::optional<SDL_Rect>& clip) {
   SDL_FRect inner{rect.x + rect.h * 0.25f, rect.y, rect.w - rect.h * 0.5f, rect.h};
-  const float pixels = rect.h * 0.5f;
+  const float pixels = rect.h * 0.4f;
   const float caretWidth = std::max(2.0f, pixels * 0.08f);
   if (field.Text().empty() && !field.Placeholder().empty()) {
     _text.Draw(field.Placeholder(), inner, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
