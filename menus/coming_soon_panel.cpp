@@ -59,12 +59,11 @@ Template<ComingSoonPanel> ComingSoonPanelTemplate() {
     Image& backdrop = ShellLayout::AddImage(parent, "ComingSoonPanel", "", {0, 0, 0, 160}, kHidden,
                                             Canvas::ReferenceSize);
     GameObject& root = backdrop.gameObject();
-    GameObject& panel = AddPanel(root, "panel", {0, 40}, {960, 1000});
-    TextLabel& title = ShellLayout::AddLabel(panel, "title", "", 72, {0, -300}, {880, 120});
-    ShellLayout::AddLabel(panel, "comingSoon", "COMING SOON", 96, {0, -40}, {880, 140});
-    ShellLayout::AddLabel(panel, "body", "This part of the game is not built yet.", LabelSize - 4, {0, 120},
-                          {880, 140});
-    Button& back = AddSecondaryButton(panel, "backButton", "BACK", {-330, -420}, {240, 120});
+    GameObject& panel = AddPanel(root, "panel", {0, 0}, {960, 860});
+    Button& back = AddSecondaryButton(panel, "backButton", "BACK", {-340, -350}, {240, 120});
+    TextLabel& title = AddLabel(panel, "title", "", 72, {0, -190}, {880, 110});
+    AddLabel(panel, "comingSoon", "COMING SOON", 96, {0, 0}, {880, 140});
+    AddLabel(panel, "body", "This part of the game is not built yet.", LabelSize - 4, {0, 160}, {880, 100});
     auto& controller = root.AddComponent<ComingSoonPanel>();
     controller.titleText = MakeHandle(title);
     Animator& animator = root.AddComponent<Animator>();

@@ -16,7 +16,7 @@ using namespace MenuLook;
 
 constexpr Vec2 kWide{960, 140};
 constexpr Vec2 kAreaButton{860, ButtonHeight};
-constexpr Vec2 kRegisterPanelAt{0, 60};
+constexpr Vec2 kRegisterPanelAt{0, 140};
 constexpr Vec2 kRegisterPanelSize{960, 900};
 constexpr float kTabY = -365;
 constexpr Vec2 kTabSize{430, 130};
@@ -25,7 +25,7 @@ constexpr Vec2 kTabSize{430, 130};
 constexpr std::size_t kNameFieldLimit = 32;
 
 void AddTitle(GameObject& root) {
-  AddBandLabel(root, "Title", "ZIRURIZE", 110, {0, -700}, {960, 200});
+  AddBandLabel(root, "Title", "ZIRURIZE", 110, {0, -500}, {960, 200});
 }
 
 TextLabel& AddLoadingText(GameObject& root) {
@@ -60,15 +60,15 @@ InputField& AddNameInput(GameObject& area) {
 
 GameObject& AddArea(GameObject& panel, const std::string& name, const std::string& caption) {
   GameObject& area = ShellLayout::Place(panel.engine().CreateObject(name, &panel), {0, 0}, kRegisterPanelSize);
-  ShellLayout::AddLabel(area, "caption", caption, LabelSize, {0, -230}, {860, 70});
+  AddLabel(area, "caption", caption, LabelSize, {0, -230}, {860, 70});
   return area;
 }
 
 void BuildRegisterArea(GameObject& panel, RegisterScreen& screen) {
   GameObject& area = AddArea(panel, "registerArea", "CHOOSE A NAME");
   InputField& input = AddNameInput(area);
-  ShellLayout::AddLabel(area, "hint", "Up to 16 characters", CaptionSize, {0, 0}, {860, 50});
-  ShellLayout::AddLabel(area, "about", "Your name is shown on the leaderboards\nand to your friends.", CaptionSize,
+  AddLabel(area, "hint", "Up to 16 characters", CaptionSize, {0, 0}, {860, 50});
+  AddLabel(area, "about", "Your name is shown on the leaderboards\nand to your friends.", CaptionSize,
                         {0, 110}, {860, 110});
   Button& create = AddPrimaryButton(area, "createButton", "CREATE ACCOUNT", {0, 320}, {860, 150});
   auto self = MakeHandle(screen);
@@ -85,7 +85,7 @@ void BuildRegisterArea(GameObject& panel, RegisterScreen& screen) {
 
 void BuildLoginArea(GameObject& panel, RegisterScreen& screen, LoginPageController& page) {
   GameObject& area = AddArea(panel, "loginArea", "FIND YOUR ACCOUNT");
-  ShellLayout::AddLabel(area, "hint", "Linked to one of these before?", CaptionSize, {0, -160}, {860, 50});
+  AddLabel(area, "hint", "Linked to one of these before?", CaptionSize, {0, -160}, {860, 50});
   auto& login = area.AddComponent<LoginScreenController>();
   login.loginPageController = MakeHandle(page);
   auto self = MakeHandle(login);
@@ -135,8 +135,8 @@ RegisterScreen& BuildRegisterScreen(GameObject& root, LoginPageController& page)
 StoreFailurePanel& BuildFailurePanel(GameObject& root) {
   GameObject& panel = AddPanel(root, "FailurePanel", {0, 0}, {960, 760});
   auto& failure = panel.AddComponent<StoreFailurePanel>();
-  TextLabel& message = ShellLayout::AddLabel(panel, "message", "", 60, {0, -240}, {880, 180});
-  ShellLayout::AddLabel(panel, "body",
+  TextLabel& message = AddLabel(panel, "message", "", 60, {0, -240}, {880, 180});
+  AddLabel(panel, "body",
                         "Nothing was lost: your account stays on this device.\nTry again in a moment.",
                         CaptionSize + 4, {0, -60}, {880, 160});
   Button& retry = AddPrimaryButton(panel, "retryButton", "TRY AGAIN", {0, 120}, kAreaButton);

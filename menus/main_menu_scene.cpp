@@ -48,23 +48,23 @@ struct PlaceholderMenu {
 };
 
 constexpr PlaceholderMenu kPlaceholders[] = {
-    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS", {-kGridColumn, 130}, kGridButton},
-    {"friendsButton", "FRIENDS", "FRIENDS", {kGridColumn, 130}, kGridButton},
-    {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 300}, kGridButton},
-    {"coinsButton", "COINS", "COINS", {kGridColumn, 300}, kGridButton},
-    {"settingsButton", "SETTINGS", "SETTINGS", {0, 470}, {kBigButton.x, kGridButton.y}},
+    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS", {-kGridColumn, 230}, kGridButton},
+    {"friendsButton", "FRIENDS", "FRIENDS", {kGridColumn, 230}, kGridButton},
+    {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 400}, kGridButton},
+    {"coinsButton", "COINS", "COINS", {kGridColumn, 400}, kGridButton},
+    {"settingsButton", "SETTINGS", "SETTINGS", {0, 570}, {kBigButton.x, kGridButton.y}},
 };
 
 void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel& comingSoon,
                      Preferences& preferences) {
   GameObject& screen = AddScreen(root, "MainMenuScreen");
-  AddBandLabel(screen, "Title", "ZIRURIZE", 100, {0, -620}, {960, 170});
+  AddBandLabel(screen, "Title", "ZIRURIZE", 100, {0, -520}, {960, 170});
   auto self = MakeHandle(menu);
-  Button& daily = AddPrimaryButton(screen, "dailyButton", "DAILY WORDS", {0, -360}, kBigButton);
+  Button& daily = AddPrimaryButton(screen, "dailyButton", "DAILY WORDS", {0, -260}, kBigButton);
   daily.onClick.AddListener([self] {
     if (auto* controller = self.Get()) controller->MoveToDailyMenu();
   });
-  Button& challenge = AddSecondaryButton(screen, "challengeButton", "CHALLENGE", {0, -130}, kBigButton);
+  Button& challenge = AddSecondaryButton(screen, "challengeButton", "CHALLENGE", {0, -30}, kBigButton);
   challenge.onClick.AddListener([self] {
     if (auto* controller = self.Get()) controller->MoveToChallengeMenu();
   });

@@ -10,17 +10,29 @@ Button& AddButtonOf(Color color, GameObject& parent, const std::string& name, co
                     Vec2 size) {
   Button& button = ShellLayout::AddButton(parent, name, text, position, size);
   button.gameObject().GetComponent<Image>()->SetColor(color);
-  if (auto* label = button.gameObject().FindChild("label")) label->GetComponent<TextLabel>()->SetFontSize(LabelSize);
+  if (auto* label = button.gameObject().FindChild("label")) {
+    label->GetComponent<TextLabel>()->SetFontSize(LabelSize);
+    label->GetComponent<TextLabel>()->SetMinFontSize(SmallestText);
+  }
   return button;
 }
 
 }  // namespace
 
+TextLabel& AddLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                    Vec2 position, Vec2 size) {
+  TextLabel& label = ShellLayout::AddLabel(parent, name, text, fontSize, position, size);
+  label.SetMinFontSize(SmallestText);
+  return label;
+}
+
 TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
                         Vec2 position, Vec2 size) {
   Image& band = ShellLayout::AddImage(parent, name, "panel", Panel, position, size);
   band.SetRaycastTarget(false);
-  return band.gameObject().AddComponent<TextLabel>(text, fontSize, Text);
+  TextLabel& label = band.gameObject().AddComponent<TextLabel>(text, fontSize, Text);
+  label.SetMinFontSize(SmallestText);
+  return label;
 }
 
 Button& AddPrimaryButton(GameObject& parent, const std::string& name, const std::string& text, Vec2 position,

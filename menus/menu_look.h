@@ -18,7 +18,7 @@ namespace MenuLook {
 
 inline constexpr Color Primary{26, 127, 62, 255};     // the one main action of a screen
 inline constexpr Color Secondary{38, 78, 160, 255};   // every other action
-inline constexpr Color Panel{34, 38, 54, 242};        // panels, bands behind text on a background
+inline constexpr Color Panel{34, 38, 54, 255};        // panels, bands behind text on a background
 inline constexpr Color TabInactive{60, 66, 86, 255};  // a tab not chosen; its text is #C8C8C8
 inline constexpr Color Text{255, 255, 255, 255};
 inline constexpr Color Field{250, 250, 252, 255};     // an input's face, under dark text
@@ -27,6 +27,13 @@ inline constexpr float HeadingSize = 80;
 inline constexpr float LabelSize = 48;
 inline constexpr float CaptionSize = 36;
 inline constexpr float ButtonHeight = 140;
+// No text is drawn smaller: a label shrinks to fit down to this, then is cut
+// with an ellipsis.
+inline constexpr float SmallestText = 32;
+
+// A white label that fits its box (see SmallestText).
+TextLabel& AddLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                    Vec2 position, Vec2 size);
 
 // A label on a band of the panel colour, so it reads on any background.
 TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,

@@ -26,6 +26,12 @@ class TextLabel : public Component, public HitTarget {
   void SetColor(Color color) { _color = color; }
   float FontSize() const { return _fontSize; }
   void SetFontSize(float size) { _fontSize = size; }
+  // 0 (the default): lines wrap at spaces to the rectangle's width. Above 0:
+  // each line ('\n' ends one) stays whole and the text shrinks to fit the
+  // rectangle, down to this size, then a line still too wide is cut with an
+  // ellipsis. Canvas units, as the font size.
+  float MinFontSize() const { return _minFontSize; }
+  void SetMinFontSize(float size) { _minFontSize = size; }
   TextAlignment Alignment() const { return _alignment; }
   void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
   void SetRaycastTarget(bool takesHits) { _raycastTarget = takesHits; }
@@ -34,6 +40,7 @@ class TextLabel : public Component, public HitTarget {
  private:
   std::string _text;
   float _fontSize = 48;
+  float _minFontSize = 0;
   Color _color{0, 0, 0, 255};
   TextAlignment _alignment = TextAlignment::Center;
   bool _raycastTarget = false;

@@ -57,6 +57,7 @@ void AddComponents(Hasher& hash, const GameObject& object) {
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) {
       hash.Add(label->Text());
       hash.Add(label->FontSize());
+      hash.Add(label->MinFontSize());
       hash.Add(label->GetColor());
       hash.Add(label->Alignment());
     }

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/engine/utf8.h"
 #include "platform/log.h"
 
 namespace zr {
@@ -120,14 +121,71 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   return &_lines.emplace(key, rendered).first->second;
 }
 
+const TextRenderer::Fit& TextRenderer::Fitted(const std::string& text, int size, int minSize, const SDL_FRect& box) {
+  const auto key = std::make_tuple(text, size, minSize, static_cast<int>(box.w), static_cast<int>(box.h));
+  if (auto found = _fits.find(key); found != _fits.end()) {
+    found->second.lastUsed = _frame;
+    return found->second;
+  }
+  Fit fit{SplitLines(text), size, _frame};
+  auto widest = [&](int pixels) {
+    float width = 0;
+    for (const std::string& line : fit.lines) width = std::max(width, Width(line, pixels));
+    return width;
+  };
+  auto height = [&](int pixels) {
+    TTF_Font* font = Font(pixels);
+    const int lineHeight = font != nullptr ? TTF_FontHeight(font) : pixels;
+    return static_cast<float>(lineHeight) * static_cast<float>(fit.lines.size());
+  };
+  // Jump to the size the widest line asks for, then step down while a line
+  // or the stack is still too big: sizes do not scale exactly linearly.
+  while (fit.size > minSize) {
+    const float width = widest(fit.size);
+    const float tall = height(fit.size);
+    if (width <= box.w && tall <= box.h) break;
+    const float share = std::min(width > 0 ? box.w / width : 1.0f, tall > 0 ? box.h / tall : 1.0f);
+    const int asked = static_cast<int>(std::floor(static_cast<float>(fit.size) * share));
+    fit.size = std::max(minSize, std::min(fit.size - 1, asked));
+  }
+  for (std::string& line : fit.lines) line = Ellipsized(line, fit.size, box.w);
+  return _fits.emplace(key, std::move(fit)).first->second;
+}
+
+std::string TextRenderer::Ellipsized(const std::string& line, int size, float width) {
+  if (Width(line, static_cast<float>(size)) <= width) return line;
+  static const std::string kEllipsis = "\u2026";
+  // The longest run of whole characters that fits with the ellipsis.
+  std::size_t low = 0, high = Utf8::CountCodePoints(line);
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    const std::string candidate = line.substr(0, Utf8::ByteOfCodePoint(line, middle)) + kEllipsis;
+    if (Width(candidate, static_cast<float>(size)) <= width) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return line.substr(0, Utf8::ByteOfCodePoint(line, low)) + kEllipsis;
+}
+
 void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
-                        TextAlignment alignment) {
+                        TextAlignment alignment, float minPixelSize) {
   if (!_fontFile || text.empty() || color.a == 0) return;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+  std::vector<std::string> parts;
+  if (minPixelSize > 0) {
+    const int minSize = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, size);
+    const Fit& fit = Fitted(text, size, minSize, box);
+    parts = fit.lines;
+    size = fit.size;
+  } else {
+    parts = Wrapped(text, size, box.w);
+  }
   std::vector<const Line*> lines;
   float total = 0;
-  for (const std::string& part : Wrapped(text, size, box.w)) {
+  for (const std::string& part : parts) {
     const Line* line = part.empty() ? nullptr : Rendered(part, size);
     lines.push_back(line);
     total += line != nullptr ? static_cast<float>(line->height) : static_cast<float>(size) * 1.2f;
@@ -162,6 +220,7 @@ float TextRenderer::Width(const std::string& text, float pixelSize) {
 
 void TextRenderer::EndFrame() {
   ++_frame;
+  std::erase_if(_fits, [this](const auto& entry) { return _frame - entry.second.lastUsed > kKeepFrames; });
   std::erase_if(_lines, [this](auto& entry) {
     if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
     SDL_DestroyTexture(entry.second.texture);

@@ -35,8 +35,11 @@ class TextRenderer {
 
   // Lines split at '\n' and wrapped at spaces to the box's width, stacked and
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
-  // the font size in drawable pixels.
-  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
+  // the font size in drawable pixels. With a `minPixelSize` above 0 lines are
+  // not wrapped: the text shrinks until every line and the stack fit the box,
+  // down to that size, and a line still too wide is cut with an ellipsis.
+  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment,
+            float minPixelSize = 0);
   // The width in drawable pixels of `text` as one line (no wrapping) at the
   // pixel size Draw would use; 0 without a font.
   float Width(const std::string& text, float pixelSize);
@@ -56,7 +59,16 @@ class TextRenderer {
     std::int64_t lastUsed = 0;
   };
 
+  // Lines of a fitted text at the size they fit at.
+  struct Fit {
+    std::vector<std::string> lines;
+    int size = 0;
+    std::int64_t lastUsed = 0;
+  };
+
   TTF_Font* Font(int pixelSize);
+  const Fit& Fitted(const std::string& text, int size, int minSize, const SDL_FRect& box);
+  std::string Ellipsized(const std::string& line, int size, float width);
   std::vector<std::string> Wrapped(const std::string& text, int pixelSize, float width);
   const Line* Rendered(const std::string& line, int pixelSize);
 
@@ -64,6 +76,7 @@ class TextRenderer {
   std::optional<std::filesystem::path> _fontFile;
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
+  std::map<std::tuple<std::string, int, int, int, int>, Fit> _fits;
   std::int64_t _frame = 0;
 };
 

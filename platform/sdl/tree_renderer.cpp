@@ -186,7 +186,8 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
 
 void TreeRenderer::DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha) {
   float pixels = label.FontSize() * scale * _view.scale;
-  _text.Draw(label.Text(), rect, pixels, Faded(label.GetColor(), alpha), label.Alignment());
+  _text.Draw(label.Text(), rect, pixels, Faded(label.GetColor(), alpha), label.Alignment(),
+             label.MinFontSize() * scale * _view.scale);
 }
 
 void TreeRenderer::DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha) {

@@ -13,13 +13,13 @@ driver_window=""
 
 # The register screen: the name field and the create button, with a plain
 # spot of that button and its colour (the primary green).
-readonly DRIVER_NAME_FIELD=(540 910)
-readonly DRIVER_CREATE_BUTTON=(540 1340)
-readonly DRIVER_CREATE_SPOT=(300 1340 26 127 62)
+readonly DRIVER_NAME_FIELD=(540 990)
+readonly DRIVER_CREATE_BUTTON=(540 1420)
+readonly DRIVER_CREATE_SPOT=(300 1420 26 127 62)
 # The main menu's daily button (a plain spot of it, the same green) and the
 # daily screen's buttons by difficulty.
-readonly DRIVER_MENU_DAILY=(540 600)
-readonly DRIVER_MENU_DAILY_SPOT=(200 600 26 127 62)
+readonly DRIVER_MENU_DAILY=(540 700)
+readonly DRIVER_MENU_DAILY_SPOT=(200 700 26 127 62)
 readonly DRIVER_DAILY_EASY_Y=630
 readonly DRIVER_DAILY_PITCH=290
 readonly DRIVER_SUBMIT=(540 1740)
