@@ -5,6 +5,7 @@
 #include "accounts/account_utility.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
+#include "common/generic_utility.h"
 #include "common/number_format.h"
 #include "shell/shell_layout.h"
 
@@ -38,7 +39,7 @@ void InfoContainer::UpdateCoins(float delay) {
   if (!AccountUtility::Instance) return;
   std::int64_t target = AccountUtility::Instance->GetCoins();
   auto* label = coinsText.Get();
-  std::int64_t current = label ? ParseN0(label->Text()).value_or(target) : target;
+  std::int64_t current = label ? ParseN0(label->Text(), ScreenDigitGrouping()).value_or(target) : target;
   StartSequence(TickDownCoins(current, target, delay));
 }
 
@@ -63,7 +64,7 @@ Task InfoContainer::TickDownCoins(std::int64_t current, std::int64_t target, flo
 }
 
 void InfoContainer::ShowCoins(std::int64_t coins) {
-  if (auto* label = coinsText.Get()) label->SetText(FormatN0(coins));
+  if (auto* label = coinsText.Get()) label->SetText(FormatN0(coins, ScreenDigitGrouping()));
 }
 
 Template<InfoContainer> InfoContainerTemplate() {
@@ -73,12 +74,9 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& root = bar.gameObject();
     TextLabel& name = AddLabel(root, "nameText", "", 54, {-200, 0}, {600, 100});
     name.SetAlignment(TextAlignment::Left);
-    // A 16-character name and a 7-digit balance shrink to their boxes.
-    name.SetMinFontSize(32);
     AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {190, 0}, {90, 90});
     TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {370, 0}, {240, 100});
     coins.SetAlignment(TextAlignment::Right);
-    coins.SetMinFontSize(32);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);

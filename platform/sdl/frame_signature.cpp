@@ -94,7 +94,7 @@ void AddObject(Hasher& hash, const GameObject& object) {
 std::uint64_t FrameSignature(const Engine& engine, const CanvasView& view) {
   Hasher hash;
   hash.Add(view.scale);
-  hash.Add(view.offset);
+  hash.Add(view.canvasSize);
   hash.Add(view.drawableWidth);
   hash.Add(view.drawableHeight);
   for (const GameObject* root : engine.DrawOrderRoots()) AddObject(hash, *root);

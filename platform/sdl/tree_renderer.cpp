@@ -21,7 +21,6 @@ namespace zr {
 
 namespace {
 
-constexpr Color kBars{18, 18, 22, 255};
 constexpr Color kCanvasGround{238, 238, 238, 255};
 constexpr Color kAccent{70, 150, 250, 255};
 constexpr Color kOff{170, 170, 170, 255};
@@ -71,9 +70,9 @@ void TreeRenderer::Draw(const Engine& engine, const CanvasView& view) {
   _view = view;
   _currentClip.reset();
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+  // The canvas covers the whole target; screens draw their own backgrounds over this.
+  SDL_SetRenderDrawColor(_renderer, kCanvasGround.r, kCanvasGround.g, kCanvasGround.b, kCanvasGround.a);
   SDL_RenderClear(_renderer);
-  FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
   for (const GameObject* root : engine.DrawOrderRoots()) {
     // A root's position is already its place on the canvas.
     DrawObject(*root, Place{});
@@ -185,9 +184,9 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
 }
 
 void TreeRenderer::DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha) {
-  float pixels = label.FontSize() * scale * _view.scale;
-  _text.Draw(label.Text(), rect, pixels, Faded(label.GetColor(), alpha), label.Alignment(),
-             label.MinFontSize() * scale * _view.scale);
+  const float toPixels = scale * _view.scale;
+  _text.Draw(label.Text(), rect, label.FontSize() * toPixels, label.MinFontSize() * toPixels,
+             Faded(label.GetColor(), alpha), label.Alignment());
 }
 
 void TreeRenderer::DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha) {
@@ -212,7 +211,7 @@ void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect
   const float pixels = rect.h * 0.4f;
   const float caretWidth = std::max(2.0f, pixels * 0.08f);
   if (field.Text().empty() && !field.Placeholder().empty()) {
-    _text.Draw(field.Placeholder(), inner, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
+    _text.Draw(field.Placeholder(), inner, pixels, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
   }
   // A text longer than the box scrolls so that the caret stays in view; the
   // box is as wide as the text, so it is never wrapped.
@@ -220,7 +219,7 @@ void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect
   const float shift = std::max(0.0f, caretX + caretWidth - inner.w);
   SetClip(Intersect(clip, inner));
   SDL_FRect line{inner.x - shift, inner.y, std::max(inner.w, _text.Width(field.Text(), pixels) + caretWidth), inner.h};
-  _text.Draw(field.Text(), line, pixels, Faded(kFieldText, alpha), TextAlignment::Left);
+  _text.Draw(field.Text(), line, pixels, pixels, Faded(kFieldText, alpha), TextAlignment::Left);
   if (field.IsFocused()) {
     const float height = pixels * 1.1f;
     FillRectangle(_renderer, {line.x + caretX, rect.y + (rect.h - height) / 2, caretWidth, height},

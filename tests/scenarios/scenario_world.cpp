@@ -66,7 +66,7 @@ ScenarioWorld::ScenarioWorld(Start start) {
   store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   platform.reset(new GamePlatform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
                                   webLinks, adverts, facebook, apple, googlePlay, DefaultGameSettings(), TestAudio(),
-                                  cacheFolder, std::string(kAnswers), std::string(kAccepted)});
+                                  cacheFolder, std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
   BuildServices();
   if (start == Start::FrontDoor) {
     OpenFrontDoor(engine, *platform);
