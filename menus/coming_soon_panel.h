@@ -33,7 +33,7 @@ class ComingSoonPanel : public Component {
   bool _open = false;
 };
 
-// Full screen, hidden below the canvas until opened: a dimmed backdrop that
+// Over the whole window, hidden below it until opened: a dimmed backdrop that
 // takes every pointer, a panel with the title, "COMING SOON", a line that
 // says so plainly, and "BACK" at its top left.
 Template<ComingSoonPanel> ComingSoonPanelTemplate();

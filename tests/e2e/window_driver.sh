@@ -14,14 +14,14 @@ driver_window=""
 # The register screen: the name field and the create button, with a plain
 # spot of that button and its colour (the primary green).
 readonly DRIVER_NAME_FIELD=(540 990)
-readonly DRIVER_CREATE_BUTTON=(540 1420)
-readonly DRIVER_CREATE_SPOT=(300 1420 26 127 62)
+readonly DRIVER_CREATE_BUTTON=(540 1435)
+readonly DRIVER_CREATE_SPOT=(300 1435 28 128 68)
 # The main menu's daily button (a plain spot of it, the same green) and the
 # daily screen's buttons by difficulty.
-readonly DRIVER_MENU_DAILY=(540 700)
-readonly DRIVER_MENU_DAILY_SPOT=(200 700 26 127 62)
-readonly DRIVER_DAILY_EASY_Y=630
-readonly DRIVER_DAILY_PITCH=290
+readonly DRIVER_MENU_DAILY=(540 775)
+readonly DRIVER_MENU_DAILY_SPOT=(200 775 28 128 68)
+readonly DRIVER_DAILY_EASY_Y=595
+readonly DRIVER_DAILY_PITCH=286
 readonly DRIVER_SUBMIT=(540 1740)
 readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 # A plain spot of the open tutorial's panel, and the panel's colour.

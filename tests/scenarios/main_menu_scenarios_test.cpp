@@ -49,7 +49,9 @@ class MainMenuScenario : public ::testing::Test {
     return found != nullptr ? *found : *world.engine.Roots().front();
   }
   bool TapPath(const std::string& path) { return world.Tap(Find(path)); }
-  bool Marked(const std::string& button) { return Find("MainMenuScreen/" + button + "/ExclamationPoint").IsActiveInHierarchy(); }
+  bool Marked(const std::string& button) {
+    return Find("Page/MainMenuScreen/menus/" + button + "/ExclamationPoint").IsActiveInHierarchy();
+  }
 
   ScenarioWorld world;
 };
@@ -91,23 +93,23 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
 
   const int clicks = world.CountOf("ui_click");
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
   EXPECT_EQ(world.CountOf("ui_click"), clicks + 1);
   EXPECT_TRUE(back.IsActive());
   EXPECT_FALSE(menu.mainMenuScreen->IsActive());
-  EXPECT_TRUE(Find("DailyScreen").IsActive());
-  EXPECT_FALSE(Find("ChallengeScreen").IsActive());
+  EXPECT_TRUE(Find("Page/DailyScreen").IsActive());
+  EXPECT_FALSE(Find("Page/ChallengeScreen").IsActive());
 
   ASSERT_TRUE(world.Tap(back));
   EXPECT_EQ(world.CountOf("ui_click"), clicks + 3) << "the back button clicks twice";
   EXPECT_FALSE(back.IsActive());
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
-  EXPECT_FALSE(Find("DailyScreen").IsActive());
+  EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
 
-  ASSERT_TRUE(TapPath("MainMenuScreen/challengeButton"));
-  EXPECT_TRUE(Find("ChallengeScreen").IsActive());
-  EXPECT_FALSE(Find("DailyScreen").IsActive());
-  EXPECT_EQ(Find("ChallengeScreen/statusMEDIUM").GetComponent<TextLabel>()->Text(), "NEW GAME");
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/challengeButton"));
+  EXPECT_TRUE(Find("Page/ChallengeScreen").IsActive());
+  EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
+  EXPECT_EQ(Find("Page/ChallengeScreen/rowMEDIUM/statusMEDIUM").GetComponent<TextLabel>()->Text(), "NEW GAME");
   ASSERT_TRUE(world.Tap(back));
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
 }
@@ -118,23 +120,23 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     const char* button;
     const char* title;
   };
-  const Placeholder placeholders[] = {{"leaderboardButton", "LEADERBOARDS"},
-                                      {"friendsButton", "FRIENDS"},
-                                      {"themeButton", "THEME SHOP"},
-                                      {"coinsButton", "COINS"},
+  const Placeholder placeholders[] = {{"menus/leaderboardButton", "LEADERBOARDS"},
+                                      {"menus/friendsButton", "FRIENDS"},
+                                      {"menus/themeButton", "THEME SHOP"},
+                                      {"menus/coinsButton", "COINS"},
                                       {"settingsButton", "SETTINGS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
   ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
   for (const Placeholder& placeholder : placeholders) {
     SCOPED_TRACE(placeholder.button);
-    ASSERT_TRUE(TapPath(std::string("MainMenuScreen/") + placeholder.button));
+    ASSERT_TRUE(TapPath(std::string("Page/MainMenuScreen/") + placeholder.button));
     EXPECT_TRUE(panel.IsOpen());
     EXPECT_EQ(panel.Title(), placeholder.title);
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_EQ(panelObject.rectTransform().Position(), (Vec2{0, 0})) << "slid into place";
     // The panel covers the menu: a tap on the daily button lands on it.
-    EXPECT_FALSE(TapPath("MainMenuScreen/dailyButton"));
-    EXPECT_TRUE(Find("MainMenuScreen").IsActive());
+    EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
+    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
     ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
     EXPECT_FALSE(panel.IsOpen());
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
@@ -145,11 +147,11 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
 
 TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheMenu) {
   OpenMainMenu();
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
   for (const char* difficulty : {"EASY", "MEDIUM", "HARD"}) {
-    EXPECT_EQ(Find(std::string("DailyScreen/status") + difficulty).GetComponent<TextLabel>()->Text(), "READY");
+    EXPECT_EQ(Find(std::string("Page/DailyScreen/row") + difficulty + "/status" + difficulty).GetComponent<TextLabel>()->Text(), "READY");
   }
-  ASSERT_TRUE(TapPath("DailyScreen/playMEDIUM"));
+  ASSERT_TRUE(TapPath("Page/DailyScreen/rowMEDIUM/playMEDIUM"));
   GameplayControllerNew& board = world.WaitForBoard();
   EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Medium);
   EXPECT_FALSE(world.services.friends->IsListening()) << "the listener stops with the menu";
@@ -161,12 +163,12 @@ TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheM
   EXPECT_EQ(world.mainMenuBuilds, 2);
   EXPECT_TRUE(world.services.friends->IsListening()) << "and starts again with the new menu";
 
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
-  Button& medium = *Find("DailyScreen/playMEDIUM").GetComponent<Button>();
-  const TextLabel& status = *Find("DailyScreen/statusMEDIUM").GetComponent<TextLabel>();
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
+  Button& medium = *Find("Page/DailyScreen/rowMEDIUM/playMEDIUM").GetComponent<Button>();
+  const TextLabel& status = *Find("Page/DailyScreen/rowMEDIUM/statusMEDIUM").GetComponent<TextLabel>();
   EXPECT_FALSE(medium.Interactable());
   EXPECT_EQ(status.Text(), GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight()));
-  EXPECT_EQ(Find("DailyScreen/statusEASY").GetComponent<TextLabel>()->Text(), "READY");
+  EXPECT_EQ(Find("Page/DailyScreen/rowEASY/statusEASY").GetComponent<TextLabel>()->Text(), "READY");
   world.Tap(medium.gameObject());
   EXPECT_FALSE(world.services.loading->isMovingScenes) << "a locked daily starts nothing";
   world.RunFor(1.05);
@@ -174,7 +176,7 @@ TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheM
   EXPECT_EQ(afterOneSecond, GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight() - 1s))
       << "the countdown keeps its own time";
 
-  ASSERT_TRUE(TapPath("DailyScreen/playEASY"));
+  ASSERT_TRUE(TapPath("Page/DailyScreen/rowEASY/playEASY"));
   world.WaitForBoard(2);
   EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Easy);
 }
