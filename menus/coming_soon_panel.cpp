@@ -15,6 +15,12 @@ void ComingSoonPanel::Open(const std::string& title) {
   gameObject().SetActive(true);
 }
 
+void ComingSoonPanel::Start() {
+  _keys = engine().Keys().Subscribe([this](const KeyPress& press) {
+    if (press.kind == KeyKind::Escape) Close();
+  });
+}
+
 void ComingSoonPanel::Close() {
   if (!_open) return;
   _open = false;

@@ -17,6 +17,7 @@
 #include "shell/error_popup_controller.h"
 #include "shell/loading_screen_controller.h"
 #include "tests/scenarios/scenario_world.h"
+#include "words/word_utility.h"
 
 namespace zr::testing {
 namespace {
@@ -87,6 +88,11 @@ class FrontDoorScenario : public ::testing::Test {
 
 TEST_F(FrontDoorScenario, FirstStartRefusesNamesByFilterAndLengthThenRegisters) {
   world.engine.RunFrames(1);
+  // The services' first run came before the page's: the word lists, the
+  // advert mediation and the music are up when the register screen opens.
+  EXPECT_TRUE(world.services.words->DoesWordExistInDictionary("CRANE"));
+  EXPECT_EQ(world.adverts.CountOf("Initialise"), 1);
+  EXPECT_TRUE(world.audio.Sources().at(0)->IsPlaying()) << "the music";
   ASSERT_TRUE(Register().IsOpen());
   EXPECT_EQ(Register().CurrentTab(), RegisterTab::Register);
   EXPECT_TRUE(Register().registerArea->IsActive());

@@ -110,8 +110,12 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   EXPECT_TRUE(Find("Page/ChallengeScreen").IsActive());
   EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
   EXPECT_EQ(Find("Page/ChallengeScreen/rowMEDIUM/statusMEDIUM").GetComponent<TextLabel>()->Text(), "NEW GAME");
-  ASSERT_TRUE(world.Tap(back));
-  EXPECT_TRUE(menu.mainMenuScreen->IsActive());
+  const int beforeEscape = world.CountOf("ui_click");
+  world.engine.Keys().Publish({KeyKind::Escape, 0});
+  EXPECT_TRUE(menu.mainMenuScreen->IsActive()) << "Escape presses the back button";
+  EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2);
+  world.engine.Keys().Publish({KeyKind::Escape, 0});
+  EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2) << "on the main menu there is nothing to go back from";
 }
 
 TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
@@ -137,8 +141,14 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     // The panel covers the menu: a tap on the daily button lands on it.
     EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
     EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
+    if (placeholder.title == std::string("SETTINGS")) {
+      // Escape closes the panel, and the menu under it stays.
+      world.engine.Keys().Publish({KeyKind::Escape, 0});
+    } else {
+      ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
+    }
     EXPECT_FALSE(panel.IsOpen());
+    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_FALSE(panelObject.IsActive());
   }
