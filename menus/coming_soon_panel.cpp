@@ -64,7 +64,9 @@ Template<ComingSoonPanel> ComingSoonPanelTemplate() {
     using namespace ui;
     GameObject& root = AddLayer(parent, "ComingSoonPanel");
     root.AddComponent<Image>("", Palette::Backdrop);
-    GameObject& panel = AddImage(root, "panel", "panel", Palette::Band, {960, 860}, Pin::Centre()).gameObject();
+    // Opaque: nothing of the menu beneath may read through it.
+    constexpr Color kPanel{Palette::Band.r, Palette::Band.g, Palette::Band.b, 255};
+    GameObject& panel = AddImage(root, "panel", "panel", kPanel, {960, 860}, Pin::Centre()).gameObject();
     Button& back = AddButton(panel, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
                              Pin::TopLeft({40, 40}));
     const Color text = Palette::OnDark;

@@ -158,7 +158,7 @@ LoginPageController& BuildLoginScene(Engine& engine, Preferences& preferences) {
   GameObject& page = AddPage(*screen.root);
   AddBand(page, "Title", "ZIRURIZE", TextStyles::Display, {960, 200}, Pin::Centre({0, -500}));
   auto& controller = screen.root->AddComponent<LoginPageController>(preferences);
-  TextLabel& loading = AddBand(page, "loadingText", "", TextStyles::Body, {960, 140}, Pin::Centre());
+  TextLabel& loading = AddBand(page, "loadingText", "", TextStyles::Body, {960, 180}, Pin::Centre());
   loading.gameObject().SetActive(false);
   controller.loadingText = MakeHandle(loading);
   controller.registerScreen = MakeHandle(BuildRegisterScreen(page, controller));
