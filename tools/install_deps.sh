@@ -19,6 +19,7 @@ packages=(
   xvfb xdotool                              # playing the real window on a virtual display
   xclip x11-apps                            # the end-to-end test reads the copied result and window pixels (xwd)
   hyperfine                                 # timing start-up of the program
+  systemd libnotify-bin                     # desktop reminders: a user timer that runs notify-send
 )
 
 missing=()
