@@ -95,7 +95,13 @@ ApiResponse ApiRouter::Run(PgConnection& connection, const ApiRequest& request, 
   if (!proven) return refusal;
   caller = *proven;
   if (route.needsCaller && caller.kind == Caller::Kind::Anonymous) return Unauthorized();
-  if (route.watch) return StartWatch(request, caller);
+  if (route.watch) {
+    // A watch starts only while the database answers; the stream sends the document itself.
+    ApiResponse watch = StartWatch(request, caller);
+    if (!watch.watch) return watch;
+    DocumentRead read = _services.reads.Read(connection, watch.collection, watch.id);
+    return read.status == DbStatus::Unavailable ? StatusError(read.status) : watch;
+  }
   return route.handler(ApiCall{connection, caller, request, _services});
 }
 
