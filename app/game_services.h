@@ -14,7 +14,7 @@
 #include "platform/store/document_store.h"
 #include "platform/web_links.h"
 #include "shell/audio_assets.h"
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 
 namespace zr {
 

@@ -26,7 +26,7 @@
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
 #include "shell/audio_assets.h"
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 #include "shop/theme_utility.h"
 #include "words/current_round_utility.h"
 #include "words/word_lists.h"

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "board_drag/board_sounds.h"
-#include "board_grid/tutorial_popup.h"
+#include "round/board_sounds.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
@@ -12,11 +12,11 @@
 #include "records/daily_finished_popup.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "shell/round_sharing.h"
 #include "shop/theme_utility.h"
 #include "words/current_round_utility.h"

@@ -7,7 +7,7 @@
 #include "board_drag/drag_tile.h"
 #include "board_drag/drop_zone.h"
 #include "board_drag/previous_guess_location.h"
-#include "board_drag/round_end.h"
+#include "round/round_end.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
 #include "platform/engine/button.h"

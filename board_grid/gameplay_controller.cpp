@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "records/challenge_finished_popup.h"
@@ -11,11 +11,11 @@
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "shell/round_sharing.h"
 #include "words/current_round_utility.h"
 #include "words/round_results.h"

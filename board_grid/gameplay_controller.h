@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board_drag/round_end.h"
+#include "round/round_end.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
 #include "platform/engine/component.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "records/challenges_utility.h"
 #include "records/round_popup_layout.h"
-#include "shell/number_format.h"
+#include "common/number_format.h"
 #include "shop/multiplier_ad_utility.h"
 
 namespace zr {

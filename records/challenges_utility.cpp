@@ -3,13 +3,12 @@
 #include <cassert>
 #include <utility>
 
-#include "leaderboards/challenge_leaderboard_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
 #include "records/player_record_io.h"
 #include "records/player_services.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 
@@ -47,10 +46,7 @@ void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std
     const auto score = static_cast<std::int32_t>(group->CurrentEntries.size());
     if (score > group->BestScore) {
       group->BestScore = score;
-      assert(ChallengeLeaderboardUtility::Instance != nullptr && "A new best score needs ChallengeLeaderboardUtility.");
-      if (ChallengeLeaderboardUtility::Instance != nullptr) {
-        ChallengeLeaderboardUtility::Instance->UpdatePlayerChallengeLeaderboardEntry(score, difficulty);
-      }
+      if (onBestScoreRaised) onBestScoreRaised(score, difficulty);
     }
   }
   PushLocalDailiesToServer();

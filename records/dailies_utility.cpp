@@ -3,13 +3,12 @@
 #include <cassert>
 #include <utility>
 
-#include "leaderboards/daily_leaderboard_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
 #include "records/player_record_io.h"
 #include "records/player_services.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 
@@ -52,10 +51,7 @@ void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, 
       group->CurrentStreak = 0;
     } else if (++group->CurrentStreak > group->BestStreak) {
       group->BestStreak = group->CurrentStreak;
-      assert(DailyLeaderboardUtility::Instance != nullptr && "A new best streak needs DailyLeaderboardUtility.");
-      if (DailyLeaderboardUtility::Instance != nullptr) {
-        DailyLeaderboardUtility::Instance->UpdatePlayerDailyEntryByDifficulty(group->BestStreak, difficulty);
-      }
+      if (onBestStreakRaised) onBestStreakRaised(group->BestStreak, difficulty);
     }
   }
   PushLocalDailiesToServer();

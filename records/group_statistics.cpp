@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 namespace zr {
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "shell/number_format.h"
+#include "common/number_format.h"
 
 namespace zr {
 

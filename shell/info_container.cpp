@@ -5,7 +5,7 @@
 #include "accounts/account_utility.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
-#include "shell/number_format.h"
+#include "common/number_format.h"
 #include "shell/shell_layout.h"
 
 namespace zr {

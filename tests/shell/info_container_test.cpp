@@ -11,7 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/testing/recording_audio_output.h"
 #include "shell/audio_utility.h"
-#include "shell/number_format.h"
+#include "common/number_format.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

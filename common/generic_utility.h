@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,16 @@
 #include "platform/random.h"
 #include "platform/screen_capture.h"
 #include "platform/share_sheet.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
+
+// The shared screenshot: 1080 x 1725 pixels centred on a screen of the given
+// size (x from the left edge, y from the bottom edge). On a smaller screen the
+// rectangle reaches past the edges; the capture shows black there.
+inline constexpr int kShareCaptureWidth = 1080;
+inline constexpr int kShareCaptureHeight = 1725;
+PixelRect ShareCaptureRect(int screenWidth, int screenHeight);
 
 // The outside services GenericUtility reaches; each must outlive it.
 struct GenericDevices {
@@ -44,9 +52,12 @@ class GenericUtility : public Component, public AdvertListener {
   std::vector<std::string> charStringList;
 
   void Awake() override;
+  // Run by Start after the mediation service has started, in order; the
+  // program wires the interstitial, multiplier and coin advert services here.
+  std::vector<std::function<void()>> advertServiceStarts;
+
   // Starts the advert mediation service (SDK key, initialisation), then,
-  // without waiting for it, initialises the interstitial, multiplier and coin
-  // advert services (each through its Instance, when registered) in that order.
+  // without waiting for it, runs advertServiceStarts in order.
   void Start() override;
   void OnDestroy() override;
 
@@ -60,8 +71,9 @@ class GenericUtility : public Component, public AdvertListener {
 
   void CopyToClipboard(const std::string& text);
 
-  // The squares of one row of tiles, in order (see words/round_results.h).
-  // Both boards pass their tiles' Correctness.
+  // One square per scored tile, in order, with one space after each tile but
+  // the last; a None tile adds no square but still takes its space. Both
+  // boards pass their tiles' Correctness.
   static std::string GetRowEmojiString(const std::vector<Correctness>& row);
 
   // True when at least `minutes` minutes of real time have passed since

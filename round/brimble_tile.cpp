@@ -1,4 +1,4 @@
-#include "board_grid/brimble_tile.h"
+#include "round/brimble_tile.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "board_drag/round_screen_overlays.h"
+#include "round/round_screen_overlays.h"
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"

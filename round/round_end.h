@@ -6,7 +6,7 @@
 #include "platform/engine/vec2.h"
 #include "platform/preferences.h"
 #include "words/current_round_info.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -1,4 +1,4 @@
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_grid/brimble_tile.h"
+#include "round/brimble_tile.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"

@@ -1,4 +1,4 @@
-#include "shell/number_format.h"
+#include "common/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,11 @@
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 #include <chrono>
 #include <cmath>
 
 #include "platform/local_date_time_json.h"
 #include "platform/log.h"
-#include "shell/preference_keys.h"
-#include "shop/coin_ad_utility.h"
-#include "shop/interstitial_ad_utility.h"
-#include "shop/multiplier_ad_utility.h"
-#include "words/round_results.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 
@@ -27,9 +23,7 @@ void GenericUtility::Start() {
   _listening = true;
   _devices.adverts.SetSdkKey(_advertSdkKey);
   _devices.adverts.Initialise();
-  if (InterstitialAdUtility::Instance != nullptr) InterstitialAdUtility::Instance->InitializeInterstitialAds();
-  if (MultiplierAdUtility::Instance != nullptr) MultiplierAdUtility::Instance->InitializeRewardedAds();
-  if (CoinAdUtility::Instance != nullptr) CoinAdUtility::Instance->InitializeRewardedAds();
+  for (const auto& startService : advertServiceStarts) startService();
 }
 
 void GenericUtility::OnDestroy() {
@@ -52,7 +46,19 @@ float GenericUtility::ConvertFloatNaNToZero(float val) { return std::isnan(val) 
 
 void GenericUtility::CopyToClipboard(const std::string& text) { _devices.clipboard.SetText(text); }
 
-std::string GenericUtility::GetRowEmojiString(const std::vector<Correctness>& row) { return RowEmojiString(row); }
+std::string GenericUtility::GetRowEmojiString(const std::vector<Correctness>& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    switch (row[i]) {
+      case Correctness::Correct: text += "\U0001F7E9"; break;
+      case Correctness::Exists: text += "\U0001F7E8"; break;
+      case Correctness::Incorrect: text += "\u2B1C"; break;
+      case Correctness::None: break;
+    }
+    if (i + 1 < row.size()) text += ' ';
+  }
+  return text;
+}
 
 bool GenericUtility::HasItBeenXMinutes(int minutes) const {
   const std::string stored = ReadPref(_devices.preferences, PrefKeys::LastAdWatched);
@@ -79,6 +85,16 @@ void GenericUtility::ShareResultText(const std::string& resultText) {
 std::filesystem::path GenericUtility::SharedImagePath() const {
   if (_cacheFolder.empty()) return {};
   return _cacheFolder / "shared_img.png";
+}
+
+PixelRect ShareCaptureRect(int screenWidth, int screenHeight) {
+  PixelRect rect;
+  rect.width = kShareCaptureWidth;
+  rect.height = kShareCaptureHeight;
+  // Half a pixel rounds away from zero, so an odd margin leans right and up.
+  rect.x = static_cast<int>(std::lround((screenWidth - kShareCaptureWidth) * 0.5));
+  rect.y = static_cast<int>(std::lround((screenHeight - kShareCaptureHeight) * 0.5));
+  return rect;
 }
 
 void GenericUtility::ShareScreenshot(const std::string& resultText) {

@@ -1,4 +1,4 @@
-#include "board_drag/board_sounds.h"
+#include "round/board_sounds.h"
 
 #include <string>
 

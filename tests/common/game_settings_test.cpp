@@ -1,4 +1,4 @@
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "board_drag/round_end.h"
+#include "round/round_end.h"
 
 #include <cmath>
 
 #include "accounts/account_utility.h"
-#include "board_drag/board_sounds.h"
+#include "round/board_sounds.h"
 #include "records/challenge_finished_popup.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
@@ -11,7 +11,7 @@
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "shop/interstitial_ad_utility.h"
 #include "words/current_round_utility.h"
 #include "words/round_results.h"

@@ -1,4 +1,4 @@
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/preferences.h"

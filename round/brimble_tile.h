@@ -8,7 +8,7 @@
 #include "platform/engine/text_label.h"
 #include "platform/preferences.h"
 #include "shop/theme.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 #include "words/guess_scoring.h"
 
 namespace zr {
