@@ -135,6 +135,7 @@ void HttpSession::Write(Response response) {
     bool again = !error && self->_response->keep_alive();
     self->_response.reset();
     if (again) self->Read();
+    else if (self->_linger && !error) self->Linger();
     else self->Close();
   });
 }
@@ -142,7 +143,21 @@ void HttpSession::Write(Response response) {
 // A request that cannot be read further: answer, then close.
 void HttpSession::Refuse(int status, const char* code, const char* message) {
   ApiResponse answer = Error(status, code, message);
+  _linger = true;
   OnAnswer(std::move(answer), false);
+}
+
+// Closing with unread bytes would reset the connection and could destroy the
+// answer before the client reads it: stop sending, take in what the client is
+// still sending for a moment, then close.
+void HttpSession::Linger() {
+  beast::error_code ignored;
+  _stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+  _stream.expires_after(std::chrono::seconds(2));
+  _stream.async_read_some(asio::buffer(_scratch), [self = shared_from_this()](beast::error_code error, std::size_t) {
+    if (error) self->_stream.close();
+    else self->Linger();
+  });
 }
 
 void HttpSession::Close() {

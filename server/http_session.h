@@ -45,6 +45,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void Write(Response response);
   void Refuse(int status, const char* code, const char* message);
   void Close();
+  void Linger();
 
   boost::beast::tcp_stream _stream;
   std::shared_ptr<ConnectionSlot> _slot;
@@ -56,6 +57,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<Response> _response;
   std::chrono::steady_clock::time_point _started;
   std::string _line;  // method and target, for the request log
+  bool _linger = false;  // the request was not read to its end
+  char _scratch[4096];
 };
 
 // "/v1/documents/AccountInfo/AB%2FC" -> {"documents", "AccountInfo", "AB/C"}; nullopt

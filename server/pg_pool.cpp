@@ -49,6 +49,7 @@ PgConnection* PgPool::Usable(Worker& worker) {
 }
 
 void PgPool::Loop(Worker& worker) {
+  Usable(worker);  // connect before the first request needs it
   while (true) {
     Job job;
     {

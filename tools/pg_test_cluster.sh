@@ -3,6 +3,8 @@
 # one (removing any earlier one there) listening only on a Unix socket in
 # FOLDER/data, with durability settings traded for speed; stop FOLDER stops it
 # and removes it. The tests find it through FOLDER/data (see tests/server).
+# halt FOLDER stops it at once, as a crash would (no checkpoint, data kept);
+# resume FOLDER starts it again on the same data.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/pg_common.sh"
@@ -10,7 +12,7 @@ source "$here/pg_common.sh"
 command=${1:-}
 folder=${2:-}
 if [ -z "$command" ] || [ -z "$folder" ]; then
-  echo "usage: $0 start|stop FOLDER" >&2
+  echo "usage: $0 start|stop|halt|resume FOLDER" >&2
   exit 2
 fi
 data="$folder/data"
@@ -37,8 +39,14 @@ CONF
     pg_stop "$data" fast
     rm -rf "$folder"
     ;;
+  halt)
+    pg_stop "$data" immediate
+    ;;
+  resume)
+    pg_start "$data"
+    ;;
   *)
-    echo "usage: $0 start|stop FOLDER" >&2
+    echo "usage: $0 start|stop|halt|resume FOLDER" >&2
     exit 2
     ;;
 esac
