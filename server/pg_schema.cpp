@@ -19,6 +19,8 @@ const char* const kTables[] = {
     "value bigint NOT NULL, n bigint NOT NULL, PRIMARY KEY (collection, field, value))",
     "CREATE TABLE IF NOT EXISTS tie_counts (collection text NOT NULL, field text NOT NULL, "
     "value bigint NOT NULL, bucket bytea NOT NULL, n bigint NOT NULL, PRIMARY KEY (collection, field, value, bucket))",
+    "CREATE TABLE IF NOT EXISTS watches (collection text NOT NULL, id bytea NOT NULL, holder text NOT NULL, "
+    "expires timestamptz NOT NULL, PRIMARY KEY (collection, id, holder))",
     "CREATE TABLE IF NOT EXISTS accounts (account_id text PRIMARY KEY, created_at timestamptz NOT NULL DEFAULT now())",
     "CREATE TABLE IF NOT EXISTS device_secrets (secret_hash bytea PRIMARY KEY, "
     "account_id text NOT NULL REFERENCES accounts, created_at timestamptz NOT NULL DEFAULT now())",
@@ -27,9 +29,11 @@ const char* const kTables[] = {
     "$$ SELECT CASE WHEN jsonb_typeof(v) = 'number' THEN v::bigint END $$",
 };
 
-// Announces the write, then moves the row between the counts of each counted
-// field whose value it changed: in the writer's transaction, so the counts
-// always agree with the rows.
+// Announces the write when some server process watches the document (a
+// notice takes a lock that serialises commits, so unwatched writes send
+// none), then moves the row between the counts of each counted field whose
+// value it changed: in the writer's transaction, so the counts always agree
+// with the rows.
 const char* const kTrigger = R"SQL(
 CREATE OR REPLACE FUNCTION zr_documents_changed() RETURNS trigger LANGUAGE plpgsql AS $fn$
 DECLARE
@@ -37,7 +41,9 @@ DECLARE
   old_value bigint;
   new_value bigint;
 BEGIN
-  PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
+  IF EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id) THEN
+    PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
+  END IF;
   FOR f IN SELECT c.field, string_to_array(c.field, '.') AS path FROM counted_fields c
            WHERE c.collection = NEW.collection LOOP
     new_value := zr_rank(NEW.data #> f.path);

@@ -58,6 +58,18 @@ TEST(Watch, AWriteThroughOneProcessReachesAWatcherOnAnother) {
   ASSERT_TRUE(WaitFor(queue, [&] { return seen.snapshots.size() == 2; })) << "the change crossed processes";
   ValueArray expected{ValueMap{{"AccountID", bob}, {"DisplayName", "BOB"}}};
   EXPECT_EQ(seen.snapshots[1].second, (ValueMap{{"Friends", expected}}));
+
+  // A watch holds a row that makes writes of its document announce themselves;
+  // the row goes with the last watcher.
+  PgDirect direct(database.Conninfo());
+  EXPECT_EQ(direct.Scalar("SELECT count(*) FROM watches"), "1");
+  handle.Stop();
+  std::string rows;
+  for (int attempt = 0; attempt < 100 && rows != "0"; ++attempt) {
+    rows = direct.Scalar("SELECT count(*) FROM watches");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(rows, "0");
 }
 
 TEST(Watch, AWatcherGetsTheCurrentDocumentWhenItReconnects) {
