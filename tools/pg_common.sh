@@ -15,6 +15,28 @@ pg_as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# pg_data_folder WANTED FALLBACK: where the cluster's data folder can live.
+# As root the cluster belongs to "postgres", which must reach the folder; when
+# it cannot (a parent readable by root only, like /root or a private temp
+# folder), or when the path is too long for the Unix socket in it, the data
+# goes under FALLBACK and WANTED becomes a link to it.
+pg_data_folder() {
+  local wanted=$1 fallback=$2
+  mkdir -p "$(dirname "$wanted")"
+  local reachable=yes
+  [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$(dirname "$wanted")" && reachable=no
+  if [ "$reachable" = yes ] && [ ${#wanted} -le 80 ]; then
+    echo "$wanted"
+    return 0
+  fi
+  local real
+  real="$fallback/$(printf '%s' "$(cd "$(dirname "$wanted")" && pwd -P)/$(basename "$wanted")" | md5sum | cut -c1-16)"
+  mkdir -p "$fallback"
+  chmod 755 "$fallback"
+  [ -L "$wanted" ] || ln -sfn "$real" "$wanted"
+  echo "$real"
+}
+
 # pg_init_cluster DATA PORT TCP: creates the cluster when DATA holds none.
 # The Unix socket lives in DATA itself; TCP is "yes" for 127.0.0.1:PORT, else
 # no TCP at all. Local socket connections are trusted: the folder is readable
@@ -31,7 +53,7 @@ pg_init_cluster() {
   [ "$(id -u)" -eq 0 ] && chown postgres: "$pwfile"
   pg_as_owner "$PG_BIN/initdb" -D "$data" -U postgres --auth-local=trust --auth-host=scram-sha-256 \
     --pwfile="$pwfile" --no-sync -E UTF8 --locale=C.UTF-8 >/dev/null
-  cp "$pwfile" "$data/../password" 2>/dev/null || true
+  [ "$tcp" = yes ] && cp "$pwfile" "$(dirname "$data")/password"
   rm -f "$pwfile"
   local listen="''"
   [ "$tcp" = yes ] && listen="'127.0.0.1'"
@@ -39,7 +61,7 @@ pg_init_cluster() {
 # Written by tools/pg_common.sh
 listen_addresses = $listen
 port = $port
-unix_socket_directories = '$(cd "$data" && pwd)'
+unix_socket_directories = '$(cd "$data" && pwd -P)'
 max_connections = 300
 shared_buffers = 256MB
 CONF

@@ -15,13 +15,14 @@ if [ -z "$command" ] || [ -z "$folder" ]; then
   echo "usage: $0 start|stop|halt|resume FOLDER" >&2
   exit 2
 fi
-data="$folder/data"
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd -P)
+data=$(pg_data_folder "$folder/data" /tmp/zirurize-pg-test)
 
 case "$command" in
   start)
     pg_stop "$data" immediate
-    rm -rf "$folder"
-    mkdir -p "$folder"
+    rm -rf "$data"
     pg_init_cluster "$data" 5432 no
     # A test cluster can lose everything on an OS crash; a process crash or an
     # immediate shutdown still keeps every commit (the WAL is written before a
@@ -37,7 +38,7 @@ CONF
     ;;
   stop)
     pg_stop "$data" fast
-    rm -rf "$folder"
+    rm -rf "$data" "$folder"
     ;;
   halt)
     pg_stop "$data" immediate

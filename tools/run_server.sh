@@ -41,13 +41,15 @@ server="$build/server/zirurize-server"
 
 mkdir -p "$data/logs"
 data=$(cd "$data" && pwd)
-pg_init_cluster "$data/pg" "$pg_port" yes
-pg_start "$data/pg"
-psql_cmd=(psql -h "$data/pg" -p "$pg_port" -U postgres -d postgres -qtA)
+pg_data=$(pg_data_folder "$data/pg" /var/lib/zirurize-server)
+pg_init_cluster "$pg_data" "$pg_port" yes
+pg_start "$pg_data"
+[ -f "$(dirname "$pg_data")/password" ] && [ ! -f "$data/password" ] && cp "$(dirname "$pg_data")/password" "$data/password"
+psql_cmd=(psql -h "$pg_data" -p "$pg_port" -U postgres -d postgres -qtA)
 if [ "$("${psql_cmd[@]}" -c "SELECT 1 FROM pg_database WHERE datname = 'zirurize'")" != 1 ]; then
   "${psql_cmd[@]}" -c "CREATE DATABASE zirurize"
 fi
-conninfo="host=$data/pg port=$pg_port user=postgres dbname=zirurize connect_timeout=3"
+conninfo="host=$pg_data port=$pg_port user=postgres dbname=zirurize connect_timeout=3"
 
 for key in operator admin; do
   if [ ! -s "$data/$key.key" ]; then
@@ -71,7 +73,7 @@ pids=()
 stop_all() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  pg_stop "$data/pg" fast
+  pg_stop "$pg_data" fast
 }
 trap 'stop_all; exit 0' INT TERM
 
@@ -81,6 +83,6 @@ for i in $(seq 1 "$processes"); do
   pids+=($!)
 done
 echo "$processes zirurize-server processes on 127.0.0.1:$port (logs in $data/logs)"
-echo "PostgreSQL: socket in $data/pg, 127.0.0.1:$pg_port (password in $data/password)"
+echo "PostgreSQL: socket in $pg_data, 127.0.0.1:$pg_port (password in $data/password)"
 echo "operator and admin keys: $data/operator.key, $data/admin.key"
 wait
