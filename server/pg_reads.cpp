@@ -84,22 +84,13 @@ CountRead PgReads::Count(PgConnection& connection, const CountQuery& query) cons
     read.status = DbStatus::Invalid;
     return read;
   }
-  bool counted = IsCounted(query);
-  std::vector<pg_sql::Statement> statements;
-  if (query.kind != CountQuery::Kind::EqualBeforeId) {
-    statements.push_back(pg_sql::GreaterCountStatement(_schema, query, counted));
+  pg_sql::Statement statement = pg_sql::CountStatement(_schema, query, IsCounted(query));
+  PgResult result = connection.Exec(statement.sql, statement.params);
+  if (!result.Ok() || result.Rows() != 1) {
+    read.status = result.Ok() ? DbStatus::Failed : FromFailure(result.Failure());
+    return read;
   }
-  if (query.kind != CountQuery::Kind::Greater) {
-    statements.push_back(pg_sql::TiedBeforeCountStatement(_schema, query, counted));
-  }
-  for (const pg_sql::Statement& statement : statements) {
-    PgResult result = connection.Exec(statement.sql, statement.params);
-    if (!result.Ok() || result.Rows() != 1) {
-      read.status = result.Ok() ? DbStatus::Failed : FromFailure(result.Failure());
-      return read;
-    }
-    read.count += result.Int(0, 0);
-  }
+  read.count = result.Int(0, 0);
   read.status = DbStatus::Ok;
   return read;
 }

@@ -82,38 +82,48 @@ Statement QueryStatement(const PgSchema& schema, const Query& query, std::int64_
   return statement;
 }
 
-Statement GreaterCountStatement(const PgSchema& schema, const CountQuery& query, bool counted) {
-  Statement statement;
+namespace {
+
+// The documents whose value is greater, as a scalar subquery.
+std::string Greater(Statement& statement, const PgSchema& schema, const CountQuery& query, bool counted,
+                    const std::string& collection, const std::string& value) {
   if (counted) {
-    statement.sql = "SELECT COALESCE(SUM(n), 0) FROM value_counts WHERE collection = " +
-                    statement.Text(query.collection) + " AND field = " + statement.Text(query.field) +
-                    " AND value > " + statement.Int(query.value) + "::bigint";
-    return statement;
+    return "SELECT COALESCE(SUM(n), 0) FROM value_counts WHERE collection = " + collection +
+           " AND field = " + statement.Text(query.field) + " AND value > " + value;
   }
-  statement.sql = "SELECT count(*) FROM documents WHERE collection = " + statement.Text(query.collection);
-  std::string ranked = Ranked(statement, schema, query.field);
-  statement.sql += " AND " + ranked + " > " + statement.Int(query.value) + "::bigint";
-  return statement;
+  return "SELECT count(*) FROM documents WHERE collection = " + collection + " AND " +
+         Ranked(statement, schema, query.field) + " > " + value;
 }
 
-// Counted: whole buckets of IDs that sort first, then the rows of the ID's own
-// bucket that do (IDs in [bucket, id) are exactly those), through the index.
-Statement TiedBeforeCountStatement(const PgSchema& schema, const CountQuery& query, bool counted) {
+// The documents with an equal value whose ID sorts first. Counted: whole
+// buckets of IDs that sort first, then the rows of the ID's own bucket that
+// do (IDs in [bucket, id) are exactly those), through the index.
+std::string TiedBefore(Statement& statement, const PgSchema& schema, const CountQuery& query, bool counted,
+                       const std::string& collection, const std::string& value) {
+  std::string id = statement.Bytes(query.id) + "::bytea";
+  std::string rows = "SELECT count(*) FROM documents WHERE collection = " + collection + " AND " +
+                     Ranked(statement, schema, query.field) + " = " + value + " AND id < " + id;
+  if (!counted) return rows;
+  std::string bucket = "substring(" + id + " from 1 for 2)";
+  return "SELECT (SELECT COALESCE(SUM(n), 0) FROM tie_counts WHERE collection = " + collection +
+         " AND field = " + statement.Text(query.field) + " AND value = " + value + " AND bucket < " + bucket +
+         ") + (" + rows + " AND id >= " + bucket + ")";
+}
+
+}  // namespace
+
+Statement CountStatement(const PgSchema& schema, const CountQuery& query, bool counted) {
   Statement statement;
   std::string collection = statement.Text(query.collection);
-  std::string ranked = Ranked(statement, schema, query.field);
   std::string value = statement.Int(query.value) + "::bigint";
-  std::string id = statement.Bytes(query.id) + "::bytea";
-  std::string bucket = "substring(" + id + " from 1 for 2)";
-  std::string rows = "SELECT count(*) FROM documents WHERE collection = " + collection + " AND " + ranked + " = " +
-                     value + " AND id < " + id;
-  if (!counted) {
-    statement.sql = rows;
-    return statement;
+  std::string sql = "SELECT 0::bigint";
+  if (query.kind != CountQuery::Kind::EqualBeforeId) {
+    sql += " + (" + Greater(statement, schema, query, counted, collection, value) + ")";
   }
-  statement.sql = "SELECT (SELECT COALESCE(SUM(n), 0) FROM tie_counts WHERE collection = " + collection +
-                  " AND field = " + statement.Text(query.field) + " AND value = " + value + " AND bucket < " + bucket +
-                  ") + (" + rows + " AND id >= " + bucket + ")";
+  if (query.kind != CountQuery::Kind::Greater) {
+    sql += " + (" + TiedBefore(statement, schema, query, counted, collection, value) + ")";
+  }
+  statement.sql = std::move(sql);
   return statement;
 }
 

@@ -31,8 +31,9 @@ inline constexpr const char* kReadDocumentForUpdate =
 // Rows of id, version, data; at most `rowLimit` of them. The query must be valid.
 Statement QueryStatement(const PgSchema& schema, const Query& query, std::int64_t rowLimit);
 
-// One integer: documents ahead by value (Greater) or tied and before the ID.
-Statement GreaterCountStatement(const PgSchema& schema, const CountQuery& query, bool counted);
-Statement TiedBeforeCountStatement(const PgSchema& schema, const CountQuery& query, bool counted);
+// One integer, the count the query asks for, in one statement (so one
+// snapshot: a position never mixes two moments). `counted`: the field's
+// counts are kept, so they are summed instead of rows counted.
+Statement CountStatement(const PgSchema& schema, const CountQuery& query, bool counted);
 
 }  // namespace zr::server::pg_sql

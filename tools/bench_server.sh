@@ -56,6 +56,18 @@ INSERT INTO tie_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStrea
 VACUUM ANALYZE documents;
 SQL
 
+# The position of one row as the server asks for it: sums of the kept counts,
+# and the few rows of its own tie bucket through the index.
+echo "== a rank among $rows rows (EXPLAIN ANALYZE of the count the server runs) =="
+"${psql_cmd[@]}" -d zirurize <<'SQL' | grep -E "Index|Scan|Execution Time|Aggregate" | sed -E 's/ +\(cost=[^)]*\)//'
+EXPLAIN (ANALYZE, COSTS ON) SELECT 0::bigint
+  + (SELECT COALESCE(SUM(n), 0) FROM value_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak' AND value > 100)
+  + (SELECT (SELECT COALESCE(SUM(n), 0) FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak'
+             AND value = 100 AND bucket < substring('\x4d4e4f3030'::bytea from 1 for 2))
+          + (SELECT count(*) FROM documents WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" = 100
+             AND id < '\x4d4e4f3030'::bytea AND id >= substring('\x4d4e4f3030'::bytea from 1 for 2)));
+SQL
+
 admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 for _ in $(seq 1 "$processes"); do
   ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
