@@ -15,13 +15,17 @@ PgPool::PgPool(std::string conninfo, int threads, std::size_t maxQueued)
   for (Worker& worker : _workers) _threads.emplace_back([this, &worker] { Loop(worker); });
 }
 
-PgPool::~PgPool() {
+PgPool::~PgPool() { Stop(); }
+
+void PgPool::Stop() {
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
   }
   _wake.notify_all();
-  for (std::thread& thread : _threads) thread.join();
+  for (std::thread& thread : _threads) {
+    if (thread.joinable()) thread.join();
+  }
 }
 
 bool PgPool::Submit(Job job) {

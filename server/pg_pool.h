@@ -24,7 +24,9 @@ class PgPool {
   using Job = std::function<void(PgConnection*)>;
 
   PgPool(std::string conninfo, int threads, std::size_t maxQueued);
-  // Runs the jobs already queued, then stops the threads.
+  // Runs the jobs already queued, then stops the threads; later jobs are
+  // refused. The destructor does it too.
+  void Stop();
   ~PgPool();
   PgPool(const PgPool&) = delete;
   PgPool& operator=(const PgPool&) = delete;

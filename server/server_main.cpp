@@ -68,7 +68,9 @@ int Serve(const ServerSettings& settings, const PgSchema& schema, const Provider
   std::printf("zirurize-server listening on %s:%u\n", settings.address.c_str(), server.Port());
   std::fflush(stdout);
   server.Run(settings.networkThreads);
+  // Jobs still queued use the router and the hub: finish them while both exist.
   hub.Stop();
+  pool.Stop();
   return 0;
 }
 

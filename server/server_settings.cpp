@@ -30,34 +30,52 @@ const char* Env(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
+template <class T>
+bool SetPositive(T& field, std::optional<long long> number) {
+  if (!number || *number <= 0) return false;
+  field = static_cast<T>(*number);
+  return true;
+}
+
+bool SetMilliseconds(std::chrono::milliseconds& field, std::optional<long long> number) {
+  if (!number || *number <= 0) return false;
+  field = std::chrono::milliseconds(*number);
+  return true;
+}
+
+bool SetPort(unsigned short& port, std::optional<long long> number) {
+  if (!number || *number < 0 || *number > 65535) return false;
+  port = static_cast<unsigned short>(*number);
+  return true;
+}
+
+bool SetCounted(StoreSchema& schema, std::string_view value) {
+  std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos) return false;
+  schema.countedFields.push_back({std::string(value.substr(0, colon)), std::string(value.substr(colon + 1))});
+  return true;
+}
+
+// One flag with its value; false for a bad value, with *message set for an unknown flag.
 bool Apply(ServerSettings& settings, std::string_view flag, std::string_view value, std::string* message) {
   std::optional<long long> number = Number(value);
-  auto positive = [&](auto& field) {
-    if (!number || *number <= 0) return false;
-    field = static_cast<std::remove_reference_t<decltype(field)>>(*number);
-    return true;
+  if (flag == "--port") return SetPort(settings.port, number);
+  if (flag == "--threads") return SetPositive(settings.networkThreads, number);
+  if (flag == "--db-threads") return SetPositive(settings.databaseThreads, number);
+  if (flag == "--max-connections") return SetPositive(settings.maxConnections, number);
+  if (flag == "--max-query-rows") return SetPositive(settings.maxQueryRows, number);
+  if (flag == "--read-timeout-ms") return SetMilliseconds(settings.readTimeout, number);
+  if (flag == "--heartbeat-ms") return SetMilliseconds(settings.heartbeat, number);
+  if (flag == "--schema-counted") return SetCounted(settings.schema, value);
+  std::map<std::string_view, std::string*> texts = {
+      {"--address", &settings.address}, {"--database", &settings.database}, {"--issuer-key", &settings.issuerKeyPath},
+      {"--issuer", &settings.issuer},   {"--audience", &settings.audience},
   };
-  if (flag == "--address") settings.address = value;
-  else if (flag == "--port") return number && *number >= 0 && *number < 65536 && (settings.port = static_cast<unsigned short>(*number), true);
-  else if (flag == "--database") settings.database = value;
-  else if (flag == "--threads") return positive(settings.networkThreads);
-  else if (flag == "--db-threads") return positive(settings.databaseThreads);
-  else if (flag == "--max-connections") return positive(settings.maxConnections);
-  else if (flag == "--max-query-rows") return positive(settings.maxQueryRows);
-  else if (flag == "--read-timeout-ms") return number && *number > 0 && (settings.readTimeout = std::chrono::milliseconds(*number), true);
-  else if (flag == "--heartbeat-ms") return number && *number > 0 && (settings.heartbeat = std::chrono::milliseconds(*number), true);
-  else if (flag == "--issuer-key") settings.issuerKeyPath = value;
-  else if (flag == "--issuer") settings.issuer = value;
-  else if (flag == "--audience") settings.audience = value;
-  else if (flag == "--schema-ranked") settings.schema.rankedPaths.emplace_back(value);
-  else if (flag == "--schema-equality") settings.schema.equalityPaths.emplace_back(value);
-  else if (flag == "--schema-counted") {
-    std::size_t colon = value.find(':');
-    if (colon == std::string_view::npos) return false;
-    settings.schema.countedFields.push_back({std::string(value.substr(0, colon)), std::string(value.substr(colon + 1))});
-  } else {
-    *message = "unknown flag " + std::string(flag);
-  }
+  std::map<std::string_view, std::vector<std::string>*> lists = {
+      {"--schema-ranked", &settings.schema.rankedPaths}, {"--schema-equality", &settings.schema.equalityPaths}};
+  if (auto text = texts.find(flag); text != texts.end()) *text->second = value;
+  else if (auto list = lists.find(flag); list != lists.end()) list->second->emplace_back(value);
+  else *message = "unknown flag " + std::string(flag);
   return message->empty();
 }
 
@@ -89,9 +107,7 @@ std::optional<ServerSettings> ServerSettings::FromArguments(int argc, char** arg
   settings.address = Env("ZR_SERVER_ADDRESS", settings.address.c_str());
   settings.database = Env("ZR_DATABASE", settings.database.c_str());
   settings.issuerKeyPath = Env("ZR_ISSUER_KEY", "");
-  if (std::optional<long long> port = Number(Env("ZR_SERVER_PORT", "8080")); port && *port >= 0 && *port < 65536) {
-    settings.port = static_cast<unsigned short>(*port);
-  }
+  SetPort(settings.port, Number(Env("ZR_SERVER_PORT", "8080")));
   settings.operatorKeyHash = TakeSecretHash("ZR_OPERATOR_KEY");
   settings.adminKeyHash = TakeSecretHash("ZR_ADMIN_KEY");
   *help = false;
