@@ -35,9 +35,8 @@ ValueMap PublicAccountView(const ValueMap& data) {
 bool IsUnlinked(const Value* auth) {
   if (auth == nullptr) return true;
   const ValueMap* map = auth->If<ValueMap>();
-  return map != nullptr && std::all_of(map->begin(), map->end(), [](const auto& entry) {
-           return entry.second == Value("");
-         });
+  return map != nullptr &&
+         std::all_of(map->begin(), map->end(), [](const auto& entry) { return entry.second == Value(""); });
 }
 
 bool TouchesAuth(const std::string& path) { return path == "Auth" || path.starts_with("Auth."); }
@@ -52,11 +51,14 @@ bool AccessPolicy::IsPlayerCollection(const std::string& collection) {
 
 bool AccessPolicy::MayRead(const Caller& caller, const std::string& collection, const std::string& id) {
   switch (caller.kind) {
-    case Caller::Kind::Admin: return true;
-    case Caller::Kind::Operator: return collection == "AccountInfo";
+    case Caller::Kind::Admin:
+      return true;
+    case Caller::Kind::Operator:
+      return collection == "AccountInfo";
     case Caller::Kind::Player:
       return IsOwn(caller, collection, id) || IsLeaderboard(collection) || collection == "AccountInfo";
-    case Caller::Kind::Anonymous: return false;
+    case Caller::Kind::Anonymous:
+      return false;
   }
   return false;
 }
@@ -75,7 +77,8 @@ std::optional<ValueMap> AccessPolicy::View(const Caller& caller, const std::stri
 
 bool AccessPolicy::MayQuery(const Caller& caller, const Query& query) {
   switch (caller.kind) {
-    case Caller::Kind::Admin: return true;
+    case Caller::Kind::Admin:
+      return true;
     case Caller::Kind::Operator:
       return query.collection == "AccountInfo" &&
              (query.kind == Query::Kind::All || query.kind == Query::Kind::IdEquals);
@@ -86,7 +89,8 @@ bool AccessPolicy::MayQuery(const Caller& caller, const Query& query) {
       }
       // Elsewhere one document by ID, seen as a Get would show it.
       return IsPlayerCollection(query.collection) && query.kind == Query::Kind::IdEquals;
-    case Caller::Kind::Anonymous: return false;
+    case Caller::Kind::Anonymous:
+      return false;
   }
   return false;
 }

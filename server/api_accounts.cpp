@@ -71,7 +71,9 @@ ApiResponse LinkProvider(const ApiCall& call) {
   ApiResponse refusal;
   std::optional<VerifiedProvider> verified = Verify(call, &refusal);
   if (!verified) return refusal;
-  DocumentWrite write{DocumentWrite::Kind::Update, "AccountInfo", call.caller.accountId,
+  DocumentWrite write{DocumentWrite::Kind::Update,
+                      "AccountInfo",
+                      call.caller.accountId,
                       {{"Auth." + AuthField(verified->provider), verified->subject}}};
   CommitResult result = call.services.writer.Commit(call.connection, {write}, {}, AllowAllWrites());
   if (result.status != DbStatus::Ok) return StatusError(result.status);

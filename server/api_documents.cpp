@@ -91,8 +91,8 @@ ApiResponse CommitWrites(const ApiCall& call) {
       preconditions.push_back(std::move(*precondition));
     }
   }
-  return Committed(call.services.writer.Commit(call.connection, writes, std::move(preconditions),
-                                               CallerWriteRules(call.caller)));
+  return Committed(
+      call.services.writer.Commit(call.connection, writes, std::move(preconditions), CallerWriteRules(call.caller)));
 }
 
 // The caller's own entry, with its display name as its account document holds
@@ -109,7 +109,8 @@ ApiResponse AppendFriend(const ApiCall& call) {
   bool appended = false;
   DbStatus status = call.services.writer.AppendFriend(call.connection, owner, entry, &appended);
   if (status != DbStatus::Ok) return StatusError(status);
-  return Json(200, std::string("{\"status\":\"ok\",\"outcome\":\"") + (appended ? "appended" : "already_there") + "\"}");
+  return Json(200,
+              std::string("{\"status\":\"ok\",\"outcome\":\"") + (appended ? "appended" : "already_there") + "\"}");
 }
 
 }  // namespace zr::server

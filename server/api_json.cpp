@@ -11,14 +11,20 @@ int JsonNesting(std::string_view text, int limit) {
   bool escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-    else if (c == '}' || c == ']') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      deepest = std::max(deepest, ++depth);
+    else if (c == '}' || c == ']')
+      --depth;
     if (deepest > limit) return deepest;
   }
   return deepest;
@@ -68,13 +74,18 @@ ApiResponse Error(int status, std::string_view code, std::string_view message) {
 
 ApiResponse StatusError(DbStatus status) {
   switch (status) {
-    case DbStatus::Ok: return Json(200, "{\"status\":\"ok\"}");
-    case DbStatus::NotFound: return Error(404, "not_found", "the document does not exist");
-    case DbStatus::Conflict: return Error(409, "conflict", "a document changed since it was read");
-    case DbStatus::Forbidden: return Error(403, "forbidden", "not allowed for this caller");
+    case DbStatus::Ok:
+      return Json(200, "{\"status\":\"ok\"}");
+    case DbStatus::NotFound:
+      return Error(404, "not_found", "the document does not exist");
+    case DbStatus::Conflict:
+      return Error(409, "conflict", "a document changed since it was read");
+    case DbStatus::Forbidden:
+      return Error(403, "forbidden", "not allowed for this caller");
     case DbStatus::Invalid:
       return Error(400, "invalid", "refused names, or a document too large, too deep or not UTF-8");
-    case DbStatus::TooLarge: return Error(413, "too_large", "the result has too many rows; use a count query");
+    case DbStatus::TooLarge:
+      return Error(413, "too_large", "the result has too many rows; use a count query");
     case DbStatus::Contended: {
       ApiResponse response = Error(503, "busy", "the write met repeated conflicts; try again");
       response.retryAfterSeconds = 1;
@@ -85,7 +96,8 @@ ApiResponse StatusError(DbStatus status) {
       response.retryAfterSeconds = 1;
       return response;
     }
-    case DbStatus::Failed: return Error(500, "failed", "the operation failed");
+    case DbStatus::Failed:
+      return Error(500, "failed", "the operation failed");
   }
   return Error(500, "failed", "the operation failed");
 }

@@ -9,10 +9,10 @@ namespace zr::server {
 
 // One API request as the HTTP layer hands it over.
 struct ApiRequest {
-  std::string method;              // "GET", "PUT", ...
-  std::vector<std::string> path;   // percent-decoded segments after "/v1"
+  std::string method;             // "GET", "PUT", ...
+  std::vector<std::string> path;  // percent-decoded segments after "/v1"
   std::string body;
-  std::string authorization;       // the Authorization header, never logged
+  std::string authorization;  // the Authorization header, never logged
 };
 
 // The answer: a JSON body with its status, or the start of a document watch.

@@ -19,10 +19,14 @@ enum class DbStatus {
 
 inline DbStatus FromFailure(PgFailure failure) {
   switch (failure) {
-    case PgFailure::None: return DbStatus::Ok;
-    case PgFailure::Conflict: return DbStatus::Contended;
-    case PgFailure::Unavailable: return DbStatus::Unavailable;
-    case PgFailure::Other: return DbStatus::Failed;
+    case PgFailure::None:
+      return DbStatus::Ok;
+    case PgFailure::Conflict:
+      return DbStatus::Contended;
+    case PgFailure::Unavailable:
+      return DbStatus::Unavailable;
+    case PgFailure::Other:
+      return DbStatus::Failed;
   }
   return DbStatus::Failed;
 }

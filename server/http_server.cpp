@@ -18,14 +18,14 @@ const std::string& TooMany() {
   static const std::string body = "{\"status\":\"busy\",\"error\":\"too many connections; try again\"}";
   static const std::string response =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nRetry-After: 1\r\n"
-      "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      "Connection: close\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   return response;
 }
 
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, ApiRouter& router, WatchHub& hub, SessionLimits limits,
-                       int maxConnections)
+HttpServer::HttpServer(asio::io_context& io, ApiRouter& router, WatchHub& hub, SessionLimits limits, int maxConnections)
     : _io(io), _acceptor(io), _router(router), _hub(hub), _limits(limits), _maxConnections(maxConnections) {}
 
 bool HttpServer::Listen(const std::string& address, unsigned short port, std::string* error) {
@@ -72,12 +72,11 @@ void HttpServer::Accept() {
 
 void HttpServer::Reject(tcp::socket socket) {
   auto held = std::make_shared<tcp::socket>(std::move(socket));
-  asio::async_write(*held, asio::buffer(TooMany()),
-                    [held](boost::system::error_code, std::size_t) {
-                      boost::system::error_code ignored;
-                      held->shutdown(tcp::socket::shutdown_both, ignored);
-                      held->close(ignored);
-                    });
+  asio::async_write(*held, asio::buffer(TooMany()), [held](boost::system::error_code, std::size_t) {
+    boost::system::error_code ignored;
+    held->shutdown(tcp::socket::shutdown_both, ignored);
+    held->close(ignored);
+  });
 }
 
 void HttpServer::Run(int threads) {

@@ -68,9 +68,8 @@ void HttpSession::Read() {
   _parser->body_limit(_limits.maxBodyBytes);
   _parser->header_limit(static_cast<std::uint32_t>(_limits.maxHeaderBytes));
   _stream.expires_after(_limits.readTimeout);
-  http::async_read(_stream, _buffer, *_parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
-    self->OnRead(error);
-  });
+  http::async_read(_stream, _buffer, *_parser,
+                   [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
 }
 
 void HttpSession::OnRead(beast::error_code error) {
@@ -109,7 +108,8 @@ void HttpSession::Dispatch(Request request) {
 void HttpSession::OnAnswer(ApiResponse answer, bool keepAlive) {
   auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - _started);
   if (_limits.logRequests || answer.status >= 500) {
-    Log(_line + " " + std::to_string(answer.watch ? 200 : answer.status) + " " + std::to_string(elapsed.count()) + "us");
+    Log(_line + " " + std::to_string(answer.watch ? 200 : answer.status) + " " + std::to_string(elapsed.count()) +
+        "us");
   }
   if (answer.watch) {
     _stream.expires_never();
@@ -134,9 +134,12 @@ void HttpSession::Write(Response response) {
   http::async_write(_stream, *_response, [self = shared_from_this()](beast::error_code error, std::size_t) {
     bool again = !error && self->_response->keep_alive();
     self->_response.reset();
-    if (again) self->Read();
-    else if (self->_linger && !error) self->Linger();
-    else self->Close();
+    if (again)
+      self->Read();
+    else if (self->_linger && !error)
+      self->Linger();
+    else
+      self->Close();
   });
 }
 
@@ -155,8 +158,10 @@ void HttpSession::Linger() {
   _stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
   _stream.expires_after(std::chrono::seconds(2));
   _stream.async_read_some(asio::buffer(_scratch), [self = shared_from_this()](beast::error_code error, std::size_t) {
-    if (error) self->_stream.close();
-    else self->Linger();
+    if (error)
+      self->_stream.close();
+    else
+      self->Linger();
   });
 }
 

@@ -56,7 +56,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
   std::optional<Response> _response;
   std::chrono::steady_clock::time_point _started;
-  std::string _line;  // method and target, for the request log
+  std::string _line;     // method and target, for the request log
   bool _linger = false;  // the request was not read to its end
   char _scratch[4096];
 };

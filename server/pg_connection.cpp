@@ -74,7 +74,8 @@ int PgResult::Rows() const { return _result == nullptr ? 0 : PQntuples(_result);
 bool PgResult::IsNull(int row, int column) const { return PQgetisnull(_result, row, column) != 0; }
 
 std::string_view PgResult::Text(int row, int column) const {
-  return std::string_view(PQgetvalue(_result, row, column), static_cast<std::size_t>(PQgetlength(_result, row, column)));
+  return std::string_view(PQgetvalue(_result, row, column),
+                          static_cast<std::size_t>(PQgetlength(_result, row, column)));
 }
 
 std::int64_t PgResult::Int(int row, int column) const {
@@ -134,7 +135,8 @@ PgResult PgConnection::Classify(pg_result* result) {
   PgFailure failure = ClassifyState(state == nullptr ? "" : state);
   if (failure == PgFailure::Other) {
     // The message names the statement's trouble, never its parameters.
-    const char* message = result == nullptr ? PQerrorMessage(_conn) : PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const char* message =
+        result == nullptr ? PQerrorMessage(_conn) : PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     Log(std::string("PostgreSQL: ") + (state == nullptr ? "" : state) + " " + (message == nullptr ? "" : message));
   }
   if (result != nullptr) PQclear(result);

@@ -67,16 +67,21 @@ std::optional<std::string> DecodeKey(const std::string& key) {
 
 Json ToJson(const Value& value) {
   switch (value.Kind()) {
-    case ValueKind::Null: return Json(nullptr);
-    case ValueKind::Bool: return Json(*value.If<bool>());
-    case ValueKind::Int: return Json(*value.If<std::int64_t>());
-    case ValueKind::Double: return Json::object({{"$double", DoubleText(*value.If<double>())}});
+    case ValueKind::Null:
+      return Json(nullptr);
+    case ValueKind::Bool:
+      return Json(*value.If<bool>());
+    case ValueKind::Int:
+      return Json(*value.If<std::int64_t>());
+    case ValueKind::Double:
+      return Json::object({{"$double", DoubleText(*value.If<double>())}});
     case ValueKind::Text: {
       const std::string& text = *value.If<std::string>();
       if (text.find('\0') != std::string::npos) return Json::object({{"$text", Hex(text)}});
       return Json(text);
     }
-    case ValueKind::Timestamp: return Json::object({{"$ts", value.If<UtcTime>()->time_since_epoch().count()}});
+    case ValueKind::Timestamp:
+      return Json::object({{"$ts", value.If<UtcTime>()->time_since_epoch().count()}});
     case ValueKind::Array: {
       Json array = Json::array();
       for (const Value& item : *value.If<ValueArray>()) array.push_back(ToJson(item));
@@ -128,15 +133,19 @@ std::optional<Value> FromJson(const Json& json, int depth) {
   // Far past the store's nesting limit: the column was written by hand.
   if (depth > 64) return std::nullopt;
   switch (json.type()) {
-    case Json::value_t::null: return Value();
-    case Json::value_t::boolean: return Value(json.get<bool>());
-    case Json::value_t::number_integer: return Value(json.get<std::int64_t>());
+    case Json::value_t::null:
+      return Value();
+    case Json::value_t::boolean:
+      return Value(json.get<bool>());
+    case Json::value_t::number_integer:
+      return Value(json.get<std::int64_t>());
     case Json::value_t::number_unsigned: {
       auto number = json.get<std::uint64_t>();
       if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
       return Value(static_cast<std::int64_t>(number));
     }
-    case Json::value_t::string: return Value(json.get<std::string>());
+    case Json::value_t::string:
+      return Value(json.get<std::string>());
     case Json::value_t::array: {
       ValueArray array;
       array.reserve(json.size());
@@ -147,8 +156,10 @@ std::optional<Value> FromJson(const Json& json, int depth) {
       }
       return Value(std::move(array));
     }
-    case Json::value_t::object: return FromObject(json, depth);
-    default: return std::nullopt;  // a bare fraction: never written by EncodeForPg
+    case Json::value_t::object:
+      return FromObject(json, depth);
+    default:
+      return std::nullopt;  // a bare fraction: never written by EncodeForPg
   }
 }
 

@@ -75,9 +75,11 @@ const char* const kTriggerBinding =
 const char* const kRebuildCounts[] = {
     "DELETE FROM value_counts WHERE collection = $1 AND field = $2",
     "DELETE FROM tie_counts WHERE collection = $1 AND field = $2",
-    "INSERT INTO value_counts SELECT $1::text, $2::text, v, count(*) FROM (SELECT zr_rank(data #> string_to_array($2::text, '.')) AS v "
+    "INSERT INTO value_counts SELECT $1::text, $2::text, v, count(*) FROM (SELECT zr_rank(data #> "
+    "string_to_array($2::text, '.')) AS v "
     "FROM documents WHERE collection = $1::text) s WHERE v IS NOT NULL GROUP BY v",
-    "INSERT INTO tie_counts SELECT $1::text, $2::text, v, b, count(*) FROM (SELECT zr_rank(data #> string_to_array($2::text, '.')) AS v, "
+    "INSERT INTO tie_counts SELECT $1::text, $2::text, v, b, count(*) FROM (SELECT zr_rank(data #> "
+    "string_to_array($2::text, '.')) AS v, "
     "substring(id from 1 for 2) AS b FROM documents WHERE collection = $1::text) s WHERE v IS NOT NULL GROUP BY v, b",
 };
 

@@ -68,16 +68,18 @@ Statement QueryStatement(const PgSchema& schema, const Query& query, std::int64_
   Statement statement;
   switch (query.kind) {
     case Query::Kind::All:
-      statement.sql = kColumns + statement.Text(query.collection) + " ORDER BY id LIMIT " +
-                      statement.Int(rowLimit) + "::bigint";
+      statement.sql =
+          kColumns + statement.Text(query.collection) + " ORDER BY id LIMIT " + statement.Int(rowLimit) + "::bigint";
       return statement;
     case Query::Kind::IdEquals:
-      statement.sql = kColumns + statement.Text(query.collection) + " AND id = " +
-                      statement.Bytes(*query.value.If<std::string>()) + "::bytea";
+      statement.sql = kColumns + statement.Text(query.collection) +
+                      " AND id = " + statement.Bytes(*query.value.If<std::string>()) + "::bytea";
       return statement;
-    case Query::Kind::FieldEquals: return Equals(schema, query, rowLimit);
+    case Query::Kind::FieldEquals:
+      return Equals(schema, query, rowLimit);
     case Query::Kind::FieldAtLeastDescending:
-    case Query::Kind::TopDescending: return Ordered(schema, query, rowLimit);
+    case Query::Kind::TopDescending:
+      return Ordered(schema, query, rowLimit);
   }
   return statement;
 }
@@ -106,8 +108,8 @@ std::string TiedBefore(Statement& statement, const PgSchema& schema, const Count
   if (!counted) return rows;
   std::string bucket = "substring(" + id + " from 1 for 2)";
   return "SELECT (SELECT COALESCE(SUM(n), 0) FROM tie_counts WHERE collection = " + collection +
-         " AND field = " + statement.Text(query.field) + " AND value = " + value + " AND bucket < " + bucket +
-         ") + (" + rows + " AND id >= " + bucket + ")";
+         " AND field = " + statement.Text(query.field) + " AND value = " + value + " AND bucket < " + bucket + ") + (" +
+         rows + " AND id >= " + bucket + ")";
 }
 
 }  // namespace

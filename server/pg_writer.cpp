@@ -36,20 +36,23 @@ DbStatus PgWriter::CheckPreconditions(PgConnection& connection, const std::vecto
   return DbStatus::Ok;
 }
 
-DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly,
-                         const WriteRules& rules, std::int64_t& version) const {
+DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
+                         std::int64_t& version) const {
   std::optional<ValueMap> stored;
   if (write.kind == DocumentWrite::Kind::Update || rules.NeedsStored(write)) {
     DocumentRead read = _reads.Read(connection, write.collection, write.id, true);
-    if (read.status == DbStatus::Ok) stored = std::move(read.document.data);
-    else if (read.status != DbStatus::NotFound) return read.status;
+    if (read.status == DbStatus::Ok)
+      stored = std::move(read.document.data);
+    else if (read.status != DbStatus::NotFound)
+      return read.status;
   }
   if (!rules.Allows(write, stored)) return DbStatus::Forbidden;
   PreparedWrite prepared = PrepareWrite(write, stored);
   if (prepared.status == StoreStatus::NotFound) return DbStatus::NotFound;
   if (prepared.status != StoreStatus::Ok) return DbStatus::Invalid;
-  PgResult result = connection.Exec(insertOnly ? kInsertOnly : kUpsert,
-                                    PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document)));
+  PgResult result =
+      connection.Exec(insertOnly ? kInsertOnly : kUpsert,
+                      PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document)));
   if (!result.Ok()) return FromFailure(result.Failure());
   if (result.Rows() != 1) return DbStatus::Conflict;  // insert-only met a document made meanwhile
   version = result.Int(0, 0);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <nlohmann/json.hpp>
 
 namespace zr::server {
 namespace {
@@ -31,9 +31,12 @@ bool IsText(const nlohmann::json& json, const char* key, std::string_view expect
 
 std::string ProviderName(Provider provider) {
   switch (provider) {
-    case Provider::Facebook: return "facebook";
-    case Provider::Apple: return "apple";
-    case Provider::PlayGames: return "playgames";
+    case Provider::Facebook:
+      return "facebook";
+    case Provider::Apple:
+      return "apple";
+    case Provider::PlayGames:
+      return "playgames";
   }
   return "";
 }
@@ -49,9 +52,12 @@ std::optional<Provider> ProviderFromName(std::string_view name) {
 
 std::string AuthField(Provider provider) {
   switch (provider) {
-    case Provider::Facebook: return "FacebookID";
-    case Provider::Apple: return "AppleID";
-    case Provider::PlayGames: return "PlayGamesID";
+    case Provider::Facebook:
+      return "FacebookID";
+    case Provider::Apple:
+      return "AppleID";
+    case Provider::PlayGames:
+      return "PlayGamesID";
   }
   return "";
 }

@@ -11,7 +11,7 @@ namespace zr::server {
 // The providers an account can be found by, and their field in "Auth".
 enum class Provider { Facebook, Apple, PlayGames };
 std::optional<Provider> ProviderFromName(std::string_view name);  // "facebook", "apple", "playgames"
-std::string AuthField(Provider provider);                          // "FacebookID", ...
+std::string AuthField(Provider provider);                         // "FacebookID", ...
 
 // Checks provider sign-in tokens. A token is three base64url parts joined by
 // dots, header.payload.signature, signed with Ed25519 ("alg":"EdDSA") by the

@@ -35,7 +35,8 @@ std::unique_ptr<ProviderTokenVerifier> LoadVerifier(const ServerSettings& settin
   *ok = true;
   if (settings.issuerKeyPath.empty()) return nullptr;
   std::string error;
-  auto verifier = ProviderTokenVerifier::FromPemFile(settings.issuerKeyPath, settings.issuer, settings.audience, &error);
+  auto verifier =
+      ProviderTokenVerifier::FromPemFile(settings.issuerKeyPath, settings.issuer, settings.audience, &error);
   if (verifier == nullptr) {
     std::cerr << "zirurize-server: " << error << "\n";
     *ok = false;

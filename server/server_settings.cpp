@@ -71,11 +71,14 @@ bool Apply(ServerSettings& settings, std::string_view flag, std::string_view val
       {"--address", &settings.address}, {"--database", &settings.database}, {"--issuer-key", &settings.issuerKeyPath},
       {"--issuer", &settings.issuer},   {"--audience", &settings.audience},
   };
-  std::map<std::string_view, std::vector<std::string>*> lists = {
-      {"--schema-ranked", &settings.schema.rankedPaths}, {"--schema-equality", &settings.schema.equalityPaths}};
-  if (auto text = texts.find(flag); text != texts.end()) *text->second = value;
-  else if (auto list = lists.find(flag); list != lists.end()) list->second->emplace_back(value);
-  else *message = "unknown flag " + std::string(flag);
+  std::map<std::string_view, std::vector<std::string>*> lists = {{"--schema-ranked", &settings.schema.rankedPaths},
+                                                                 {"--schema-equality", &settings.schema.equalityPaths}};
+  if (auto text = texts.find(flag); text != texts.end())
+    *text->second = value;
+  else if (auto list = lists.find(flag); list != lists.end())
+    list->second->emplace_back(value);
+  else
+    *message = "unknown flag " + std::string(flag);
   return message->empty();
 }
 
@@ -113,9 +116,12 @@ std::optional<ServerSettings> ServerSettings::FromArguments(int argc, char** arg
   *help = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view flag = argv[i];
-    if (flag == "--help") *help = true;
-    else if (flag == "--log-requests") settings.logRequests = true;
-    else if (flag == "--apply-schema") settings.applySchemaOnly = true;
+    if (flag == "--help")
+      *help = true;
+    else if (flag == "--log-requests")
+      settings.logRequests = true;
+    else if (flag == "--apply-schema")
+      settings.applySchemaOnly = true;
     else if (i + 1 >= argc || !Apply(settings, flag, argv[++i], message)) {
       if (message->empty()) *message = "bad value for " + std::string(flag);
       return std::nullopt;

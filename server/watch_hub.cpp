@@ -60,7 +60,9 @@ WatchHub::WatchHub(std::string conninfo, PgPool& pool, const PgReads& reads)
 
 WatchHub::~WatchHub() { Stop(); }
 
-void WatchHub::Start() { _thread = std::thread([this] { Listen(); }); }
+void WatchHub::Start() {
+  _thread = std::thread([this] { Listen(); });
+}
 
 void WatchHub::Stop() {
   _stopping = true;

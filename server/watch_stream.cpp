@@ -20,17 +20,17 @@ WatchStream::WatchStream(Socket socket, std::shared_ptr<ConnectionSlot> slot, Wa
       _timer(_socket.get_executor()) {}
 
 void WatchStream::Start() {
-  Send("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
-       "Connection: close\r\n\r\n");
+  Send(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
+      "Connection: close\r\n\r\n");
   WaitForClose();
   Beat();
   _hub.Add(shared_from_this());
 }
 
 void WatchStream::Offer(WatchEvent event) {
-  asio::post(_socket.get_executor(), [self = shared_from_this(), event = std::move(event)]() mutable {
-    self->Accept(std::move(event));
-  });
+  asio::post(_socket.get_executor(),
+             [self = shared_from_this(), event = std::move(event)]() mutable { self->Accept(std::move(event)); });
 }
 
 void WatchStream::Accept(WatchEvent event) {
@@ -55,15 +55,16 @@ void WatchStream::WriteNext() {
   _busy = true;
   _writing = std::move(*_pending);
   _pending.reset();
-  asio::async_write(_socket, asio::buffer(_writing), [self = shared_from_this()](boost::system::error_code error, std::size_t) {
-    self->_busy = false;
-    self->_stalled = false;
-    if (error) {
-      self->Close();
-      return;
-    }
-    self->WriteNext();
-  });
+  asio::async_write(_socket, asio::buffer(_writing),
+                    [self = shared_from_this()](boost::system::error_code error, std::size_t) {
+                      self->_busy = false;
+                      self->_stalled = false;
+                      if (error) {
+                        self->Close();
+                        return;
+                      }
+                      self->WriteNext();
+                    });
 }
 
 // A write still unfinished since the last beat means the client stopped reading.
@@ -83,13 +84,14 @@ void WatchStream::Beat() {
 
 // The client sends nothing more; a read ends only when it goes away.
 void WatchStream::WaitForClose() {
-  _socket.async_read_some(asio::buffer(_readBuffer), [self = shared_from_this()](boost::system::error_code error, std::size_t) {
-    if (error) {
-      self->Close();
-      return;
-    }
-    self->WaitForClose();
-  });
+  _socket.async_read_some(asio::buffer(_readBuffer),
+                          [self = shared_from_this()](boost::system::error_code error, std::size_t) {
+                            if (error) {
+                              self->Close();
+                              return;
+                            }
+                            self->WaitForClose();
+                          });
 }
 
 void WatchStream::Close() {

@@ -44,12 +44,13 @@ Request Make(const std::string& kind, std::mt19937_64& random, long rows) {
   std::string id = RowId(row);
   if (kind == "read") return {"GET", std::string("/v1/documents/") + kBoard + "/" + id, ""};
   if (kind == "write") {
-    return {"PATCH", std::string("/v1/documents/") + kBoard + "/" + id, "{\"BestStreak\":" + std::to_string(value) + "}"};
+    return {"PATCH", std::string("/v1/documents/") + kBoard + "/" + id,
+            "{\"BestStreak\":" + std::to_string(value) + "}"};
   }
   if (kind == "rank") {
     return {"POST", "/v1/count",
-            std::string("{\"kind\":\"ahead\",\"collection\":\"") + kBoard + "\",\"field\":\"BestStreak\",\"value\":" +
-                std::to_string(value) + ",\"id\":\"" + id + "\"}"};
+            std::string("{\"kind\":\"ahead\",\"collection\":\"") + kBoard +
+                "\",\"field\":\"BestStreak\",\"value\":" + std::to_string(value) + ",\"id\":\"" + id + "\"}"};
   }
   return {"POST", "/v1/query",
           std::string("{\"kind\":\"top\",\"collection\":\"") + kBoard + "\",\"field\":\"BestStreak\",\"limit\":20}"};

@@ -14,8 +14,8 @@ namespace {
 using Json = nlohmann::json;
 using testing::HasSubstr;
 
-constexpr const char* kLeaderboards[] = {"EasyDailyLeaderboard",     "MediumDailyLeaderboard",
-                                         "HardDailyLeaderboard",     "EasyChallengeLeaderboard",
+constexpr const char* kLeaderboards[] = {"EasyDailyLeaderboard",       "MediumDailyLeaderboard",
+                                         "HardDailyLeaderboard",       "EasyChallengeLeaderboard",
                                          "MediumChallengeLeaderboard", "HardChallengeLeaderboard"};
 
 struct Player {
@@ -42,7 +42,10 @@ class AccessRules : public testing::Test {
     EXPECT_EQ(created.status, 201) << created.body;
     Json body = Json::parse(created.body);
     Player player{body["AccountID"], "Bearer " + body["Secret"].get<std::string>()};
-    std::string account = Json{{"DisplayName", name}, {"AccountID", player.id}, {"CurrentTheme", 1}, {"Coins", 7},
+    std::string account = Json{{"DisplayName", name},
+                               {"AccountID", player.id},
+                               {"CurrentTheme", 1},
+                               {"Coins", 7},
                                {"Auth", {{"FacebookID", ""}, {"AppleID", ""}, {"PlayGamesID", ""}}}}
                               .dump();
     EXPECT_EQ(Put("AccountInfo", player.id, account, player.bearer), 200);
@@ -50,9 +53,9 @@ class AccessRules : public testing::Test {
     EXPECT_EQ(Put("ChallengeInfos", player.id, R"({"Best":2})", player.bearer), 200);
     EXPECT_EQ(Put("FriendsList", player.id, R"({"Friends":[]})", player.bearer), 200);
     for (const char* board : kLeaderboards) {
-      EXPECT_EQ(Put(board, player.id, Json{{"DisplayName", name}, {"BestStreak", 4}, {"ThemeID", 1}}.dump(),
-                    player.bearer),
-                200);
+      EXPECT_EQ(
+          Put(board, player.id, Json{{"DisplayName", name}, {"BestStreak", 4}, {"ThemeID", 1}}.dump(), player.bearer),
+          200);
     }
     return player;
   }
@@ -78,8 +81,9 @@ class AccessRules : public testing::Test {
     std::vector<std::string> rows = direct.Column(
         "SELECT collection || '/' || encode(id, 'escape') || ' v' || version || ' ' || data::text FROM documents "
         "ORDER BY collection, id");
-    for (const char* sql : {"SELECT string_agg(collection || field || value || ':' || n, ',' ORDER BY 1) FROM value_counts",
-                            "SELECT count(*) FROM device_secrets", "SELECT count(*) FROM accounts"}) {
+    for (const char* sql :
+         {"SELECT string_agg(collection || field || value || ':' || n, ',' ORDER BY 1) FROM value_counts",
+          "SELECT count(*) FROM device_secrets", "SELECT count(*) FROM accounts"}) {
       rows.push_back(direct.Scalar(sql));
     }
     return rows;
@@ -100,8 +104,9 @@ std::string Write(const char* kind, const char* collection, const std::string& i
 }
 
 TEST_F(AccessRules, RefusedRequestsChangeNothing) {
-  ASSERT_EQ(client->Send("POST", "/v1/link", SignInBody("facebook", Token("facebook", "fb-alice")), alice.bearer).status,
-            200);
+  ASSERT_EQ(
+      client->Send("POST", "/v1/link", SignInBody("facebook", Token("facebook", "fb-alice")), alice.bearer).status,
+      200);
   std::vector<std::string> before = Tables();
   const std::string& a = alice.id;
   struct Case {
@@ -113,8 +118,8 @@ TEST_F(AccessRules, RefusedRequestsChangeNothing) {
       // Writes to another player's documents.
       {"replace another's account", "PUT", Doc(alice, "AccountInfo"), R"({"Coins":999})", bob.bearer, 403},
       {"update another's records", "PATCH", Doc(alice, "DailyInfos"), R"({"Streak":0})", bob.bearer, 403},
-      {"write another's leaderboard row", "PUT", Doc(alice, "HardDailyLeaderboard"), R"({"BestStreak":0})",
-       bob.bearer, 403},
+      {"write another's leaderboard row", "PUT", Doc(alice, "HardDailyLeaderboard"), R"({"BestStreak":0})", bob.bearer,
+       403},
       {"a batch with one foreign write", "POST", "/v1/commit",
        "{\"writes\":[" + Write("update", "DailyInfos", bob.id, {{"Streak", 9}}) + "," +
            Write("update", "DailyInfos", a, {{"Streak", 0}}) + "]}",
@@ -181,13 +186,14 @@ TEST_F(AccessRules, RefusedRequestsChangeNothing) {
                                             "elsewhere"})),
        "", 401},
       {"a token with its payload swapped", "POST", "/v1/sign-in",
-       SignInBody("facebook", [&] {
-         std::string genuine = Token("facebook", "fb-bob");
-         std::string other = Token("facebook", "fb-alice");
-         std::size_t a1 = genuine.find('.'), a2 = genuine.rfind('.');
-         std::size_t b1 = other.find('.'), b2 = other.rfind('.');
-         return genuine.substr(0, a1) + other.substr(b1, b2 - b1) + genuine.substr(a2);
-       }()),
+       SignInBody("facebook",
+                  [&] {
+                    std::string genuine = Token("facebook", "fb-bob");
+                    std::string other = Token("facebook", "fb-alice");
+                    std::size_t a1 = genuine.find('.'), a2 = genuine.rfind('.');
+                    std::size_t b1 = other.find('.'), b2 = other.rfind('.');
+                    return genuine.substr(0, a1) + other.substr(b1, b2 - b1) + genuine.substr(a2);
+                  }()),
        "", 401},
       {"link with a forged token", "POST", "/v1/link", SignInBody("apple", TestTokenIssuer().Token({"apple", "x"})),
        bob.bearer, 401},
@@ -195,7 +201,8 @@ TEST_F(AccessRules, RefusedRequestsChangeNothing) {
       {"a path segment ..", "GET", "/v1/documents/AccountInfo/..", "", "Admin test-admin-key", 400},
       {"a field path with a quote", "PATCH", Doc(bob, "AccountInfo"), R"({"a\"b":1})", bob.bearer, 400},
       {"a field path with a dot at the end", "PATCH", Doc(bob, "DailyInfos"), R"({"Streak.":1})", bob.bearer, 400},
-      {"SQL in a collection name", "PUT", DocumentTarget("x'); DROP TABLE documents;--", bob.id), "{}", bob.bearer, 403},
+      {"SQL in a collection name", "PUT", DocumentTarget("x'); DROP TABLE documents;--", bob.id), "{}", bob.bearer,
+       403},
       {"SQL in a collection, as admin", "PUT", DocumentTarget("x'); DROP TABLE documents;--", bob.id), "{}",
        "Admin test-admin-key", 400},
       {"SQL in a query field", "POST", "/v1/query",
@@ -220,17 +227,18 @@ TEST_F(AccessRules, OthersSeeOnlyWhatTheGameShows) {
 
   HttpReply row = client->Send("GET", Doc(alice, "EasyDailyLeaderboard"), "", bob.bearer);
   EXPECT_EQ(Json::parse(row.body)["document"]["BestStreak"], 4);
-  HttpReply top = client->Send(
-      "POST", "/v1/query", R"({"kind":"top","collection":"HardDailyLeaderboard","field":"BestStreak","limit":20})",
-      bob.bearer);
+  HttpReply top =
+      client->Send("POST", "/v1/query",
+                   R"({"kind":"top","collection":"HardDailyLeaderboard","field":"BestStreak","limit":20})", bob.bearer);
   EXPECT_EQ(Json::parse(top.body)["documents"].size(), 2u);
   HttpReply ahead = client->Send(
       "POST", "/v1/count",
-      R"({"kind":"ahead","collection":"HardDailyLeaderboard","field":"BestStreak","value":4,"id":"ZZZZZ"})", bob.bearer);
+      R"({"kind":"ahead","collection":"HardDailyLeaderboard","field":"BestStreak","value":4,"id":"ZZZZZ"})",
+      bob.bearer);
   EXPECT_EQ(Json::parse(ahead.body)["count"], 2);
 
-  HttpReply statistics = client->Send("POST", "/v1/query", R"({"kind":"all","collection":"AccountInfo"})",
-                                      "Operator test-operator-key");
+  HttpReply statistics =
+      client->Send("POST", "/v1/query", R"({"kind":"all","collection":"AccountInfo"})", "Operator test-operator-key");
   ASSERT_EQ(statistics.status, 200);
   Json accounts = Json::parse(statistics.body)["documents"];
   ASSERT_EQ(accounts.size(), 2u);
@@ -242,9 +250,8 @@ TEST_F(AccessRules, OthersSeeOnlyWhatTheGameShows) {
 
 TEST_F(AccessRules, FriendsListTakesOnlyTheCallersOwnEntry) {
   // The body is ignored: the entry is the caller's ID and stored display name.
-  HttpReply appended =
-      client->Send("POST", "/v1/friends/" + alice.id + "/append", R"({"AccountID":"EVIL1","DisplayName":"X"})",
-                   bob.bearer);
+  HttpReply appended = client->Send("POST", "/v1/friends/" + alice.id + "/append",
+                                    R"({"AccountID":"EVIL1","DisplayName":"X"})", bob.bearer);
   ASSERT_EQ(appended.status, 200) << appended.body;
   EXPECT_THAT(appended.body, HasSubstr("appended"));
   HttpReply again = client->Send("POST", "/v1/friends/" + alice.id + "/append", "", bob.bearer);
@@ -260,8 +267,9 @@ TEST_F(AccessRules, FriendsListTakesOnlyTheCallersOwnEntry) {
 TEST_F(AccessRules, VerifiedProviderSignInFindsTheLinkedAccount) {
   EXPECT_EQ(client->Send("POST", "/v1/sign-in", SignInBody("facebook", Token("facebook", "fb-alice"))).status, 404)
       << "nothing is linked yet";
-  ASSERT_EQ(client->Send("POST", "/v1/link", SignInBody("facebook", Token("facebook", "fb-alice")), alice.bearer).status,
-            200);
+  ASSERT_EQ(
+      client->Send("POST", "/v1/link", SignInBody("facebook", Token("facebook", "fb-alice")), alice.bearer).status,
+      200);
   HttpReply signedIn = client->Send("POST", "/v1/sign-in", SignInBody("facebook", Token("facebook", "fb-alice")));
   ASSERT_EQ(signedIn.status, 200) << signedIn.body;
   Json grant = Json::parse(signedIn.body);

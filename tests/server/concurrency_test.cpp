@@ -43,9 +43,9 @@ TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
   ServerProcess second(OptionsFor(database));
   DocumentRef list{"FriendsList", "OWNER"};
   HttpClient setup(first.Port());
-  ASSERT_EQ(setup.Send("PUT", DocumentTarget(list.collection, list.id), R"({"Friends":[]})", "Admin test-admin-key")
-                .status,
-            200);
+  ASSERT_EQ(
+      setup.Send("PUT", DocumentTarget(list.collection, list.id), R"({"Friends":[]})", "Admin test-admin-key").status,
+      200);
 
   constexpr int kClients = 6;
   constexpr int kEach = 8;
@@ -61,18 +61,22 @@ TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
         store.RunTransaction({list}, Append(list, "C" + std::to_string(c) + "N" + std::to_string(i)),
                              [&](TransactionOutcome outcome) {
                                ++done;
-                               if (outcome == TransactionOutcome::Committed) ++committed;
-                               else ++failed;
+                               if (outcome == TransactionOutcome::Committed)
+                                 ++committed;
+                               else
+                                 ++failed;
                              });
       }
-      WaitFor(queue, [&] { return done == kEach; }, std::chrono::seconds(60));
+      WaitFor(
+          queue, [&] { return done == kEach; }, std::chrono::seconds(60));
     });
   }
   for (std::thread& client : clients) client.join();
   EXPECT_EQ(committed + failed, kClients * kEach);
   EXPECT_GT(committed, 0);
 
-  Json stored = Json::parse(setup.Send("GET", DocumentTarget(list.collection, list.id), "", "Admin test-admin-key").body);
+  Json stored =
+      Json::parse(setup.Send("GET", DocumentTarget(list.collection, list.id), "", "Admin test-admin-key").body);
   std::set<std::string> ids;
   for (const Json& entry : stored["document"]["Friends"]) ids.insert(entry["AccountID"].get<std::string>());
   EXPECT_EQ(stored["document"]["Friends"].size(), static_cast<std::size_t>(committed.load()))
@@ -88,8 +92,9 @@ TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
   HttpClient setup(first.Port());
   Json owner = Json::parse(setup.Send("POST", "/v1/accounts").body);
   std::string ownerId = owner["AccountID"];
-  ASSERT_EQ(setup.Send("PUT", DocumentTarget("FriendsList", ownerId), R"({"Friends":[]})",
-                       "Bearer " + owner["Secret"].get<std::string>())
+  ASSERT_EQ(setup
+                .Send("PUT", DocumentTarget("FriendsList", ownerId), R"({"Friends":[]})",
+                      "Bearer " + owner["Secret"].get<std::string>())
                 .status,
             200);
 
@@ -98,9 +103,9 @@ TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
   for (int p = 0; p < kPlayers; ++p) {
     Json grant = Json::parse(setup.Send("POST", "/v1/accounts").body);
     std::string auth = "Bearer " + grant["Secret"].get<std::string>();
-    ASSERT_EQ(setup.Send("PUT", DocumentTarget("AccountInfo", grant["AccountID"]), R"({"DisplayName":"P"})", auth)
-                  .status,
-              200);
+    ASSERT_EQ(
+        setup.Send("PUT", DocumentTarget("AccountInfo", grant["AccountID"]), R"({"DisplayName":"P"})", auth).status,
+        200);
     players.emplace_back(grant["AccountID"], auth);
   }
   std::atomic<int> appended{0};
@@ -117,7 +122,8 @@ TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(appended, kPlayers) << "each player once, the second try finds itself there";
   Json list = Json::parse(
-      setup.Send("GET", DocumentTarget("FriendsList", ownerId), "", "Bearer " + owner["Secret"].get<std::string>()).body);
+      setup.Send("GET", DocumentTarget("FriendsList", ownerId), "", "Bearer " + owner["Secret"].get<std::string>())
+          .body);
   std::set<std::string> ids;
   for (const Json& entry : list["document"]["Friends"]) ids.insert(entry["AccountID"].get<std::string>());
   EXPECT_EQ(ids.size(), static_cast<std::size_t>(kPlayers));

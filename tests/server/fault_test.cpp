@@ -13,8 +13,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "server_harness.h"
 
@@ -107,8 +107,8 @@ class Load {
 
 void ExpectAcknowledgedWritesKept(PgDirect& direct, const std::map<std::string, RowLedger>& ledger) {
   std::map<std::string, int> stored;
-  for (const std::string& row : direct.Column(
-           "SELECT convert_from(id, 'UTF8') || '=' || (data->>'Seq') FROM documents WHERE collection = 'EasyDailyLeaderboard' AND data ? 'Seq'")) {
+  for (const std::string& row : direct.Column("SELECT convert_from(id, 'UTF8') || '=' || (data->>'Seq') FROM documents "
+                                              "WHERE collection = 'EasyDailyLeaderboard' AND data ? 'Seq'")) {
     std::size_t equals = row.find('=');
     stored[row.substr(0, equals)] = std::stoi(row.substr(equals + 1));
   }

@@ -155,12 +155,12 @@ TEST_F(HttpLimits, WithoutTheDatabaseEveryRequestGets503) {
   ASSERT_EQ(client.Send("PUT", DocumentTarget("AccountInfo", "ABCDE"), R"({"Coins":5})", kAdmin).status, 200);
   PgDirect admin(ClusterConninfo("postgres"));
   ASSERT_TRUE(admin.Execute("DROP DATABASE " + database.Name() + " WITH (FORCE)"));
-  for (const auto& [method, target] : std::vector<std::pair<std::string, std::string>>{
-           {"GET", DocumentTarget("AccountInfo", "ABCDE")},
-           {"GET", DocumentTarget("AccountInfo", "ZZZZZ")},
-           {"PUT", DocumentTarget("AccountInfo", "ABCDE")},
-           {"GET", "/v1/watch/FriendsList/ABCDE"},
-           {"GET", "/v1/health"}}) {
+  for (const auto& [method, target] :
+       std::vector<std::pair<std::string, std::string>>{{"GET", DocumentTarget("AccountInfo", "ABCDE")},
+                                                        {"GET", DocumentTarget("AccountInfo", "ZZZZZ")},
+                                                        {"PUT", DocumentTarget("AccountInfo", "ABCDE")},
+                                                        {"GET", "/v1/watch/FriendsList/ABCDE"},
+                                                        {"GET", "/v1/health"}}) {
     HttpReply reply = client.Send(method, target, "{}", kAdmin);
     EXPECT_EQ(reply.status, 503) << method << " " << target << ": " << reply.body;
     EXPECT_EQ(reply.body.find("exists"), std::string::npos);

@@ -43,9 +43,9 @@ TEST(PgDocumentCodec, EveryKindRoundTrips) {
 
 // What a hand-edited or damaged column may hold is refused, never guessed at.
 TEST(PgDocumentCodec, ForeignJsonIsRefused) {
-  for (const char* json : {R"([1])", R"({"a":1.5})", R"({"a":{"$ts":"noon"}})", R"({"a":{"$double":"x"}})",
-                           R"({"$ts":1})", R"({"a":{"$text":"zz"}})", R"({"$odd":1})", R"({"a":18446744073709551615})",
-                           "not json"}) {
+  for (const char* json :
+       {R"([1])", R"({"a":1.5})", R"({"a":{"$ts":"noon"}})", R"({"a":{"$double":"x"}})", R"({"$ts":1})",
+        R"({"a":{"$text":"zz"}})", R"({"$odd":1})", R"({"a":18446744073709551615})", "not json"}) {
     EXPECT_FALSE(DecodeFromPg(json).has_value()) << json;
   }
 }

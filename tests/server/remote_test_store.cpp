@@ -91,8 +91,11 @@ std::optional<std::string> CommitBody(const std::vector<DocumentWrite>& writes, 
 
 Json QueryJson(const Query& query) {
   static const char* kKinds[] = {"all", "equals", "id", "at_least", "top"};
-  Json json{{"kind", kKinds[static_cast<int>(query.kind)]}, {"collection", query.collection}, {"field", query.field},
-            {"minimum", query.minimum}, {"limit", query.limit}};
+  Json json{{"kind", kKinds[static_cast<int>(query.kind)]},
+            {"collection", query.collection},
+            {"field", query.field},
+            {"minimum", query.minimum},
+            {"limit", query.limit}};
   std::optional<std::string> value = EncodeValueJson(query.value);
   json["value"] = value ? Json::parse(*value) : Json();
   return json;
@@ -100,8 +103,11 @@ Json QueryJson(const Query& query) {
 
 Json CountJson(const CountQuery& query) {
   static const char* kKinds[] = {"greater", "equal_before_id", "ahead"};
-  return Json{{"kind", kKinds[static_cast<int>(query.kind)]}, {"collection", query.collection},
-              {"field", query.field}, {"value", query.value}, {"id", query.id}};
+  return Json{{"kind", kKinds[static_cast<int>(query.kind)]},
+              {"collection", query.collection},
+              {"field", query.field},
+              {"value", query.value},
+              {"id", query.id}};
 }
 
 std::optional<std::string> Dump(const Json& json) {
@@ -126,8 +132,8 @@ bool WritesOnlyRead(const std::vector<DocumentWrite>& writes, const std::vector<
 // it drops, and posts each snapshot while the listener is active.
 class RemoteTestStore::Watch {
  public:
-  Watch(MainThreadQueue& queue, unsigned short port, std::string authorization, std::string collection,
-        std::string id, DocumentListener listener)
+  Watch(MainThreadQueue& queue, unsigned short port, std::string authorization, std::string collection, std::string id,
+        DocumentListener listener)
       : _queue(queue),
         _port(port),
         _authorization(std::move(authorization)),
@@ -315,8 +321,10 @@ void RemoteTestStore::RunQuery(Query query, QueryCompletion done) {
     StoreStatus status = body && body->contains("documents") ? StoreStatus::Ok : StoreStatus::Failed;
     for (const Json& item : status == StoreStatus::Ok ? (*body)["documents"] : Json::array()) {
       std::optional<ValueMap> data = item.contains("document") ? DocumentOf(item["document"]) : std::nullopt;
-      if (!data) status = StoreStatus::Failed;
-      else result.Documents.push_back({item.value("id", ""), true, std::move(*data)});
+      if (!data)
+        status = StoreStatus::Failed;
+      else
+        result.Documents.push_back({item.value("id", ""), true, std::move(*data)});
     }
     if (status != StoreStatus::Ok) result = QuerySnapshot{};
     _queue.Post([done, status, result = std::move(result)] { done(status, result); });

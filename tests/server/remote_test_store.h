@@ -27,8 +27,7 @@ class RemoteTestStore final : public DocumentStore {
   ~RemoteTestStore() override;
 
   void Get(const std::string& collection, const std::string& id, GetCompletion done) override;
-  void Set(const std::string& collection, const std::string& id, ValueMap document,
-           WriteCompletion done = {}) override;
+  void Set(const std::string& collection, const std::string& id, ValueMap document, WriteCompletion done = {}) override;
   void Update(const std::string& collection, const std::string& id, FieldUpdates fields,
               WriteCompletion done = {}) override;
   void Commit(WriteBatch batch, WriteCompletion done = {}) override;

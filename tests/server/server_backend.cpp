@@ -20,12 +20,14 @@ void ServerBackend::BreakNextRead(const std::string& collection, const std::stri
   server_test::PgDirect database(_database.Conninfo());
   // Valid JSON, but not a document: the timestamp tag holds text.
   EXPECT_TRUE(database.Execute("UPDATE documents SET data = '{\"Broken\":{\"$ts\":\"noon\"}}' WHERE collection = '" +
-                               collection + "' AND id = '\\x" + [&] {
+                               collection + "' AND id = '\\x" +
+                               [&] {
                                  std::string hex;
                                  static constexpr char kDigits[] = "0123456789abcdef";
                                  for (unsigned char c : id) hex += {kDigits[c >> 4], kDigits[c & 0xF]};
                                  return hex;
-                               }() + "'"));
+                               }() +
+                               "'"));
 }
 
 }  // namespace zr::store_test

@@ -13,11 +13,11 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <boost/asio/connect.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 namespace zr::server_test {
 
@@ -48,11 +48,11 @@ std::string ReadLine(int fd, std::chrono::milliseconds timeout) {
 }
 
 std::vector<std::string> ServerArguments(const ServerOptions& options) {
-  std::vector<std::string> arguments = {ZR_SERVER_BINARY, "--port", "0", "--database", options.conninfo,
-                                        "--threads", "2", "--db-threads", "4"};
+  std::vector<std::string> arguments = {
+      ZR_SERVER_BINARY, "--port", "0", "--database", options.conninfo, "--threads", "2", "--db-threads", "4"};
   if (options.testSchema) {
-    for (const char* flag : {"--schema-ranked", "Score", "--schema-equality", "Auth.FacebookID", "--schema-counted",
-                             "Counted:Score"}) {
+    for (const char* flag :
+         {"--schema-ranked", "Score", "--schema-equality", "Auth.FacebookID", "--schema-counted", "Counted:Score"}) {
       arguments.emplace_back(flag);
     }
   }
@@ -220,9 +220,8 @@ HttpReply HttpClient::Exchange(const std::string& method, const std::string& tar
       failure = error;
       return;
     }
-    http::async_read(*_socket, buffer, parser, [&](boost::system::error_code readError, std::size_t) {
-      failure = readError;
-    });
+    http::async_read(*_socket, buffer, parser,
+                     [&](boost::system::error_code readError, std::size_t) { failure = readError; });
   });
   _io.restart();
   _io.run_for(_timeout);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <nlohmann/json.hpp>
 
 #include "server/provider_token_verifier.h"
 
@@ -41,8 +41,8 @@ std::string TestTokenIssuer::Token(const Claims& claims) const {
                          {"provider", claims.provider},
                          {"sub", claims.subject},
                          {"exp", std::chrono::duration_cast<std::chrono::seconds>(expiry.time_since_epoch()).count()}};
-  std::string signedPart = server::EncodeBase64Url(R"({"alg":"EdDSA","typ":"JWT"})") + "." +
-                           server::EncodeBase64Url(payload.dump());
+  std::string signedPart =
+      server::EncodeBase64Url(R"({"alg":"EdDSA","typ":"JWT"})") + "." + server::EncodeBase64Url(payload.dump());
   unsigned char signature[64];
   std::size_t length = sizeof signature;
   EVP_MD_CTX* context = EVP_MD_CTX_new();
@@ -50,8 +50,7 @@ std::string TestTokenIssuer::Token(const Claims& claims) const {
   EVP_DigestSign(context, signature, &length, reinterpret_cast<const unsigned char*>(signedPart.data()),
                  signedPart.size());
   EVP_MD_CTX_free(context);
-  return signedPart + "." +
-         server::EncodeBase64Url(std::string(reinterpret_cast<const char*>(signature), length));
+  return signedPart + "." + server::EncodeBase64Url(std::string(reinterpret_cast<const char*>(signature), length));
 }
 
 }  // namespace zr::server_test

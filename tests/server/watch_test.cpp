@@ -60,10 +60,10 @@ TEST(Watch, AWriteThroughOneProcessReachesAWatcherOnAnother) {
   EXPECT_EQ(seen.snapshots[1].second, (ValueMap{{"Friends", expected}}));
   // Past the second read that follows a new watch, only the notice can bring it.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_EQ(toSecond.Send("PUT", DocumentTarget("FriendsList", alice), R"({"Friends":[],"n":2})",
-                          "Admin test-admin-key")
-                .status,
-            200);
+  ASSERT_EQ(
+      toSecond.Send("PUT", DocumentTarget("FriendsList", alice), R"({"Friends":[],"n":2})", "Admin test-admin-key")
+          .status,
+      200);
   ASSERT_TRUE(WaitFor(queue, [&] { return seen.snapshots.size() == 3; })) << "the notice crossed processes";
 
   // A watch holds a row that makes writes of its document announce themselves;
