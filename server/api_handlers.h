@@ -38,6 +38,10 @@ ApiResponse AppendFriend(const ApiCall& call);
 ApiResponse RunQuery(const ApiCall& call);
 ApiResponse RunCount(const ApiCall& call);
 
+// The operator's statistics page: statistics, statistics/find.
+ApiResponse AccountStatistics(const ApiCall& call);
+ApiResponse FindAccountByName(const ApiCall& call);
+
 // Accounts: accounts, sign-in, link.
 ApiResponse CreateAccount(const ApiCall& call);
 ApiResponse SignIn(const ApiCall& call);

@@ -46,6 +46,8 @@ std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiRe
   if (Is(request, "query", 1)) return only("POST", Route{RunQuery});
   if (Is(request, "count", 1)) return only("POST", Route{RunCount});
   if (Is(request, "friends", 3) && request.path[2] == "append") return only("POST", Route{AppendFriend});
+  if (Is(request, "statistics", 1)) return only("GET", Route{AccountStatistics});
+  if (Is(request, "statistics", 2) && request.path[1] == "find") return only("POST", Route{FindAccountByName});
   if (Is(request, "watch", 3)) return only("GET", Route{nullptr, true, true});
   *refusal = Error(404, "no_route", "no such operation");
   return std::nullopt;

@@ -22,6 +22,8 @@ namespace zr::server {
 //   POST query, POST count            the store's queries and counts
 //   POST friends/OWNER/append         the caller's entry joins OWNER's friends list
 //   GET  watch/C/ID                   server-sent events: the document now and after each change
+//   GET  statistics                   operator: the statistics page's counts of accounts
+//   POST statistics/find              operator: {"name"}: the first account whose name holds it
 // Credentials: "Authorization: Bearer <device secret>", "Operator <key>" or "Admin <key>".
 class ApiRouter {
  public:
