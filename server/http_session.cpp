@@ -68,8 +68,27 @@ void HttpSession::Read() {
   _parser->body_limit(_limits.maxBodyBytes);
   _parser->header_limit(static_cast<std::uint32_t>(_limits.maxHeaderBytes));
   _stream.expires_after(_limits.readTimeout);
-  http::async_read(_stream, _buffer, *_parser,
-                   [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+  http::async_read_header(_stream, _buffer, *_parser,
+                          [self = shared_from_this()](beast::error_code error, std::size_t) {
+                            if (error) return self->OnRead(error);
+                            self->ReadBody();
+                          });
+}
+
+// A client that asks first (Expect: 100-continue) is told to go on; the body
+// then arrives within the same deadline as the header.
+void HttpSession::ReadBody() {
+  auto read = [self = shared_from_this()] {
+    http::async_read(self->_stream, self->_buffer, *self->_parser,
+                     [self](beast::error_code error, std::size_t) { self->OnRead(error); });
+  };
+  if (!beast::iequals(_parser->get()[http::field::expect], "100-continue")) return read();
+  static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+  asio::async_write(_stream, asio::buffer(kContinue),
+                    [read, self = shared_from_this()](beast::error_code error, std::size_t) {
+                      if (error) return self->Close();
+                      read();
+                    });
 }
 
 void HttpSession::OnRead(beast::error_code error) {

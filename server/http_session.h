@@ -39,6 +39,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   using Response = boost::beast::http::response<boost::beast::http::string_body>;
 
   void Read();
+  void ReadBody();
   void OnRead(boost::beast::error_code error);
   void Dispatch(Request request);
   void OnAnswer(ApiResponse answer, bool keepAlive);

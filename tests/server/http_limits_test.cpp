@@ -102,6 +102,24 @@ TEST_F(HttpLimits, BadBodiesGetAClearRefusalAndChangeNothing) {
   EXPECT_EQ(direct.Scalar("SELECT data::text || ' v' || version FROM documents"), R"({"Coins": 5} v1)");
 }
 
+// A client that asks before sending its body is told to go on at once.
+TEST_F(HttpLimits, AClientThatAsksFirstIsToldToContinue) {
+  int fd = OpenSocket(Start().Port());
+  const std::string body = R"({"Coins":5})";
+  std::string head =
+      "PUT " + DocumentTarget("AccountInfo", "ABCDE") + " HTTP/1.1\r\nHost: x\r\nAuthorization: " + kAdmin +
+      "\r\nExpect: 100-continue\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  ASSERT_EQ(send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+  char buffer[256];
+  ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_EQ(send(fd, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(body.size()));
+  bool closed = false;
+  EXPECT_THAT(ReadUntilClosed(fd, &closed), testing::HasSubstr("HTTP/1.1 200 OK"));
+  close(fd);
+}
+
 TEST_F(HttpLimits, IdleAndSlowConnectionsAreClosed) {
   unsigned short port = Start({"--read-timeout-ms", "300"}).Port();
   int idle = OpenSocket(port);
