@@ -124,6 +124,10 @@ TEST_F(AccessRules, RefusedRequestsChangeNothing) {
        "{\"writes\":[" + Write("update", "DailyInfos", bob.id, {{"Streak", 9}}) + "," +
            Write("update", "DailyInfos", a, {{"Streak", 0}}) + "]}",
        bob.bearer, 403},
+      {"append oneself by writing another's list", "PATCH", Doc(alice, "FriendsList"),
+       R"({"Friends":[{"AccountID":"X","DisplayName":"Y"}]})", bob.bearer, 403},
+      {"replace another's list in a batch", "POST", "/v1/commit",
+       "{\"writes\":[" + Write("set", "FriendsList", a, {{"Friends", Json::array()}}) + "]}", bob.bearer, 403},
       {"a collection outside the game", "PUT", Doc(bob, "Anything"), "{}", bob.bearer, 403},
       {"a document not named by the account", "PUT", DocumentTarget("DailyInfos", bob.id + "X"), "{}", bob.bearer, 403},
       {"claim a provider ID by update", "PATCH", Doc(bob, "AccountInfo"), R"({"Auth.FacebookID":"fb-alice"})",
