@@ -48,8 +48,9 @@ void SystemdUserNotifications::Update(int id, const LocalNotification& notificat
 
 void SystemdUserNotifications::Send(int id, const LocalNotification& notification, const std::string& channelId) {
   if (_unavailable) return;
-  // A unit name can be held by one timer only: the old one goes first.
-  Run({"systemctl", "--user", "stop", UnitName(id) + ".timer"});
+  // A unit name can be held by one timer only: the old one, and a service
+  // it left behind, go first.
+  Run({"systemctl", "--user", "stop", UnitName(id) + ".timer", UnitName(id) + ".service"});
   if (Run(TimerArguments(id, notification, channelId)) != 0) MarkUnavailable("systemd-run --user failed");
 }
 

@@ -75,7 +75,7 @@ TEST_F(SystemdUserNotificationsTest, SendingReplacesTheUserTimerThatRunsNotifySe
 
   const std::vector<std::vector<std::string>> runs = Runs();
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0], (std::vector<std::string>{"--user", "stop", "zirurize-reminder-1.timer"}));
+  EXPECT_EQ(runs[0], (std::vector<std::string>{"--user", "stop", "zirurize-reminder-1.timer", "zirurize-reminder-1.service"}));
   EXPECT_EQ(runs[1], (std::vector<std::string>{"--user", "--quiet", "--collect", "--unit=zirurize-reminder-1",
                                                "--on-calendar=2026-01-01 07:00:00 UTC",
                                                "--timer-property=AccuracySec=1s", "notify-send",
