@@ -116,13 +116,13 @@ bool DocumentJsonReader::ReadMapOrTag(const dom::object& object, int depth, Valu
 }
 
 // Stored keys come in ascending order, so each goes in at the end of the map
-// in constant time; a repeated key keeps its last value.
+// in constant time (other orders still go where they belong); a repeated key
+// finds its first slot, and the value read last is the one kept.
 bool DocumentJsonReader::ReadMap(const dom::object& object, int depth, ValueMap& map) {
   for (dom::key_value_pair field : object) {
     if (IsTagKey(field.key)) return false;
     std::string_view key = field.key.starts_with('$') ? field.key.substr(1) : field.key;
-    bool last = map.empty() || map.rbegin()->first < key;
-    Value& slot = last ? map.emplace_hint(map.end(), key, Value())->second : map[std::string(key)];
+    Value& slot = map.emplace_hint(map.end(), key, Value())->second;
     if (!ReadValue(field.value, depth, false, slot)) return false;
   }
   return true;
