@@ -155,11 +155,11 @@ void HttpSession::OnAnswer(ApiResponse answer, bool keepAlive) {
 void HttpSession::ServePage(const OperatorPage::File& file, bool keepAlive) {
   if (_limits.logRequests) Log(_line + " 200");
   Response response{http::status::ok, 11};
-  response.set(http::field::content_type, file.contentType);
+  response.set(http::field::content_type, std::string(file.contentType));
   response.set(http::field::cache_control, "no-store");
-  response.set(http::field::content_security_policy, OperatorPage::kContentSecurityPolicy);
-  response.set(http::field::x_content_type_options, "nosniff");
-  response.set(http::field::x_frame_options, "DENY");
+  response.set("Content-Security-Policy", std::string(OperatorPage::kContentSecurityPolicy));
+  response.set("X-Content-Type-Options", "nosniff");
+  response.set("X-Frame-Options", "DENY");
   response.set("Referrer-Policy", "no-referrer");
   response.keep_alive(keepAlive);
   response.body() = std::string(file.body);
