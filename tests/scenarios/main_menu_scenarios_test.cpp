@@ -127,7 +127,6 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
   const Placeholder placeholders[] = {{"menus/leaderboardButton", "LEADERBOARDS"},
                                       {"menus/friendsButton", "FRIENDS"},
                                       {"menus/themeButton", "THEME SHOP"},
-                                      {"menus/coinsButton", "COINS"},
                                       {"settingsButton", "SETTINGS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
   ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
@@ -152,7 +151,6 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_FALSE(panelObject.IsActive());
   }
-  EXPECT_EQ(ReadPref(world.preferences, PrefKeys::RemainingCoinAds), 0) << "the coins stand-in renews nothing";
 }
 
 TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheMenu) {
