@@ -123,7 +123,7 @@ Template<CoinsMenuController> CoinsMenuTemplate() {
     });
     AddOffer(sheet);
     menu.remainingAdWatchesLabel = MakeHandle(AddRemaining(sheet));
-    Button& advert = AddButton(sheet, "adButton", "WATCH AN ADVERT", ButtonStyles::Advert, {720, 160},
+    Button& advert = AddButton(sheet, "adButton", "WATCH AN ADVERT", ButtonStyle{Palette::Advert, TextStyles::Action.In(Palette::Ink)}, {720, 160},
                                Pin::Bottom(120));
     advert.onClick.AddListener([self] {
       if (auto* shown = self.Get()) shown->WatchAdButton();

@@ -6,6 +6,7 @@
 #include "common/scene_names.h"
 #include "menus/challenge_screen_controller.h"
 #include "menus/coins_menu_controller.h"
+#include "menus/theme_menu_controller.h"
 #include "menus/coming_soon_panel.h"
 #include "menus/daily_screen_controller.h"
 #include "menus/main_menu_controller.h"
@@ -51,7 +52,6 @@ struct PlaceholderMenu {
 constexpr PlaceholderMenu kGridMenus[] = {
     {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS"},
     {"friendsButton", "FRIENDS", "FRIENDS"},
-    {"themeButton", "THEMES", "THEME SHOP"},
 };
 constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
 
@@ -67,7 +67,15 @@ Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 siz
 struct MenuPanels {
   ComingSoonPanel& comingSoon;
   CoinsMenuController& coins;
+  ThemeMenuController& themes;
 };
+
+void AddThemeButton(GameObject& menus, ThemeMenuController& themeMenu) {
+  Button& button = AddButton(menus, "themeButton", "THEMES", ButtonStyles::Secondary.Small(), kGridCell);
+  button.onClick.AddListener([themeMenu = MakeHandle(themeMenu)] {
+    if (auto* shown = themeMenu.Get()) shown->OpenMenu();
+  });
+}
 
 void AddCoinsButton(GameObject& menus, CoinsMenuController& coinsMenu) {
   Button& button = AddButton(menus, "coinsButton", "COINS", ButtonStyles::Secondary.Small(), kGridCell);
@@ -76,15 +84,15 @@ void AddCoinsButton(GameObject& menus, CoinsMenuController& coinsMenu) {
   });
 }
 
-void AddMarks(GameObject& menus, MainMenuController& menu, CoinsMenuController& coinsMenu,
-              Preferences& preferences) {
+void AddMarks(GameObject& menus, MainMenuController& menu, const MenuPanels& panels, Preferences& preferences) {
   GameObject& coins = *menus.FindChild("coinsButton");
   auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
   coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins));
-  coinsMenu.coinsExclaimation = MakeHandle<ExclamationPointUtility>(coinsMark);
+  panels.coins.coinsExclaimation = MakeHandle<ExclamationPointUtility>(coinsMark);
   GameObject& themes = *menus.FindChild("themeButton");
   auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
   themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes));
+  panels.themes.exclamationPoint = MakeHandle<ExclamationPointUtility>(themesMark);
   menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
                                      MakeHandle<ExclamationPointUtility>(themesMark)};
 }
@@ -108,9 +116,10 @@ void BuildMenuScreen(GameObject& page, MainMenuController& menu, const MenuPanel
   for (const PlaceholderMenu& placeholder : kGridMenus) {
     AddPlaceholder(menus, placeholder, kGridCell, panels.comingSoon);
   }
+  AddThemeButton(menus, panels.themes);
   AddCoinsButton(menus, panels.coins);
   AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, panels.comingSoon);
-  AddMarks(menus, menu, panels.coins, preferences);
+  AddMarks(menus, menu, panels, preferences);
   menu.mainMenuScreen = MakeHandle(screen);
 }
 
@@ -177,7 +186,12 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   menu.infoContainer = MakeHandle(header);
   CoinsMenuController& coinsMenu = Instantiate(CoinsMenuTemplate(), panelLayer);
   coinsMenu.infoContainer = MakeHandle(header);
-  const MenuPanels panels{Instantiate(ComingSoonPanelTemplate(), panelLayer), coinsMenu};
+  ThemeMenuController& themeMenu = Instantiate(ThemeMenuTemplate(), panelLayer);
+  themeMenu.infoContainer = MakeHandle(header);
+  themeMenu.coinsMenu = MakeHandle(coinsMenu);
+  // The coins menu opens over the shop.
+  coinsMenu.gameObject().SetAsLastSibling();
+  const MenuPanels panels{Instantiate(ComingSoonPanelTemplate(), panelLayer), coinsMenu, themeMenu};
   BuildMenuScreen(page, menu, panels, devices.preferences);
   menu.dailyScreen = MakeHandle(BuildDailyScreen(page, devices));
   menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices));

@@ -126,7 +126,6 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
   };
   const Placeholder placeholders[] = {{"menus/leaderboardButton", "LEADERBOARDS"},
                                       {"menus/friendsButton", "FRIENDS"},
-                                      {"menus/themeButton", "THEME SHOP"},
                                       {"settingsButton", "SETTINGS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
   ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
