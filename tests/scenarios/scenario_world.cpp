@@ -35,7 +35,7 @@ constexpr std::string_view kAccepted =
     "PLANTS\nCANTER\nSTREAM\nBRIDGE\nFOREST\nMOTHER\n";
 
 constexpr const char* kEffects[] = {"ui_click", "key_click", "win_round", "lose_round", "coin_explosion",
-                                    "add_coins", "remove_coins"};
+                                    "add_coins", "remove_coins", "purchase_sound"};
 
 AudioAssets TestAudio() {
   AudioAssets assets;
