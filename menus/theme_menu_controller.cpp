@@ -5,9 +5,11 @@
 
 #include "accounts/account_utility.h"
 #include "common/layout/layout.h"
+#include "menus/login_scene.h"
 #include "menus/sliding_menu.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
+#include "shell/button_text_color_changer.h"
 #include "shop/theme_utility.h"
 
 namespace zr {
@@ -155,7 +157,6 @@ using namespace ui;
 
 constexpr float kSheetTop = 180;
 constexpr Vec2 kTab{280, 120};
-constexpr Color kInactiveTab{70, 78, 100, 255};
 
 GameObject& AddSheet(GameObject& root) {
   root.AddComponent<Image>("", Palette::Backdrop);
@@ -179,9 +180,9 @@ TabController& AddTab(GameObject& tabs, std::string name, std::string caption, b
   auto& tab = button.gameObject().AddComponent<TabController>();
   tab.tabImage = MakeHandle(*button.gameObject().GetComponent<Image>());
   tab.activeSprite = {"button", Palette::Secondary};
-  tab.inactiveSprite = {"button", kInactiveTab};
+  tab.inactiveSprite = {"button", InactiveTabColor};
   tab.tabText = MakeHandle(*CaptionOf(button));
-  tab.tabImage->SetColor(active ? Palette::Secondary : kInactiveTab);
+  tab.tabImage->SetColor(active ? Palette::Secondary : InactiveTabColor);
   return tab;
 }
 
@@ -221,6 +222,11 @@ ThemePurchaseButton& AddPurchaseButton(GameObject& sheet) {
   purchase.costSection = MakeHandle(costSection);
   purchase.otherText = MakeHandle(*CaptionOf(button));
   purchase._currentButton = MakeHandle(button);
+  auto& changer = button.gameObject().AddComponent<ButtonTextColorChanger>();
+  changer.buttonText = MakeHandle(*CaptionOf(button));
+  // Grey on the green would fall below the contrast floor; the dimming of a
+  // button that cannot be tapped already shows "EQUIPPED" is not an action.
+  changer.tabClosedTextColor = "#FFFFFF";
   return purchase;
 }
 

@@ -1,6 +1,7 @@
 #include "menus/theme_purchase_button.h"
 
 #include "menus/theme_menu_controller.h"
+#include "shell/button_text_color_changer.h"
 #include "common/generic_utility.h"
 #include "common/number_format.h"
 
@@ -41,7 +42,10 @@ void ThemePurchaseButton::ShowOther(const char* text, bool interactable) {
     label->SetText(text);
     label->gameObject().SetActive(true);
   }
-  if (auto* button = _currentButton.Get()) button->SetInteractable(interactable);
+  auto* button = _currentButton.Get();
+  if (button == nullptr) return;
+  button->SetInteractable(interactable);
+  if (auto* changer = button->gameObject().GetComponent<ButtonTextColorChanger>()) changer->UpdateButton();
 }
 
 void ThemePurchaseButton::OnButtonTapped() {
