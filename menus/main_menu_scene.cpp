@@ -6,6 +6,7 @@
 #include "common/scene_names.h"
 #include "menus/challenge_screen_controller.h"
 #include "menus/coins_menu_controller.h"
+#include "menus/settings_menu_controller.h"
 #include "menus/theme_menu_controller.h"
 #include "menus/coming_soon_panel.h"
 #include "menus/daily_screen_controller.h"
@@ -53,7 +54,6 @@ constexpr PlaceholderMenu kGridMenus[] = {
     {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS"},
     {"friendsButton", "FRIENDS", "FRIENDS"},
 };
-constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
 
 Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 size, ComingSoonPanel& panel) {
   Button& button = AddButton(parent, menu.buttonName, menu.buttonText, ButtonStyles::Secondary.Small(), size);
@@ -68,6 +68,7 @@ struct MenuPanels {
   ComingSoonPanel& comingSoon;
   CoinsMenuController& coins;
   ThemeMenuController& themes;
+  SettingsMenuController& settings;
 };
 
 void AddThemeButton(GameObject& menus, ThemeMenuController& themeMenu) {
@@ -118,7 +119,11 @@ void BuildMenuScreen(GameObject& page, MainMenuController& menu, const MenuPanel
   }
   AddThemeButton(menus, panels.themes);
   AddCoinsButton(menus, panels.coins);
-  AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, panels.comingSoon);
+  Button& settings = AddButton(screen, "settingsButton", "SETTINGS", ButtonStyles::Secondary.Small(),
+                               {kColumnWidth, kGridCell.y});
+  settings.onClick.AddListener([menu = MakeHandle(panels.settings)] {
+    if (auto* shown = menu.Get()) shown->OpenWithButton();
+  });
   AddMarks(menus, menu, panels, preferences);
   menu.mainMenuScreen = MakeHandle(screen);
 }
@@ -167,6 +172,20 @@ ChallengeScreenController& BuildChallengeScreen(GameObject& page, const MainMenu
   return controller;
 }
 
+// A device without a browser opens nothing.
+WebLinks& NoBrowser() {
+  struct None final : WebLinks {
+    bool Open(const std::string&) override { return false; }
+  };
+  static None none;
+  return none;
+}
+
+SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
+  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
+          devices.privacyPolicyLink, devices.termsLink};
+}
+
 }  // namespace
 
 MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices) {
@@ -191,7 +210,8 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   themeMenu.coinsMenu = MakeHandle(coinsMenu);
   // The coins menu opens over the shop.
   coinsMenu.gameObject().SetAsLastSibling();
-  const MenuPanels panels{Instantiate(ComingSoonPanelTemplate(), panelLayer), coinsMenu, themeMenu};
+  SettingsMenuController& settingsMenu = Instantiate(SettingsMenuTemplate(SettingsDevices(devices)), panelLayer);
+  const MenuPanels panels{Instantiate(ComingSoonPanelTemplate(), panelLayer), coinsMenu, themeMenu, settingsMenu};
   BuildMenuScreen(page, menu, panels, devices.preferences);
   menu.dailyScreen = MakeHandle(BuildDailyScreen(page, devices));
   menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices));
