@@ -23,7 +23,8 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual UtcTime UtcNow() const = 0;
-  // IANA name such as "Europe/Berlin". An unknown name is treated as "UTC".
+  // IANA name such as "Europe/Berlin", or a POSIX TZ rule. An unknown name is
+  // treated as "UTC".
   virtual std::string TimeZoneName() const = 0;
 
   LocalTime LocalNow() const;
