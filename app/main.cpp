@@ -103,6 +103,12 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
     std::cerr << "Could not open the game's window (is there a display?). Try --terminal.\n";
     return 1;
   }
+  if (!window->HasFont()) {
+    // Nothing could be read in the window, not even an error screen.
+    std::cerr << "No font could be loaded, so the game cannot show any text. Install fonts-dejavu-core "
+                 "(or fonts-inter) and start the game again.\n";
+    return 1;
+  }
 
   zr::SystemClock clock;
   zr::SystemRandom random;

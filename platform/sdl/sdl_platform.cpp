@@ -53,7 +53,9 @@ bool SdlPlatform::Start(const SdlPlatformOptions& options) {
   if (TTF_Init() != 0) Log(std::string("Text drawing unavailable: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
   _sprites = std::make_unique<SpriteLibrary>(_renderer, options.assetsFolder);
-  _text = std::make_unique<TextRenderer>(_renderer, TTF_WasInit() ? TextRenderer::FindFont() : std::nullopt);
+  std::vector<std::filesystem::path> fonts;
+  if (TTF_WasInit()) fonts = options.fontFiles.value_or(TextRenderer::FontCandidates());
+  _text = std::make_unique<TextRenderer>(_renderer, std::move(fonts));
   _tree = std::make_unique<TreeRenderer>(_renderer, *_sprites, *_text);
   _audio = std::make_unique<SdlAudioOutput>();
   _capture = std::make_unique<SdlScreenCapture>(_renderer, _frameTarget);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::int64_t kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
+// The size a font file is first opened at, to tell whether it loads at all.
+constexpr int kProbePixelSize = 32;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -27,7 +29,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> TextRenderer::FindFont() {
+std::vector<std::filesystem::path> TextRenderer::FontCandidates() {
   static constexpr std::array kCandidates = {
       "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
       "/usr/share/fonts/opentype/inter/Inter-Bold.otf",
@@ -37,23 +39,50 @@ std::optional<std::filesystem::path> TextRenderer::FindFont() {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
       "/usr/local/share/fonts/Inter-Regular.otf",
   };
+  std::vector<std::filesystem::path> found;
   std::error_code error;
   for (const char* candidate : kCandidates) {
-    if (std::filesystem::is_regular_file(candidate, error)) return std::filesystem::path(candidate);
+    if (std::filesystem::is_regular_file(candidate, error)) found.emplace_back(candidate);
   }
-  return std::nullopt;
+  return found;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile)
-    : _renderer(renderer), _fontFile(std::move(fontFile)) {
-  if (!_fontFile) Log("No font found (install fonts-inter or fonts-dejavu-core): text is not drawn.");
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles)
+    : _renderer(renderer), _fontFiles(std::move(fontFiles)) {
+  TakeLoadableFont(kProbePixelSize);
 }
 
-TextRenderer::~TextRenderer() {
+TextRenderer::~TextRenderer() { DropRendered(); }
+
+std::optional<std::filesystem::path> TextRenderer::FontFile() const {
+  if (!HasFont()) return std::nullopt;
+  return _fontFiles[_current];
+}
+
+void TextRenderer::DropRendered() {
   for (auto& [key, line] : _lines) SDL_DestroyTexture(line.texture);
+  _lines.clear();
   for (auto& [size, face] : _fonts) {
     if (face.font != nullptr) TTF_CloseFont(face.font);
   }
+  _fonts.clear();
+}
+
+TTF_Font* TextRenderer::OpenCurrent(int pixelSize) {
+  const std::filesystem::path& file = _fontFiles[_current];
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font == nullptr) Log("Font " + file.string() + " could not be loaded: " + TTF_GetError());
+  return font;
+}
+
+void TextRenderer::TakeLoadableFont(int pixelSize) {
+  for (; HasFont(); ++_current) {
+    if (TTF_Font* font = OpenCurrent(pixelSize)) {
+      _fonts.emplace(pixelSize, Face{font, _frame});
+      return;
+    }
+  }
+  Log("No font could be loaded (install fonts-inter or fonts-dejavu-core): text is not drawn.");
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize) {
@@ -61,18 +90,17 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
     found->second.lastUsed = _frame;
     return found->second.font;
   }
-  TTF_Font* font = TTF_OpenFont(_fontFile->string().c_str(), pixelSize);
-  if (font == nullptr) {
-    Log("Font " + _fontFile->string() + " could not be opened: " + TTF_GetError());
-    _fontFile.reset();
-  }
-  _fonts.emplace(pixelSize, Face{font, _frame});
-  return font;
+  if (!HasFont()) return nullptr;
+  if (TTF_Font* font = OpenCurrent(pixelSize)) return _fonts.emplace(pixelSize, Face{font, _frame}).first->second.font;
+  // Lines drawn with the failed face would mix with the next one's.
+  DropRendered();
+  ++_current;
+  TakeLoadableFont(pixelSize);
+  return HasFont() ? _fonts.at(pixelSize).font : nullptr;
 }
 
 std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixelSize, float width) {
   std::vector<std::string> lines;
-  TTF_Font* font = Font(pixelSize);
   for (const std::string& line : SplitLines(text)) {
     // Most lines fit, and their rendering is cached: measure words only
     // for the few that do not.
@@ -89,7 +117,7 @@ std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixe
       std::string word = line.substr(start, end - start);
       std::string candidate = current.empty() ? word : current + " " + word;
       int measured = 0;
-      if (font != nullptr) TTF_SizeUTF8(font, candidate.c_str(), &measured, nullptr);
+      if (TTF_Font* font = Font(pixelSize)) TTF_SizeUTF8(font, candidate.c_str(), &measured, nullptr);
       if (!current.empty() && static_cast<float>(measured) > width) {
         lines.push_back(current);
         current = word;
@@ -120,18 +148,27 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   return &_lines.emplace(key, rendered).first->second;
 }
 
+bool TextRenderer::LaidOut(const std::string& text, int pixelSize, float width, std::vector<const Line*>& lines) {
+  lines.clear();
+  const std::size_t font = _current;
+  for (const std::string& part : Wrapped(text, pixelSize, width)) {
+    lines.push_back(part.empty() ? nullptr : Rendered(part, pixelSize));
+  }
+  return _current == font && HasFont();
+}
+
 void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
                         TextAlignment alignment) {
-  if (!_fontFile || text.empty() || color.a == 0) return;
+  if (!HasFont() || text.empty() || color.a == 0) return;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
   std::vector<const Line*> lines;
+  // A font that stops loading drops every rendered line and gives way to the
+  // next: the lines are laid out again with that one.
+  if (!LaidOut(text, size, box.w, lines) && !LaidOut(text, size, box.w, lines)) return;
   float total = 0;
-  for (const std::string& part : Wrapped(text, size, box.w)) {
-    const Line* line = part.empty() ? nullptr : Rendered(part, size);
-    lines.push_back(line);
+  for (const Line* line : lines) {
     total += line != nullptr ? static_cast<float>(line->height) : static_cast<float>(size) * 1.2f;
-    if (!_fontFile) return;
   }
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
