@@ -51,6 +51,10 @@ class Clock {
   std::chrono::microseconds WallClockSince(UtcTime earlier) const;
 };
 
+// "20240305T140000Z": an instant as a part of a file name (sorts by time,
+// holds no ':').
+std::string FileNameStamp(UtcTime instant);
+
 // The calendar date after `day`.
 date::year_month_day NextDay(date::year_month_day day);
 

@@ -12,6 +12,7 @@
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace zr {
@@ -118,8 +119,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t limit
 
 // "preferences.json.corrupt-20240305T140000Z", numbered if that name is taken.
 fs::path AsideName(const fs::path& file) {
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  const std::string stem = file.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
+  const auto now = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+  const std::string stem = file.string() + ".corrupt-" + FileNameStamp(now);
   fs::path aside = stem;
   std::error_code error;
   for (int n = 2; fs::exists(aside, error); ++n) aside = stem + "-" + std::to_string(n);

@@ -147,6 +147,12 @@ void SdlPlatform::Draw(Engine& engine) {
   SDL_RenderPresent(_renderer);
 }
 
+void SdlPlatform::RequestQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 bool SdlPlatform::RunFrame(Engine& engine) {
   if (!HandleEvents(engine)) return false;
   engine.Step();

@@ -67,6 +67,8 @@ class SdlPlatform {
   bool HasFont() const { return _text->HasFont(); }
 
   void Run(Engine& engine);
+  // Ends Run at the next frame, as closing the window does.
+  void RequestQuit();
   // One frame as described above; false (and no frame) once the player
   // asked to quit.
   bool RunFrame(Engine& engine);

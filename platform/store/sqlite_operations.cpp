@@ -186,10 +186,11 @@ Attempt TryTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads
 
 }  // namespace
 
-bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error) {
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError* error) {
   auto fail = [&](std::string_view what) {
+    StoreOpenError failure = db.Failure(std::string("cannot prepare the store: ") + std::string(what));
     db.Rollback();
-    if (error != nullptr) *error = std::string("cannot prepare the store: ") + std::string(what);
+    if (error != nullptr) *error = std::move(failure);
     return false;
   };
   if (!SchemaIsValid(schema)) return fail("invalid schema names");

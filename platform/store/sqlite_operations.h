@@ -16,7 +16,7 @@ namespace zr::sqlite_ops {
 
 // Creates the tables, triggers and indexes, and registers the counted fields
 // (counting a newly registered field's existing rows once).
-bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error);
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError* error);
 
 struct ReadResult {
   StoreStatus status = StoreStatus::Failed;

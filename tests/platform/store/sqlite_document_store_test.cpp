@@ -207,9 +207,9 @@ TEST(SqliteStoreOpen, UnusableFileIsAnErrorNotACrash) {
   MainThreadQueue queue;
   SqliteStoreOptions options;
   options.path = "/nonexistent-folder/documents.db";
-  std::string error;
+  StoreOpenError error;
   EXPECT_EQ(SqliteDocumentStore::Open(queue, options, &error), nullptr);
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.message.empty());
 
   TempDatabase database;
   options.path = database.Path();

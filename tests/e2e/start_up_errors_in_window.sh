@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What a player sees when the game cannot start as it is: the reason stays in
+# the real window (on a virtual X display) until the player quits, and the
+# file concerned is left as it was.
+#
+# Usage: start_up_errors_in_window.sh PATH/TO/zirurize
+# Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
+set -euo pipefail
+
+game=${1:?usage: $0 PATH/TO/zirurize}
+
+skip() {
+  echo "SKIPPED: $1"
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
+command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
+
+work=$(mktemp -d)
+# shellcheck source=window_driver.sh
+source "$(dirname "$0")/window_driver.sh"
+trap 'driver_stop; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAILED: $1"
+  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
+  exit 1
+}
+
+# The error screen's buttons (canvas units) and the primary green.
+readonly QUIT_ALONE=(540 1580)
+readonly QUIT_BELOW_NEW_GAME=(540 1670)
+readonly NEW_GAME=(540 1480)
+readonly GREEN=(36 160 90)
+
+# Clicks the point and waits for the game to exit; sets `code` to its exit code.
+quit_at() {
+  driver_click "$1" "$2"
+  timeout 10 tail --pid="$driver_game_pid" -f /dev/null || fail "the game did not exit after QUIT"
+  code=0
+  wait "$driver_launcher_pid" || code=$?
+  driver_game_pid=""
+}
+
+driver_start_display
+
+# A damaged game file: the screen offers a new game, and QUIT leaves the file alone.
+mkdir -p "$work/data"
+head -c 20000 /dev/urandom >"$work/data/documents.db"
+cp "$work/data/documents.db" "$work/damaged.copy"
+driver_start_game "$game" --data "$work/data" --window 540x960
+driver_wait_for_colour "${QUIT_BELOW_NEW_GAME[@]}" "${GREEN[@]}" 40 || fail "no QUIT button on the damaged-file screen"
+sleep 1
+kill -0 "$driver_game_pid" 2>/dev/null || fail "the window closed by itself"
+grep -q "YOUR GAME FILE IS DAMAGED!" "$work/game.log" || fail "the reason is not the damaged file"
+quit_at "${QUIT_BELOW_NEW_GAME[@]}"
+[ "$code" = 1 ] || fail "QUIT ended with exit code $code, not 1"
+cmp -s "$work/data/documents.db" "$work/damaged.copy" || fail "the damaged file was changed"
+
+# Its "START A NEW GAME HERE" keeps the damaged file beside a new one.
+driver_start_game "$game" --data "$work/data" --window 540x960
+driver_wait_for_colour "${QUIT_BELOW_NEW_GAME[@]}" "${GREEN[@]}" 40 || fail "no QUIT button the second time"
+driver_click "${NEW_GAME[@]}"
+for ((t = 0; t < 40; t++)); do
+  grep -q "LOGGED IN\|Done... Welcome\|CURRENT COLLECTIONS LOADED" "$work/game.log" 2>/dev/null && break
+  sleep 0.25
+done
+aside=$(ls "$work/data" | grep -c '^documents.db.damaged-' || true)
+[ "$aside" = 1 ] || fail "the damaged file was not kept aside ($(ls "$work/data"))"
+cmp -s "$work/data/$(ls "$work/data" | grep '^documents.db.damaged-' | grep -v -- '-wal$\|-shm$')" "$work/damaged.copy" ||
+  fail "the kept file is not the damaged one"
+driver_stop_game
+
+# Word lists without a six-letter answer: the screen says so and waits.
+mkdir -p "$work/assets/words"
+printf 'crane\n' >"$work/assets/words/answers.txt"
+printf 'slate\n' >"$work/assets/words/accepted.txt"
+driver_start_game "$game" --data "$work/data" --assets "$work/assets" --window 540x960
+driver_wait_for_colour "${QUIT_ALONE[@]}" "${GREEN[@]}" 40 || fail "no QUIT button on the word-list screen"
+grep -q "no word of six letters" "$work/game.log" || fail "the reason is not the missing six-letter words"
+quit_at "${QUIT_ALONE[@]}"
+[ "$code" = 1 ] || fail "QUIT ended with exit code $code, not 1"
+
+echo "PASSED"
