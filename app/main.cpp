@@ -18,6 +18,7 @@
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
+#include "platform/data_folder_lock.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
 #include "common/preference_keys.h"
@@ -245,6 +246,10 @@ int RunWindow(const zr::AppSettings& settings) {
   StartUpScreens screens(*window);
   auto dataFolder = DataFolderFor(settings);
   if (!dataFolder) return screens.Stop(zr::DataFolderProblem(settings.dataFolder));
+  // Held until the program ends.
+  zr::DataFolderLockAttempt lock = zr::DataFolderLock::Acquire(*dataFolder);
+  if (lock.heldElsewhere) return screens.Stop(zr::AlreadyRunningProblem(*dataFolder));
+  if (!lock.lock) zr::Log("The data folder could not be locked (" + lock.error + "); going on without the lock.");
   auto wordFiles = ReadWordFiles(settings.assetsFolder);
   if (auto* problem = std::get_if<zr::StartUpProblem>(&wordFiles)) return screens.Stop(*problem);
   return RunGame(settings, *window, *dataFolder, std::move(std::get<WordFiles>(wordFiles)));

@@ -16,6 +16,13 @@ StartUpProblem DataFolderProblem(const std::filesystem::path& folder) {
           folder.empty() ? "" : FolderDetail(folder), false};
 }
 
+StartUpProblem AlreadyRunningProblem(const std::filesystem::path& folder) {
+  return {"THE GAME IS ALREADY RUNNING!",
+          "Zirurize is already open on this device with the same data folder. Go on playing in that window, or "
+          "close it and start the game again: two games on one folder would write over each other's progress.",
+          FolderDetail(folder), false};
+}
+
 StartUpProblem WordFilesMissingProblem(const std::filesystem::path& folder) {
   return {"THE WORD LISTS ARE MISSING!",
           "The game's word lists (answers.txt and accepted.txt) could not be read. Reinstall the game, or start "

@@ -20,6 +20,8 @@ struct StartUpProblem {
 };
 
 StartUpProblem DataFolderProblem(const std::filesystem::path& folder);
+// Another game holds the data folder's lock.
+StartUpProblem AlreadyRunningProblem(const std::filesystem::path& folder);
 StartUpProblem WordFilesMissingProblem(const std::filesystem::path& folder);
 StartUpProblem WordListsEmptyProblem(const std::filesystem::path& folder, const std::string& reason);
 // The preferences name an account, but the game file is not there.

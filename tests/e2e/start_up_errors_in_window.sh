@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a player sees when the game cannot start as it is: the reason stays in
 # the real window (on a virtual X display) until the player quits, and the
-# file concerned is left as it was.
+# file concerned is left as it was. Also: a second game on the same data
+# folder stops while the first plays on.
 #
 # Usage: start_up_errors_in_window.sh PATH/TO/zirurize
 # Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
@@ -81,5 +82,24 @@ driver_wait_for_colour "${QUIT_ALONE[@]}" "${GREEN[@]}" 40 || fail "no QUIT butt
 grep -q "no word of six letters" "$work/game.log" || fail "the reason is not the missing six-letter words"
 quit_at "${QUIT_ALONE[@]}"
 [ "$code" = 1 ] || fail "QUIT ended with exit code $code, not 1"
+
+# A second game on a data folder a first one plays on: the second says so and
+# quits, the first plays on.
+driver_start_game "$game" --data "$work/shared" --window 540x960
+first_pid=$driver_game_pid first_launcher=$driver_launcher_pid first_window=$driver_window
+XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "$game" --data "$work/shared" --window 540x960 \
+  >"$work/second.log" 2>&1 &
+driver_launcher_pid=$!
+driver_game_pid=$driver_launcher_pid
+driver_window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$driver_game_pid" --name '^Zirurize$' |
+  head -n1) ||
+  fail "the second start showed no window"
+driver_wait_for_colour "${QUIT_ALONE[@]}" "${GREEN[@]}" 40 || fail "no QUIT button on the second start"
+grep -q "THE GAME IS ALREADY RUNNING!" "$work/second.log" || fail "the second start does not say the game is running"
+quit_at "${QUIT_ALONE[@]}"
+[ "$code" = 1 ] || fail "the second start ended with exit code $code, not 1"
+kill -0 "$first_pid" 2>/dev/null || fail "the first game did not survive the second start"
+driver_game_pid=$first_pid driver_launcher_pid=$first_launcher driver_window=$first_window
+driver_stop_game
 
 echo "PASSED"
