@@ -32,6 +32,10 @@ struct AppSettings {
   int windowHeight = 960;
   // The name of the local account created on first use.
   std::string playerName = "PLAYER";
+  // Make another account even though the game file holds one.
+  bool newAccount = false;
+  // Play as this account of the game file (a 5-character ID).
+  std::string accountID;
   bool showHelp = false;
   // Exit once the first frame is on screen: start-up time can be measured.
   bool quitAfterFirstFrame = false;

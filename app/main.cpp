@@ -226,7 +226,9 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   zr::RegisterRoundPickerScene(engine.Scenes(), board);
   std::optional<zr::RoundRequest> request;
   if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty, board};
-  zr::CreateQuickStartScreen(engine, settings.playerName, request);
+  zr::QuickStartOptions start{settings.playerName, request, settings.newAccount, settings.accountID, storeFile,
+                              [&window] { window.RequestQuit(); }};
+  zr::CreateQuickStartScreen(engine, std::move(start));
 
   window.RequestRepaint();
   if (settings.quitAfterFirstFrame) {

@@ -3,10 +3,8 @@
 #include "shell/player_sign_up.h"
 
 #include "accounts/account_utility.h"
-#include "accounts/friends_list_utility.h"
 #include "app/round_picker_scene.h"
-#include "leaderboards/challenge_leaderboard_utility.h"
-#include "leaderboards/daily_leaderboard_utility.h"
+#include "app/start_up_error_screen.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
@@ -26,15 +24,14 @@ constexpr int kLoadsNeeded = 3;
 }  // namespace
 
 void QuickStart::Start() {
-  if (AccountUtility::Instance->GetAccountID().empty()) {
-    CreateAccount();
-  } else {
-    LogIn();
-  }
+  if (_options.newAccount) return CreateAccount();
+  if (!_options.accountID.empty()) AccountUtility::Instance->UseAccountID(_options.accountID);
+  if (AccountUtility::Instance->GetAccountID().empty()) return FindAccountOfThisDevice();
+  LogIn();
 }
 
 void QuickStart::LogIn() {
-  if (auto* label = status.Get()) label->SetText("Logging in...");
+  ShowStatus("Logging in...");
   auto self = MakeHandle(*this);
   AccountUtility::Instance->LoginLocalAccount(
       [self] {
@@ -44,24 +41,53 @@ void QuickStart::LogIn() {
         }
       },
       [self] {
-        Log("The stored account does not exist; creating a new one.");
-        if (auto* start = self.Get()) start->CreateAccount();
+        if (auto* start = self.Get()) start->AfterLoginFailed();
       },
       [self] {
-        if (auto* start = self.Get()) start->ShowFailure("COULD NOT REACH YOUR RECORDS!");
+        if (auto* start = self.Get()) start->Stop(RecordsUnreachableProblem(start->_options.storeFile));
       });
 }
 
+void QuickStart::AfterLoginFailed() {
+  const std::string id = AccountUtility::Instance->GetAccountID();
+  if (!_options.accountID.empty()) return Stop(AccountNotFoundProblem(id, _options.storeFile));
+  // Searched already: the account the file named vanished in between.
+  if (_searchedDevice) return Stop(RecordsUnreachableProblem(_options.storeFile));
+  Log("The stored account " + id + " is not in this game file; looking for the accounts of this device.");
+  FindAccountOfThisDevice();
+}
+
+void QuickStart::FindAccountOfThisDevice() {
+  _searchedDevice = true;
+  ShowStatus("Looking for your account...");
+  auto self = MakeHandle(*this);
+  AccountUtility::Instance->FindLocalAccounts(
+      [self](std::vector<AccountUtility::LocalAccount> accounts) {
+        if (auto* start = self.Get()) start->ChooseFrom(accounts);
+      },
+      [self] {
+        if (auto* start = self.Get()) start->Stop(RecordsUnreachableProblem(start->_options.storeFile));
+      });
+}
+
+void QuickStart::ChooseFrom(const std::vector<AccountUtility::LocalAccount>& accounts) {
+  if (accounts.empty()) return CreateAccount();
+  if (accounts.size() > 1) return Stop(SeveralAccountsProblem(accounts, _options.storeFile));
+  Log("Going on with " + accounts.front().id + ", the one account of this game file.");
+  AccountUtility::Instance->UseAccountID(accounts.front().id);
+  LogIn();
+}
+
 void QuickStart::CreateAccount() {
-  if (auto* label = status.Get()) label->SetText("Creating account...");
+  ShowStatus("Creating account...");
   auto self = MakeHandle(*this);
   SignUpNewPlayer(
-      _displayName,
+      _options.displayName,
       [self] {
         if (auto* start = self.Get()) start->CountLoad();
       },
       [self] {
-        if (auto* start = self.Get()) start->ShowFailure("COULD NOT CREATE AN ACCOUNT!");
+        if (auto* start = self.Get()) start->Stop(RecordsUnreachableProblem(start->_options.storeFile));
       });
 }
 
@@ -71,37 +97,46 @@ void QuickStart::LoadRecords() {
     if (auto* start = self.Get()) start->CountLoad();
   };
   auto failed = [self] {
-    if (auto* start = self.Get()) start->ShowFailure("COULD NOT REACH YOUR RECORDS!");
+    if (auto* start = self.Get()) start->Stop(RecordsUnreachableProblem(start->_options.storeFile));
   };
   DailiesUtility::Instance->GrabPlayerDaily(counted, failed);
   ChallengesUtility::Instance->GrabPlayerChallenges(counted, failed);
 }
 
 void QuickStart::CountLoad() {
-  if (++_loaded == kLoadsNeeded) Proceed();
+  if (++_loaded == kLoadsNeeded && !_stopped) Proceed();
 }
 
-void QuickStart::ShowFailure(const std::string& text) {
-  Log("Start-up stopped: " + text);
+void QuickStart::ShowStatus(const std::string& text) {
   if (auto* label = status.Get()) label->SetText(text);
 }
 
+void QuickStart::Stop(const StartUpProblem& problem) {
+  if (_stopped) return;
+  _stopped = true;
+  Log("Start-up stopped: " + ProblemText(problem));
+  ShowStatus("");
+  CreateStartUpErrorScreen(engine(), problem, [quit = _options.quit](StartUpChoice) {
+    if (quit) quit();
+  });
+}
+
 void QuickStart::Proceed() {
-  if (auto* label = status.Get()) label->SetText("Done... Welcome " + AccountUtility::Instance->GetDisplayName() + "!");
-  if (_request) {
-    StartRound(*_request);
+  ShowStatus("Done... Welcome " + AccountUtility::Instance->GetDisplayName() + "!");
+  if (_options.request) {
+    StartRound(*_options.request);
   } else {
     LoadingScreenController::Instance->MoveToMainMenu();
   }
 }
 
-QuickStart& CreateQuickStartScreen(Engine& engine, std::string displayName, std::optional<RoundRequest> request) {
+QuickStart& CreateQuickStartScreen(Engine& engine, QuickStartOptions options) {
   GameObject& root = engine.CreateObject("StartScreen");
   root.AddComponent<Canvas>();
   ShellLayout::AddImage(root, "Background", "panel", {24, 28, 40, 255}, {0, 0}, Canvas::ReferenceSize);
   ShellLayout::AddLabel(root, "Title", "ZIRURIZE", 140, {0, -200}, {1000, 200});
   TextLabel& line = ShellLayout::AddLabel(root, "Status", "", 48, {0, 40}, {1000, 90});
-  auto& start = root.AddComponent<QuickStart>(std::move(displayName), request);
+  auto& start = root.AddComponent<QuickStart>(std::move(options));
   start.status = MakeHandle(line);
   return start;
 }

@@ -81,6 +81,33 @@ StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::fi
           FileDetail(file), false};
 }
 
+StartUpProblem SeveralAccountsProblem(const std::vector<AccountUtility::LocalAccount>& accounts,
+                                      const std::filesystem::path& file) {
+  std::string names;
+  for (const AccountUtility::LocalAccount& account : accounts) {
+    names += (names.empty() ? "" : ", ") + account.id + " (" + account.displayName + ")";
+  }
+  return {"WHICH PLAYER ARE YOU?",
+          "This device no longer knows its player, and its game file holds " + std::to_string(accounts.size()) +
+              ": " + names + ". Start the game with --account and your ID (--account " + accounts.front().id +
+              ", say), or with --new-account to make another player.",
+          FileDetail(file), false};
+}
+
+StartUpProblem AccountNotFoundProblem(const std::string& id, const std::filesystem::path& file) {
+  return {"ACCOUNT NOT FOUND!",
+          "The game file holds no player " + id + ". Check the ID given with --account, or start the game "
+          "without it.",
+          FileDetail(file), false};
+}
+
+StartUpProblem RecordsUnreachableProblem(const std::filesystem::path& file) {
+  return {"COULD NOT REACH YOUR RECORDS!",
+          "The game file could not be read or written just now, so the game stopped rather than start over "
+          "your progress. Start the game again; if this keeps happening, keep a copy of the file.",
+          FileDetail(file), false};
+}
+
 std::string ProblemText(const StartUpProblem& problem) {
   std::string text = problem.title + "\n" + problem.explanation + "\n";
   if (!problem.detail.empty()) text += problem.detail + "\n";

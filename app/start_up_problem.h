@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_utility.h"
 #include "platform/store/store_open_error.h"
 
 namespace zr {
@@ -27,6 +28,14 @@ StartUpProblem WordListsEmptyProblem(const std::filesystem::path& folder, const 
 // The preferences name an account, but the game file is not there.
 StartUpProblem StoreFileMissingProblem(const std::filesystem::path& file);
 StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::filesystem::path& file);
+
+// The game file's accounts of this device, when "ACCOUNT_ID" names none of them.
+StartUpProblem SeveralAccountsProblem(const std::vector<AccountUtility::LocalAccount>& accounts,
+                                      const std::filesystem::path& file);
+// --account named an ID the game file does not hold.
+StartUpProblem AccountNotFoundProblem(const std::string& id, const std::filesystem::path& file);
+// A read of the player's documents failed (or an account could not be made).
+StartUpProblem RecordsUnreachableProblem(const std::filesystem::path& file);
 
 // The whole problem as lines of plain text.
 std::string ProblemText(const StartUpProblem& problem);

@@ -32,6 +32,7 @@ class MemoryDocumentStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 
@@ -79,6 +80,7 @@ class MemoryDocumentStore final : public DocumentStore {
 
   MainThreadQueue& _queue;
   std::map<std::string, Collection> _collections;
+  std::vector<std::string> _localAccounts;
   std::vector<std::shared_ptr<Listener>> _listeners;
   std::deque<Held> _held;
   bool _holding = false;

@@ -75,7 +75,7 @@ void SqliteDocumentStore::Update(const std::string& collection, const std::strin
 
 void SqliteDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
   _worker->Enqueue([this, batch = std::move(batch), done = std::move(done)](SqliteDatabase& db) {
-    StoreStatus status = sqlite_ops::WriteDocuments(db, batch.Writes());
+    StoreStatus status = sqlite_ops::WriteDocuments(db, batch);
     if (done) _queue.Post([done, status] { done(status); });
   });
 }
@@ -100,6 +100,13 @@ void SqliteDocumentStore::RunTransaction(std::vector<DocumentRef> reads, Transac
                     done = std::move(done)](SqliteDatabase& db) {
     TransactionOutcome outcome = sqlite_ops::RunTransaction(db, reads, function);
     if (done) _queue.Post([done, outcome] { done(outcome); });
+  });
+}
+
+void SqliteDocumentStore::ListLocalAccounts(LocalAccountsCompletion done) {
+  _worker->Read([this, done = std::move(done)](SqliteDatabase& db) {
+    auto [status, ids] = sqlite_ops::ListLocalAccounts(db);
+    _queue.Post([done, status = status, ids = std::move(ids)] { done(status, ids); });
   });
 }
 

@@ -60,6 +60,7 @@ class SqliteDocumentStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 
