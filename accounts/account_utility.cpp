@@ -8,6 +8,7 @@
 
 #include "accounts/account_collections.h"
 #include "accounts/account_id.h"
+#include "accounts/player_name.h"
 #include "accounts/cloud_store_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
@@ -56,6 +57,11 @@ bool AccountUtility::RequireCurrentAccount(std::string_view operation) const {
 
 void AccountUtility::CreateAccount(const std::string& displayName, Action afterAccountCreation,
                                    Action afterReadFailed) {
+  // The store would refuse the account document without a word.
+  if (auto problem = PlayerNameProblem(displayName)) {
+    Log("No account created: " + *problem);
+    return Run(afterReadFailed);
+  }
   AccountInfo info;
   info.DisplayName = displayName;
   info.CreatedTime = _clock.UtcNow();

@@ -49,7 +49,9 @@ class AccountUtility : public Component {
   // --- creation and login ---------------------------------------------------
 
   // A new record under `displayName` (dates now, theme 1 owned and equipped,
-  // no coins, no providers), handed to AddAccountInfo.
+  // no coins, no providers), handed to AddAccountInfo. A name that
+  // PlayerNameProblem refuses creates nothing (logged) and calls
+  // `afterReadFailed`.
   void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
   // Draws account IDs until one names no document (no limit: the ID space is
   // large), writes `info` under it, stores it under "ACCOUNT_ID", makes the

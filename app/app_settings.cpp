@@ -5,6 +5,7 @@
 #include <set>
 
 #include "accounts/account_id.h"
+#include "accounts/player_name.h"
 
 namespace zr {
 namespace {
@@ -80,7 +81,8 @@ std::string SetValue(const std::string& flag, const std::string& value, AppSetti
     settings.accountID = NormalizedAccountID(value);
     if (!IsAccountID(settings.accountID)) return "--account takes a 5-character account ID (0-9, A-Z), not " + value;
   } else if (flag == "--name") {
-    if (value.size() > 16) return "--name takes 1 to 16 characters, not " + value;
+    // Checked here, at the edge: the store would refuse the whole account.
+    if (auto problem = PlayerNameProblem(value)) return "--name: " + *problem;
     settings.playerName = value;
   }
   return "";

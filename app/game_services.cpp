@@ -15,6 +15,7 @@
 #include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
+#include "shell/save_failure_notice.h"
 #include "shop/advert_service_starts.h"
 #include "shop/coin_ad_utility.h"
 #include "shop/interstitial_ad_utility.h"
@@ -28,7 +29,10 @@ namespace zr {
 namespace {
 
 void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices& services) {
-  services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
+  // Every service writes through the notice, so a refused write of the
+  // player's documents is shown.
+  services.saveFailures = &object.AddComponent<SaveFailureNotice>(platform.store);
+  services.cloud = &object.AddComponent<CloudStoreUtility>(services.saveFailures->Store());
   GenericDevices devices{platform.random,       platform.preferences,   platform.clock,  platform.clipboard,
                          platform.shareSheet,   platform.screenCapture, platform.adverts};
   services.generic =

@@ -35,6 +35,7 @@ class InterstitialAdUtility;
 class LoadingScreenController;
 class MultiplierAdUtility;
 class ParticleUtility;
+class SaveFailureNotice;
 class ThemeUtility;
 class WordUtility;
 
@@ -64,6 +65,7 @@ struct GamePlatform {
 // The services, as created; each is also reachable through its Instance.
 struct GameServices {
   GameObject* object = nullptr;
+  SaveFailureNotice* saveFailures = nullptr;
   CloudStoreUtility* cloud = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/listeners.h"
@@ -12,16 +14,19 @@ namespace zr {
 
 // A one-line text entry. A press on it selects it (EventSystem), and typed
 // text then arrives here one character at a time:
-//   1. past the character limit (0: no limit) a character is dropped;
-//   2. the filter, if set, sees (current text, insertion index, character)
+//   1. bytes that are not UTF-8 and control characters are dropped, so the
+//      text is always UTF-8 the store accepts;
+//   2. past the character limit (0: no limit) a character is dropped;
+//   3. the filter, if set, sees (current text, insertion index, character)
 //      and returns the character to insert, possibly changed (upper-casing),
-//      or '\0' to drop it;
-//   3. the character is appended and onValueChanged hears the new text.
-// Backspace removes the last character (onValueChanged). Submit fires
-// onSubmit then onEndEdit; losing the selection fires onEndEdit.
-// Characters are bytes: the game's fields take ASCII (IDs, codes, names).
+//      or '\0' to drop it; a field with a filter takes ASCII only (IDs,
+//      codes), so other characters are dropped there;
+//   4. the character is appended and onValueChanged hears the new text.
+// Characters are code points: the limit counts them, and Backspace removes
+// the last one whole (onValueChanged). Submit fires onSubmit then onEndEdit;
+// losing the selection fires onEndEdit.
 // SetText replaces the text as typed text would be, without the filter but
-// cut to the limit, and tells onValueChanged when it changes.
+// cleaned and cut to the limit, and tells onValueChanged when it changes.
 // Typing is ignored when not interactable (itself and through HitGroups).
 class InputField : public Component, public TextInputHandler {
  public:
@@ -49,6 +54,9 @@ class InputField : public Component, public TextInputHandler {
 
  private:
   bool AcceptsInput() const;
+  // The UTF-8 characters of `text` a field takes, bytes that are not UTF-8
+  // and control characters left out.
+  static std::vector<std::string_view> Characters(std::string_view text);
   std::string Limited(std::string text) const;
 
   std::string _text;

@@ -10,6 +10,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/image.h"
 #include "platform/engine/input_field.h"
+#include "platform/utf8.h"
 #include "platform/engine/list_layout.h"
 #include "platform/engine/particle_burst.h"
 #include "platform/engine/slider.h"
@@ -65,14 +66,37 @@ TEST_P(InputFieldTypingTest, FilterAndLimitShapeTypedText) {
   engine.Events().TextEntered(c.typed);
   EXPECT_EQ(field.Text(), c.expected) << "typed \"" << c.typed << "\": expected \"" << c.expected << "\", got \""
                                       << field.Text() << "\"";
-  EXPECT_EQ(changes.size(), std::string(c.expected).size()) << "one change per accepted character";
+  EXPECT_EQ(changes.size(), Utf8CharacterCount(c.expected)) << "one change per accepted character";
+  EXPECT_TRUE(IsValidUtf8(field.Text()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputFieldTypingTest,
                          ::testing::Values(TypingCase{5, true, "ab-3x9q", "AB3X9"},
                                            TypingCase{5, true, "!!!", ""},
                                            TypingCase{0, false, "Player one", "Player one"},
-                                           TypingCase{3, false, "abcdef", "abc"}));
+                                           TypingCase{3, false, "abcdef", "abc"},
+                                           // The limit counts characters, not bytes.
+                                           TypingCase{3, false, "Zo\xC3\xAB \xC3\x9Cnal", "Zo\xC3\xAB"},
+                                           // Bytes that are not UTF-8, and control characters, never get in.
+                                           TypingCase{0, false, "a\xFF\xFE" "b\x01" "c\td\xC3\xA9\xC3", "abcd\xC3\xA9"},
+                                           TypingCase{0, false, "\xED\xA0\x80x\xC0\xAF", "x"},
+                                           // A field with a filter takes ASCII only.
+                                           TypingCase{5, true, "ab\xC3\xA9" "cd", "ABCD"}));
+
+TEST_F(WidgetTest, InputFieldBackspaceRemovesAWholeCharacterAndSetTextIsCleaned) {
+  GameObject& object = Widget("field");
+  auto& field = object.AddComponent<InputField>();
+  field.ActivateInputField();
+  engine.Events().TextEntered("Zo\xC3\xAB\xF0\x9F\x99\x82");  // "Zoë" and an emoji
+  engine.Events().EditKeyPressed(EditKey::Backspace);
+  EXPECT_EQ(field.Text(), "Zo\xC3\xAB");
+  engine.Events().EditKeyPressed(EditKey::Backspace);
+  EXPECT_EQ(field.Text(), "Zo") << "never half a character";
+
+  field.SetCharacterLimit(4);
+  field.SetText("\xFFP\nLAYER");
+  EXPECT_EQ(field.Text(), "PLAY");
+}
 
 TEST_F(WidgetTest, InputFieldEditsSubmitsAndEndsEditingOnDeselect) {
   GameObject& object = Widget("field");
