@@ -152,7 +152,11 @@ std::unique_ptr<zr::SqliteDocumentStore> OpenStoreAsked(StartUpScreens& screens,
   auto store = OpenStore(queue, file, !devicePlayedBefore, error);
   if (store) return store;
   const zr::StartUpProblem problem = zr::StoreOpenFailedProblem(error, file);
-  if (!problem.offersNewGame || screens.Ask(problem) != zr::StartUpChoice::NewGame) return nullptr;
+  if (!problem.offersNewGame) {
+    screens.Stop(problem);
+    return nullptr;
+  }
+  if (screens.Ask(problem) != zr::StartUpChoice::NewGame) return nullptr;
   if (error.problem == zr::StoreOpenProblem::Damaged) {
     const std::string suffix = ".damaged-" + zr::FileNameStamp(now);
     std::string failure;

@@ -54,7 +54,7 @@ StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::fi
               "the new one.",
               FileDetail(file), true};
     case StoreOpenProblem::InUse:
-      return {"YOUR GAME FILE IS IN USE!",
+      return {"YOUR GAME FILE IS LOCKED!",
               "Another program keeps the game's file locked. Close that program, or wait for it to finish, and "
               "start the game again.",
               FileDetail(file), false};

@@ -73,6 +73,15 @@ cmp -s "$work/data/$(ls "$work/data" | grep '^documents.db.damaged-' | grep -v -
   fail "the kept file is not the damaged one"
 driver_stop_game
 
+# A game file that cannot be opened at all (a folder stands in its place):
+# the reason stays up with QUIT alone.
+mkdir -p "$work/folder-file/documents.db"
+driver_start_game "$game" --data "$work/folder-file" --window 540x960
+driver_wait_for_colour "${QUIT_ALONE[@]}" "${GREEN[@]}" 40 || fail "no QUIT button on the cannot-open screen"
+grep -q "YOUR GAME FILE CANNOT BE OPENED!" "$work/game.log" || fail "the reason is not the file that cannot be opened"
+quit_at "${QUIT_ALONE[@]}"
+[ "$code" = 1 ] || fail "QUIT ended with exit code $code, not 1"
+
 # Word lists without a six-letter answer: the screen says so and waits.
 mkdir -p "$work/assets/words"
 printf 'crane\n' >"$work/assets/words/answers.txt"
