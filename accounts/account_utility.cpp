@@ -153,7 +153,8 @@ void AccountUtility::GetAccountByProvider(std::string_view path, const std::stri
 void AccountUtility::LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed) {
   const std::string id = GetAccountID();
   if (!IsAccountID(id)) {
-    Log(id.empty() ? "No account ID is stored on this device." : "The stored account ID \"" + id + "\" is no account ID.");
+    Log(id.empty() ? "No account ID is stored on this device."
+                   : "The stored account ID \"" + id + "\" is no account ID.");
     return Run(afterFailedLogin);
   }
   Db().Get(kAccountCollection, id,
@@ -191,12 +192,13 @@ void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
 // --- accounts kept on this device ----------------------------------------------------
 
 void AccountUtility::FindLocalAccounts(LocalAccountsFound found, Action afterReadFailed) {
-  Db().ListLocalAccounts([self = MakeHandle(*this), found = std::move(found), afterReadFailed = std::move(afterReadFailed)](
-                             StoreStatus status, const std::vector<std::string>& ids) mutable {
+  auto listed = [self = MakeHandle(*this), found = std::move(found), afterReadFailed = std::move(afterReadFailed)](
+                    StoreStatus status, const std::vector<std::string>& ids) mutable {
     if (!self) return;
     if (status != StoreStatus::Ok) return Run(afterReadFailed);
     self->ReadLocalAccounts(ids, std::move(found), std::move(afterReadFailed));
-  });
+  };
+  Db().ListLocalAccounts(std::move(listed));
 }
 
 void AccountUtility::ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found,

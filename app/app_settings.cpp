@@ -105,7 +105,8 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
       return {std::nullopt, flag + " needs a value, not " + (value.empty() ? "an empty text" : value)};
     if (std::string error = SetValue(flag, value, settings); !error.empty()) return {std::nullopt, error};
   }
-  if (settings.newAccount && !settings.accountID.empty()) return {std::nullopt, "--new-account and --account exclude each other"};
+  if (settings.newAccount && !settings.accountID.empty())
+    return {std::nullopt, "--new-account and --account exclude each other"};
   return {settings, ""};
 }
 

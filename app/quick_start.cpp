@@ -25,7 +25,10 @@ constexpr int kLoadsNeeded = 3;
 
 void QuickStart::Start() {
   if (_options.newAccount) return CreateAccount();
-  if (!_options.accountID.empty()) AccountUtility::Instance->UseAccountID(_options.accountID);
+  if (!_options.accountID.empty()) {
+    _pointerBefore = AccountUtility::Instance->GetAccountID();
+    AccountUtility::Instance->UseAccountID(_options.accountID);
+  }
   if (AccountUtility::Instance->GetAccountID().empty()) return FindAccountOfThisDevice();
   LogIn();
 }
@@ -50,7 +53,11 @@ void QuickStart::LogIn() {
 
 void QuickStart::AfterLoginFailed() {
   const std::string id = AccountUtility::Instance->GetAccountID();
-  if (!_options.accountID.empty()) return Stop(AccountNotFoundProblem(id, _options.storeFile));
+  if (!_options.accountID.empty()) {
+    // A mistyped choice leaves the device's own pointer as it was.
+    AccountUtility::Instance->UseAccountID(_pointerBefore);
+    return Stop(AccountNotFoundProblem(id, _options.storeFile));
+  }
   // Searched already: the account the file named vanished in between.
   if (_searchedDevice) return Stop(RecordsUnreachableProblem(_options.storeFile));
   Log("The stored account " + id + " is not in this game file; looking for the accounts of this device.");

@@ -78,6 +78,8 @@ class QuickStart : public Component {
   QuickStartOptions _options;
   int _loaded = 0;
   bool _searchedDevice = false;
+  // "ACCOUNT_ID" before `accountID` was tried.
+  std::string _pointerBefore;
   bool _stopped = false;
 };
 

@@ -60,8 +60,8 @@ StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::fi
               FileDetail(file), false};
     case StoreOpenProblem::ReadOnly:
       return {"YOUR GAME FILE CANNOT BE CHANGED!",
-              "The game may read its file but not write to it or to its folder, so nothing you play could be "
-              "saved. Check that you may write to both, then start the game again.",
+              "The game can read its file but cannot write to it or to its folder, so nothing you play could "
+              "be saved. Check that both may be written to, then start the game again.",
               FileDetail(file), false};
     case StoreOpenProblem::DiskFull:
       return {"THE DISK IS FULL!",
@@ -87,9 +87,10 @@ StartUpProblem SeveralAccountsProblem(const std::vector<AccountUtility::LocalAcc
   for (const AccountUtility::LocalAccount& account : accounts) {
     names += (names.empty() ? "" : ", ") + account.id + " (" + account.displayName + ")";
   }
+  const std::string count = std::to_string(accounts.size());
   return {"WHICH PLAYER ARE YOU?",
-          "This device no longer knows its player, and its game file holds " + std::to_string(accounts.size()) +
-              ": " + names + ". Start the game with --account and your ID (--account " + accounts.front().id +
+          "This device no longer knows its player, and its game file holds " + count + " players: " + names +
+              ". Start the game with --account and your ID (--account " + accounts.front().id +
               ", say), or with --new-account to make another player.",
           FileDetail(file), false};
 }

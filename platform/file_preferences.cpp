@@ -167,7 +167,8 @@ void FilePreferences::SetAside(std::string_view problem) {
 bool FilePreferences::WithinLimits(std::string_view key, const PreferenceValue& value) const {
   const std::string shownKey(key.substr(0, 40));
   if (key.size() > MaxKeyBytes) {
-    Log("Preference \"" + shownKey + "...\" refused: its key is longer than " + std::to_string(MaxKeyBytes) + " bytes.");
+    Log("Preference \"" + shownKey + "...\" refused: its key is longer than " + std::to_string(MaxKeyBytes) +
+        " bytes.");
     return false;
   }
   const auto* text = std::get_if<std::string>(&value);

@@ -10,6 +10,12 @@ using std::chrono::hours;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
+// Letters; in a quoted name ("<+03>") digits and signs too.
+bool NameCharacter(char c, bool quoted) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalpha(byte) || (quoted && (std::isdigit(byte) || c == '+' || c == '-'));
+}
+
 // Reads the text left to right; the first problem stops it.
 class RuleReader {
  public:
@@ -33,8 +39,7 @@ class RuleReader {
   void Name(std::string_view what) {
     const bool quoted = Take('<');
     std::size_t length = 0;
-    while (!AtEnd() && (std::isalpha(static_cast<unsigned char>(Peek())) ||
-                        (quoted && (std::isdigit(static_cast<unsigned char>(Peek())) || Peek() == '+' || Peek() == '-')))) {
+    while (!AtEnd() && NameCharacter(Peek(), quoted)) {
       ++_at;
       ++length;
     }
@@ -51,7 +56,9 @@ class RuleReader {
     int m = 0, s = 0;
     if (Take(':')) m = Number(2);
     if (Take(':')) s = Number(2);
-    if (h < 0 || h > maxHours || m < 0 || m > 59 || s < 0 || s > 59) Fail("the " + std::string(what) + " is not a time");
+    if (h < 0 || h > maxHours || m < 0 || m > 59 || s < 0 || s > 59) {
+      Fail("the " + std::string(what) + " is not a time");
+    }
     return sign * (hours{std::max(h, 0)} + minutes{std::max(m, 0)} + seconds{std::max(s, 0)});
   }
 

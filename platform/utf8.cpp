@@ -5,7 +5,11 @@ namespace zr {
 std::optional<Utf8Character> DecodeUtf8(std::string_view text, std::size_t at) {
   if (at >= text.size()) return std::nullopt;
   const auto byte = static_cast<unsigned char>(text[at]);
-  const std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+  const std::size_t length = byte < 0x80 ? 1
+                             : (byte >> 5) == 0x6 ? 2
+                             : (byte >> 4) == 0xE ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
   if (length == 0 || at + length > text.size()) return std::nullopt;
   std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {

@@ -229,7 +229,9 @@ void MemoryDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
   StoreStatus status = IsValidBatch(batch) ? ApplyWrites(batch.Writes()) : StoreStatus::Failed;
   if (status == StoreStatus::Ok) {
     for (const std::string& id : batch.LocalAccounts()) {
-      if (std::find(_localAccounts.begin(), _localAccounts.end(), id) == _localAccounts.end()) _localAccounts.push_back(id);
+      if (std::find(_localAccounts.begin(), _localAccounts.end(), id) == _localAccounts.end()) {
+        _localAccounts.push_back(id);
+      }
     }
   }
   Deliver("Commit", [done = std::move(done), status] {

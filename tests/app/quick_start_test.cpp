@@ -213,6 +213,7 @@ TEST_F(QuickStartTest, AChosenAccountThatIsNotInTheFileStops) {
   const Outcome outcome = Start(choose);
   EXPECT_EQ(outcome.stoppedWith, "ACCOUNT NOT FOUND!");
   EXPECT_EQ(AccountsInFile().size(), 1u);
+  EXPECT_EQ(Start().coins, 250) << "the device's own account is still the one it plays";
 }
 
 }  // namespace

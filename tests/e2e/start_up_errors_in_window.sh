@@ -69,7 +69,8 @@ for ((t = 0; t < 40; t++)); do
 done
 aside=$(ls "$work/data" | grep -c '^documents.db.damaged-' || true)
 [ "$aside" = 1 ] || fail "the damaged file was not kept aside ($(ls "$work/data"))"
-cmp -s "$work/data/$(ls "$work/data" | grep '^documents.db.damaged-' | grep -v -- '-wal$\|-shm$')" "$work/damaged.copy" ||
+kept=$(ls "$work/data" | grep '^documents.db.damaged-' | grep -v -- '-wal$\|-shm$')
+cmp -s "$work/data/$kept" "$work/damaged.copy" ||
   fail "the kept file is not the damaged one"
 driver_stop_game
 

@@ -39,7 +39,8 @@ TEST_F(SaveFailureScenario, AFailedWriteOfAnotherPlayersDocumentIsNotThePlayersT
   // Through the store the services use, as a friend request would.
   world.store->FailNextWrites(1);
   bool failed = false;
-  world.services.cloud->db.Set("FriendsList", "OTHER", {}, [&](StoreStatus status) { failed = status == StoreStatus::Failed; });
+  world.services.cloud->db.Set("FriendsList", "OTHER", {},
+                               [&](StoreStatus status) { failed = status == StoreStatus::Failed; });
   world.RunFor(1);
   ASSERT_TRUE(failed);
   EXPECT_EQ(Shown(), "");

@@ -215,7 +215,8 @@ TEST_F(FilePreferencesTest, OversizedKeysAndTextsAreRefusedAndThePreviousValueSt
 
   EXPECT_EQ(preferences.GetString("LAST_AD_WATCHED", ""), "kept");
   EXPECT_EQ(preferences.GetInt(std::string(FilePreferences::MaxKeyBytes + 1, 'K'), 0), 0);
-  EXPECT_EQ(preferences.GetString("LAST_COIN_RESET", "").size(), FilePreferences::MaxTextBytes) << "at the limit is kept";
+  EXPECT_EQ(preferences.GetString("LAST_COIN_RESET", "").size(), FilePreferences::MaxTextBytes)
+      << "at the limit is kept";
   EXPECT_TRUE(log.Contains("\"LAST_AD_WATCHED\" refused")) << ::testing::PrintToString(log.Lines());
   EXPECT_TRUE(log.Contains("key is longer than")) << ::testing::PrintToString(log.Lines());
   EXPECT_LT(ReadBytes(File()).size(), 2 * FilePreferences::MaxTextBytes);
