@@ -19,6 +19,7 @@
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
+#include "platform/digit_grouping.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
 #include "common/preference_keys.h"
@@ -222,7 +223,8 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
                             zr::LoadAudioAssets(window.Audio(), settings.assetsFolder / "sounds"),
                             zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
                             std::move(wordFiles.answers),
-                            std::move(wordFiles.accepted)};
+                            std::move(wordFiles.accepted),
+                            zr::EnvironmentDigitGrouping()};
   zr::CreateGameServices(engine, platform);
   zr::RegisterThemeLooks(window.Sprites(), zr::ThemeUtility::Instance->allThemes());
   zr::RegisterGameScenes(engine, platform);

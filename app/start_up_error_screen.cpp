@@ -1,17 +1,15 @@
 #include "app/start_up_error_screen.h"
 
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/image.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 namespace {
 
-constexpr Color kBackground{24, 28, 40, 255};
-constexpr Color kSecondaryButton{44, 70, 130, 255};
-constexpr Color kCaption{200, 206, 222, 255};
+constexpr Color kDetailText{200, 206, 222, 255};
 constexpr Vec2 kButtonSize{880, 150};
+constexpr float kTextWidth = 960;
 
 // Long paths have no spaces to wrap at: lines are broken before a '/' once
 // they pass `width` characters.
@@ -29,22 +27,20 @@ std::string BreakLongPaths(const std::string& text, std::size_t width) {
   return broken;
 }
 
-GameObject& CreateBase(Engine& engine) {
-  GameObject& root = engine.CreateObject("StartUpError");
-  root.AddComponent<Canvas>();
-  ShellLayout::AddImage(root, "Background", "panel", kBackground, {0, 0}, Canvas::ReferenceSize);
-  ShellLayout::AddLabel(root, "Name", "ZIRURIZE", 96, {0, -800}, {1000, 140});
-  return root;
+// Nobody has signed in, so no theme: the plain ground of the start screen.
+GameObject& CreatePage(Engine& engine) {
+  GameObject& root = *BuildScreenRoot(engine, "StartUpError", ScreenOptions::Plain(ui::Palette::Cover)).root;
+  GameObject& page = ui::AddPage(root);
+  ui::AddLabel(page, "Name", "ZIRURIZE", ui::TextStyles::Title.In(ui::Palette::OnDark), {1000, 140}, ui::Pin::Top(80));
+  return page;
 }
 
-Button& AddChoice(GameObject& root, StartUpErrorScreen& screen, const std::string& name, const std::string& text,
-                  float y, Color color, StartUpChoice choice) {
-  Button& button = ShellLayout::AddButton(root, name, text, {0, y}, kButtonSize);
-  if (auto* image = button.gameObject().GetComponent<Image>()) image->SetColor(color);
+void AddChoice(GameObject& page, StartUpErrorScreen& screen, const std::string& name, const std::string& caption,
+               const ui::ButtonStyle& style, float bottom, StartUpChoice choice) {
+  Button& button = ui::AddButton(page, name, caption, style, kButtonSize, ui::Pin::Bottom(bottom));
   button.onClick.AddListener([self = MakeHandle(screen), choice] {
     if (auto* live = self.Get()) live->Decide(choice);
   });
-  return button;
 }
 
 }  // namespace
@@ -63,25 +59,27 @@ void StartUpErrorScreen::Decide(StartUpChoice choice) {
 }
 
 GameObject& CreateStartUpErrorScreen(Engine& engine, const StartUpProblem& problem, StartUpErrorScreen::Choose choose) {
-  GameObject& root = CreateBase(engine);
-  ShellLayout::AddLabel(root, "Title", problem.title, 80, {0, -590}, {960, 220});
-  ShellLayout::AddLabel(root, "Explanation", problem.explanation, 46, {0, -250}, {960, 460});
-  TextLabel& detail = ShellLayout::AddLabel(root, "Detail", BreakLongPaths(problem.detail, 40), 36, {0, 110},
-                                            {960, 180});
-  detail.SetColor(kCaption);
-  auto& screen = root.AddComponent<StartUpErrorScreen>(std::move(choose));
+  GameObject& page = CreatePage(engine);
+  const ui::TextStyle onDark = ui::TextStyles::Body.In(ui::Palette::OnDark);
+  ui::AddLabel(page, "Title", problem.title, ui::TextStyles::Heading.In(ui::Palette::OnDark), {kTextWidth, 200},
+               ui::Pin::Top(260));
+  ui::AddLabel(page, "Explanation", problem.explanation, onDark, {kTextWidth, 520}, ui::Pin::Top(500));
+  ui::AddLabel(page, "Detail", BreakLongPaths(problem.detail, 40), ui::TextStyles::Caption.In(kDetailText),
+               {kTextWidth, 160}, ui::Pin::Top(1060));
+  auto& screen = page.AddComponent<StartUpErrorScreen>(std::move(choose));
+  // QUIT is the primary action: it changes nothing, and Enter presses it.
+  AddChoice(page, screen, "Quit", "QUIT", ui::ButtonStyles::Primary, 120, StartUpChoice::Quit);
   if (problem.offersNewGame) {
-    AddChoice(root, screen, "NewGame", "START A NEW GAME HERE", 520, kSecondaryButton, StartUpChoice::NewGame);
+    AddChoice(page, screen, "NewGame", "START A NEW GAME HERE", ui::ButtonStyles::Secondary, 300,
+              StartUpChoice::NewGame);
   }
-  AddChoice(root, screen, "Quit", "QUIT", problem.offersNewGame ? 710 : 620, ShellLayout::ButtonColor,
-            StartUpChoice::Quit);
-  return root;
+  return *page.Parent();
 }
 
 GameObject& CreateStartUpStatusScreen(Engine& engine, const std::string& status) {
-  GameObject& root = CreateBase(engine);
-  ShellLayout::AddLabel(root, "Status", status, 48, {0, 40}, {1000, 90});
-  return root;
+  GameObject& page = CreatePage(engine);
+  ui::AddLabel(page, "Status", status, ui::TextStyles::Body.In(ui::Palette::OnDark), {1000, 90}, ui::Pin::Centre());
+  return *page.Parent();
 }
 
 }  // namespace zr

@@ -13,6 +13,7 @@
 
 #include "platform/engine/color.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdl/text_fit.h"
 
 namespace zr {
 
@@ -39,8 +40,10 @@ class TextRenderer {
 
   // Lines split at '\n' and wrapped at spaces to the box's width, stacked and
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
-  // the font size in drawable pixels.
-  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
+  // the font size in drawable pixels. The text never overflows the box: it
+  // shrinks down to `minPixelSize`, then is cut with an ellipsis (FitText).
+  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize, Color color,
+            TextAlignment alignment);
   // Forgets textures not drawn for a number of frames.
   void EndFrame();
 
@@ -57,21 +60,33 @@ class TextRenderer {
     std::int64_t lastUsed = 0;
   };
 
+  struct Fitted {
+    FittedText text;
+    std::int64_t lastUsed = 0;
+  };
+  using FitKey = std::tuple<std::string, int, int, int, int>;
+
   TTF_Font* Font(int pixelSize);
   TTF_Font* OpenCurrent(int pixelSize);
   // From the current candidate on, the first that opens at `pixelSize`.
   void TakeLoadableFont(int pixelSize);
+  // Forgets every face, fit and rendered line (of a font that stopped loading).
   void DropRendered();
-  std::vector<std::string> Wrapped(const std::string& text, int pixelSize, float width);
+  // The rendered lines of `text` fitted to `box`, and their size; false
+  // when the font changed on the way.
+  bool LaidOut(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize,
+               std::vector<const Line*>& lines, int& size);
+  const FittedText& Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize);
+  float LineWidth(const std::string& line, int pixelSize);
+  float LineHeight(int pixelSize);
   const Line* Rendered(const std::string& line, int pixelSize);
-  // The rendered lines of `text`; false when the font changed on the way.
-  bool LaidOut(const std::string& text, int pixelSize, float width, std::vector<const Line*>& lines);
 
   SDL_Renderer* _renderer;
   std::vector<std::filesystem::path> _fontFiles;
   std::size_t _current = 0;
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
+  std::map<FitKey, Fitted> _fits;
   std::int64_t _frame = 0;
 };
 

@@ -81,7 +81,7 @@ class QuickStartTest : public ::testing::Test {
     RecordingWebLinks links;
     ScriptedAdvertMediation adverts;
     GamePlatform platform{*store, preferences, clock, random, audio, clipboard, shareSheet, screen, links, adverts,
-                          DefaultGameSettings(), {}, folder / "cache", "CRANE\nPLANET\n", "SLATE\n"};
+                          DefaultGameSettings(), {}, folder / "cache", "CRANE\nPLANET\n", "SLATE\n", DigitGrouping{}};
     GameServices services = CreateGameServices(engine, platform);
     RegisterGameScenes(engine, platform);
     RegisterRoundPickerScene(engine.Scenes(), Board::Tiles);
@@ -92,8 +92,8 @@ class QuickStartTest : public ::testing::Test {
     for (int frame = 0; frame < 4000; ++frame) {
       engine.Step();
       if (GameObject* error = engine.Find("StartUpError")) {
-        outcome.stoppedWith = error->engine().Find("StartUpError/Title")->GetComponent<TextLabel>()->Text();
-        outcome.explanation = engine.Find("StartUpError/Explanation")->GetComponent<TextLabel>()->Text();
+        outcome.stoppedWith = error->engine().Find("StartUpError/Page/Title")->GetComponent<TextLabel>()->Text();
+        outcome.explanation = engine.Find("StartUpError/Page/Explanation")->GetComponent<TextLabel>()->Text();
         break;
       }
       if (engine.Scenes().ActiveSceneName() == SceneNames::MainMenuScene && !engine.Scenes().IsLoading()) {

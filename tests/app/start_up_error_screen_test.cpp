@@ -31,21 +31,21 @@ class StartUpErrorScreenTest : public ::testing::Test {
 
 TEST_F(StartUpErrorScreenTest, ShowsTheProblemAndTakesOneChoice) {
   Show(StoreOpenFailedProblem({StoreOpenProblem::Damaged, "malformed"}, "/games/documents.db"));
-  EXPECT_EQ(Text("StartUpError/Title"), "YOUR GAME FILE IS DAMAGED!");
-  EXPECT_NE(Text("StartUpError/Explanation").find("start a new game"), std::string::npos);
-  EXPECT_NE(Text("StartUpError/Detail").find("documents.db"), std::string::npos);
-  EXPECT_EQ(Text("StartUpError/NewGame/label"), "START A NEW GAME HERE");
-  EXPECT_EQ(Text("StartUpError/Quit/label"), "QUIT");
+  EXPECT_EQ(Text("StartUpError/Page/Title"), "YOUR GAME FILE IS DAMAGED!");
+  EXPECT_NE(Text("StartUpError/Page/Explanation").find("start a new game"), std::string::npos);
+  EXPECT_NE(Text("StartUpError/Page/Detail").find("documents.db"), std::string::npos);
+  EXPECT_EQ(Text("StartUpError/Page/NewGame/label"), "START A NEW GAME HERE");
+  EXPECT_EQ(Text("StartUpError/Page/Quit/label"), "QUIT");
 
-  ASSERT_TRUE(engine.Events().Tap(*engine.Find("StartUpError/NewGame")));
+  ASSERT_TRUE(engine.Events().Tap(*engine.Find("StartUpError/Page/NewGame")));
   engine.Keys().Publish({KeyKind::Enter, 0});
-  ASSERT_TRUE(engine.Events().Tap(*engine.Find("StartUpError/Quit")));
+  ASSERT_TRUE(engine.Events().Tap(*engine.Find("StartUpError/Page/Quit")));
   EXPECT_EQ(choices, std::vector<StartUpChoice>{StartUpChoice::NewGame}) << "the first choice only";
 }
 
 TEST_F(StartUpErrorScreenTest, EnterQuitsAndOnlyQuitIsOfferedWhereANewGameWouldNotHelp) {
   Show(StoreOpenFailedProblem({StoreOpenProblem::InUse, "locked"}, "/games/documents.db"));
-  EXPECT_EQ(engine.Find("StartUpError/NewGame"), nullptr);
+  EXPECT_EQ(engine.Find("StartUpError/Page/NewGame"), nullptr);
   engine.Keys().Publish({KeyKind::Enter, 0});
   EXPECT_EQ(choices, std::vector<StartUpChoice>{StartUpChoice::Quit});
 }
@@ -53,7 +53,7 @@ TEST_F(StartUpErrorScreenTest, EnterQuitsAndOnlyQuitIsOfferedWhereANewGameWouldN
 TEST_F(StartUpErrorScreenTest, ALongPathIsBrokenIntoLinesAtItsSlashes) {
   const std::string path = "/home/a-player-with-a-long-name/.local/share/zirurize/saved-games/documents.db";
   Show(StoreOpenFailedProblem({StoreOpenProblem::ReadOnly, ""}, path));
-  const std::string detail = Text("StartUpError/Detail");
+  const std::string detail = Text("StartUpError/Page/Detail");
   EXPECT_NE(detail.find('\n'), std::string::npos) << detail;
   std::string joined = detail;
   std::erase(joined, '\n');

@@ -39,8 +39,8 @@ fail() {
 }
 
 driver_start_display
-# A window wider than the canvas's 9:16, so the canvas is letterboxed with
-# bars left and right.
+# A window wider than the canvas's 9:16, so the canvas grows sideways and the
+# theme's background shows beside the board.
 driver_start_game "$game" --data "$work/data" --round daily --difficulty medium --window 700x960
 driver_close_tutorial
 

@@ -30,9 +30,9 @@ fail() {
 }
 
 # The error screen's buttons (canvas units) and the primary green.
-readonly QUIT_ALONE=(540 1580)
-readonly QUIT_BELOW_NEW_GAME=(540 1670)
-readonly NEW_GAME=(540 1480)
+readonly QUIT_ALONE=(540 1725)
+readonly QUIT_BELOW_NEW_GAME=(540 1725)
+readonly NEW_GAME=(540 1545)
 readonly GREEN=(36 160 90)
 
 # Clicks the point and waits for the game to exit; sets `code` to its exit code.

@@ -39,14 +39,21 @@ TEST(DataFolderLockTest, ASecondStartOnTheSameFolderFindsTheGameRunning) {
 
 TEST(DataFolderLockTest, TheLockGoesWithAProcessThatDies) {
   const TempFolder folder;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = ::fork();
   if (holder == 0) {
     DataFolderLockAttempt attempt = DataFolderLock::Acquire(folder.Path());
+    const char held = attempt.lock ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t written = ::write(ready[1], &held, 1);
     ::pause();  // killed below
     ::_exit(0);
   }
-  // Wait until the holder has it.
-  for (int tries = 0; tries < 200 && SecondStart(folder.Path()) != 1; ++tries) ::usleep(10'000);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(held, 'y');
   EXPECT_EQ(SecondStart(folder.Path()), 1);
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
