@@ -1,18 +1,19 @@
 #include "accounts/player_name.h"
 
-#include "platform/utf8.h"
+#include "platform/engine/utf8.h"
 
 namespace zr {
 
 std::optional<std::string> PlayerNameProblem(std::string_view name) {
   if (name.empty()) return "The name is empty.";
-  if (!IsValidUtf8(name)) return "The name holds bytes that are not UTF-8 text.";
+  if (!Utf8::IsValid(name)) return "The name holds bytes that are not UTF-8 text.";
   for (std::size_t at = 0; at < name.size();) {
-    const Utf8Character character = *DecodeUtf8(name, at);
-    if (IsControlCharacter(character.code)) return "The name holds a control character.";
-    at += character.length;
+    std::size_t length = 1;
+    const char32_t code = Utf8::DecodeAt(name, at, &length);
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return "The name holds a control character.";
+    at += length;
   }
-  if (Utf16Length(name) > kMaxPlayerNameLength)
+  if (Utf8::CountUtf16Units(name) > kMaxPlayerNameLength)
     return "The name is longer than " + std::to_string(kMaxPlayerNameLength) + " characters.";
   return std::nullopt;
 }

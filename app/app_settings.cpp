@@ -4,9 +4,6 @@
 #include <map>
 #include <set>
 
-#include "accounts/account_id.h"
-#include "accounts/player_name.h"
-
 namespace zr {
 namespace {
 
@@ -33,8 +30,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 bool TakesValue(const std::string& flag) {
-  static const std::set<std::string> flags{"--data",  "--assets",     "--board",  "--store", "--round",
-                                           "--difficulty", "--window", "--name", "--account"};
+  static const std::set<std::string> flags{"--data",  "--assets",     "--board", "--store",
+                                           "--round", "--difficulty", "--window"};
   return flags.contains(flag);
 }
 
@@ -51,7 +48,6 @@ bool SetSwitch(const std::string& flag, AppSettings& settings) {
   if (flag == "--help" || flag == "-h") settings.showHelp = true;
   else if (flag == "--terminal") settings.terminal = true;
   else if (flag == "--quit-after-first-frame") settings.quitAfterFirstFrame = true;
-  else if (flag == "--new-account") settings.newAccount = true;
   else return false;
   return true;
 }
@@ -77,13 +73,6 @@ std::string SetValue(const std::string& flag, const std::string& value, AppSetti
   } else if (flag == "--window") {
     if (!ParseWindowSize(value, settings.windowWidth, settings.windowHeight))
       return "--window takes WIDTHxHEIGHT (each 100 to 8000), not " + value;
-  } else if (flag == "--account") {
-    settings.accountID = NormalizedAccountID(value);
-    if (!IsAccountID(settings.accountID)) return "--account takes a 5-character account ID (0-9, A-Z), not " + value;
-  } else if (flag == "--name") {
-    // Checked here, at the edge: the store would refuse the whole account.
-    if (auto problem = PlayerNameProblem(value)) return "--name: " + *problem;
-    settings.playerName = value;
   }
   return "";
 }
@@ -105,22 +94,18 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
       return {std::nullopt, flag + " needs a value, not " + (value.empty() ? "an empty text" : value)};
     if (std::string error = SetValue(flag, value, settings); !error.empty()) return {std::nullopt, error};
   }
-  if (settings.newAccount && !settings.accountID.empty())
-    return {std::nullopt, "--new-account and --account exclude each other"};
   return {settings, ""};
 }
 
 std::string AppUsage() {
   return "Usage: zirurize [flags]\n"
-         "  (no flags: the game in a window, starting at the round picker)\n"
-         "  --round daily|challenge       start this round at once (default daily)\n"
-         "  --difficulty easy|medium|hard start a round of this difficulty at once (default medium)\n"
+         "  (no flags: the game in a window, starting at the login page: register a name on\n"
+         "   the first start, logged in on the next ones, then the main menu)\n"
+         "  --round daily|challenge       once logged in, start this round at once (default daily)\n"
+         "  --difficulty easy|medium|hard once logged in, start a round of this difficulty at once (default medium)\n"
          "  --board tiles|grid            play on the tile-drag board (default) or the keyboard grid board\n"
          "  --terminal                    play one round in the terminal instead (nothing is recorded)\n"
          "  --window WIDTHxHEIGHT         window size in points (default 540x960)\n"
-         "  --name NAME                   name of the local account made on first use (default PLAYER)\n"
-         "  --account ID                  play as this account of the game file (when it holds several)\n"
-         "  --new-account                 make another account, even though the game file holds one\n"
          "  --data FOLDER                 where preferences and records live\n"
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"
          "  --store FILE                  the document store's file (default documents.db in the data folder)\n"

@@ -11,10 +11,8 @@
 
 #include "app/app_settings.h"
 #include "app/game_services.h"
-#include "app/quick_start.h"
 #include "app/start_up_error_screen.h"
 #include "app/start_up_problem.h"
-#include "app/round_picker_scene.h"
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
@@ -27,10 +25,13 @@
 #include "platform/sdl/folder_share_sheet.h"
 #include "platform/sdl/house_adverts.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/unavailable_identity_provider.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
+#include "menus/login_page_controller.h"
+#include "menus/round_start.h"
 #include "shell/audio_assets.h"
 #include "common/game_settings.h"
 #include "shop/theme_utility.h"
@@ -208,6 +209,10 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   if (!store) return 1;
   zr::FolderShareSheet shareSheet(dataFolder);
   zr::HouseAdverts adverts(engine);
+  // The desktop offers none of the phone platforms' sign-in services.
+  zr::UnavailableIdentityProvider facebook("Facebook", engine.MainThread());
+  zr::UnavailableIdentityProvider apple("Sign in with Apple", engine.MainThread());
+  zr::UnavailableIdentityProvider googlePlay("Google Play Games", engine.MainThread());
 
   zr::GamePlatform platform{*store,
                             preferences,
@@ -219,6 +224,9 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
                             window.ScreenCapture(),
                             window.WebLinks(),
                             adverts,
+                            facebook,
+                            apple,
+                            googlePlay,
                             zr::LoadGameSettings(settings.assetsFolder / "settings.json"),
                             zr::LoadAudioAssets(window.Audio(), settings.assetsFolder / "sounds"),
                             zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
@@ -227,14 +235,13 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
                             zr::EnvironmentDigitGrouping()};
   zr::CreateGameServices(engine, platform);
   zr::RegisterThemeLooks(window.Sprites(), zr::ThemeUtility::Instance->allThemes());
-  zr::RegisterGameScenes(engine, platform);
   const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
-  zr::RegisterRoundPickerScene(engine.Scenes(), board);
-  std::optional<zr::RoundRequest> request;
-  if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty, board};
-  zr::QuickStartOptions start{settings.playerName, request, settings.newAccount, settings.accountID, storeFile,
-                              [&window] { window.RequestQuit(); }};
-  zr::CreateQuickStartScreen(engine, std::move(start));
+  zr::RegisterGameScenes(engine, platform, board);
+  zr::LoginPageController& loginPage = zr::OpenFrontDoor(engine, platform);
+  if (settings.roundRequested) {
+    const zr::RoundRequest request{settings.roundType, settings.difficulty, board};
+    loginPage.moveOn = [request] { zr::StartRound(request); };
+  }
 
   window.RequestRepaint();
   if (settings.quitAfterFirstFrame) {

@@ -73,8 +73,8 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& root = ui::AddImage(parent, "InfoContainer", "panel", ui::Palette::Band, {1040, 140}, ui::Pin::Top(10))
                            .gameObject();
     TextLabel& name = ui::AddLabel(root, "nameText", "", text.Aligned(TextAlignment::Left), {560, 100}, ui::Pin::Left(20));
-    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({250, 0}));
-    TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {200, 100},
+    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({200, 0}));
+    TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {240, 100},
                                     ui::Pin::Right(30));
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);

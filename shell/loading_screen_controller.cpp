@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
+#include "common/layout/layout.h"
 #include "common/scene_names.h"
 #include "common/layout/widgets.h"
 
@@ -94,8 +95,9 @@ LoadingScreenController& CreateLoadingScreen(Engine& engine) {
   GameObject& root = engine.CreateObject("LoadingScreen");
   root.AddComponent<Canvas>().SetSortingOrder(CoverSortingOrder);
   HitGroup& group = root.AddComponent<HitGroup>();
+  // Over the whole window, whatever its shape: the game's name and a caption.
   Image& cover = ui::AddImage(root, "cover", "", ui::Palette::Cover, {}, ui::Pin::Fill());
-  ui::AddImage(cover.gameObject(), "logo", "logo", ui::Palette::OnDark, {420, 420}, ui::Pin::Centre({0, -160}));
+  ui::AddLabel(cover.gameObject(), "logo", "ZIRURIZE", ui::TextStyles::Display, {960, 200}, ui::Pin::Centre({0, -160}));
   ui::AddLabel(cover.gameObject(), "loadingText", "Loading...", ui::TextStyles::Emphasis.In(ui::Palette::OnDark),
                {800, 100}, ui::Pin::Centre({0, 200}));
   PoseCover(group, cover.gameObject(), 0);

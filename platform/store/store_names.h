@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/utf8.h"
-
 namespace zr {
 
 // Names every backend accepts. Collection names and field paths are checked
@@ -26,5 +24,6 @@ bool IsValidFieldPath(std::string_view path);
 // "Auth.FacebookID" -> {"Auth", "FacebookID"}. Only for valid paths.
 std::vector<std::string> SplitFieldPath(std::string_view path);
 
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace zr

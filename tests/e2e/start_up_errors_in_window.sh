@@ -33,7 +33,7 @@ fail() {
 readonly QUIT_ALONE=(540 1725)
 readonly QUIT_BELOW_NEW_GAME=(540 1725)
 readonly NEW_GAME=(540 1545)
-readonly GREEN=(36 160 90)
+readonly GREEN=(28 128 68)
 
 # Clicks the point and waits for the game to exit; sets `code` to its exit code.
 quit_at() {
@@ -63,10 +63,12 @@ cmp -s "$work/data/documents.db" "$work/damaged.copy" || fail "the damaged file 
 driver_start_game "$game" --data "$work/data" --window 540x960
 driver_wait_for_colour "${QUIT_BELOW_NEW_GAME[@]}" "${GREEN[@]}" 40 || fail "no QUIT button the second time"
 driver_click "${NEW_GAME[@]}"
+# The file moves aside before the new one opens; then the login page's first start.
 for ((t = 0; t < 40; t++)); do
-  grep -q "LOGGED IN\|Done... Welcome\|CURRENT COLLECTIONS LOADED" "$work/game.log" 2>/dev/null && break
+  [ -f "$work/data/documents.db" ] && ls "$work/data" | grep -q '^documents.db.damaged-' && break
   sleep 0.25
 done
+sleep 1
 aside=$(ls "$work/data" | grep -c '^documents.db.damaged-' || true)
 [ "$aside" = 1 ] || fail "the damaged file was not kept aside ($(ls "$work/data"))"
 kept=$(ls "$work/data" | grep '^documents.db.damaged-' | grep -v -- '-wal$\|-shm$')
