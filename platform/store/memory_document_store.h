@@ -57,6 +57,10 @@ class MemoryDocumentStore final : public DocumentStore {
   void ReleaseHeld(const std::vector<std::size_t>& order);
   void ReleaseAll();
 
+  // Empties the list of local accounts, as on a device that made none of the
+  // accounts the store holds.
+  void ForgetLocalAccounts() { _localAccounts.clear(); }
+
   // --- inspection, for tests ---
   const ValueMap* Peek(const std::string& collection, const std::string& id) const;
 
