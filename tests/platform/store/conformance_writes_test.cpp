@@ -91,7 +91,12 @@ TYPED_TEST(StoreConformanceWrites, LocalAccountsAreKeptWithTheirBatchOnceEachInO
   second.Set("AccountInfo", "AAAAA", {{"DisplayName", "ADA"}}).KeepLocalAccount("AAAAA").KeepLocalAccount("ZZZZZ");
   ASSERT_EQ(CommitNow(this->Store(), this->Queue(), second), StoreStatus::Ok);
 
-  EXPECT_THAT(list(), ElementsAre("ZZZZZ", "AAAAA")) << "oldest first, each once";
+  EXPECT_EQ(this->Get("AccountInfo", "AAAAA").status, StoreStatus::Ok);
+  if (TypeParam::kKeptOnDevice) {
+    EXPECT_THAT(list(), ElementsAre("ZZZZZ", "AAAAA")) << "oldest first, each once";
+  } else {
+    EXPECT_THAT(list(), testing::IsEmpty()) << "a store off the device keeps none";
+  }
 }
 
 TYPED_TEST(StoreConformanceWrites, ConcurrentTransactionsLoseNoAppend) {
