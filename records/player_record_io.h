@@ -27,7 +27,9 @@ void WritePlayerRecord(const char* collection, const std::string& accountId, con
     if (afterWrite) afterWrite();
     return;
   }
-  db->Set(collection, accountId, ToMap(record), [afterWrite = std::move(afterWrite)](StoreStatus) {
+  // Only the copy of the record is made here; a store writing on its own
+  // thread encodes it there, so a long history costs the main thread little.
+  db->SetRecord(collection, accountId, RecordDocument(record), [afterWrite = std::move(afterWrite)](StoreStatus) {
     if (afterWrite) afterWrite();
   });
 }

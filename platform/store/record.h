@@ -1,16 +1,22 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/store/json_text_writer.h"
 #include "platform/store/value.h"
+#include "platform/store/value_json.h"
 
 namespace zr {
 
@@ -25,7 +31,9 @@ namespace zr {
 //     }
 //   };
 //
-// and ToMap / FromMap turn any such record into a document map and back.
+// and ToMap / FromMap turn any such record into a document map and back;
+// EncodeRecordJson writes it straight to the stored text, the same text
+// EncodeDocumentJson(ToMap(record)) gives, without building the map.
 // Supported member types: bool, signed integers (stored as integers; 32-bit
 // ones are range-checked on reading), double, std::string, enums (as their
 // integer value), UtcTime (timestamps), nested records (maps),
@@ -128,6 +136,81 @@ Value ToValue(const T& value) {
     ValueMap map;
     for (const auto& [key, item] : value) map.emplace(key, ToValue(item));
     return Value(std::move(map));
+  } else {
+    static_assert(sizeof(T) == 0, "this member type has no stored form");
+  }
+}
+
+// --- writing stored text -----------------------------------------------------
+
+template <StoredRecord R>
+constexpr auto FieldNames() {
+  return std::apply([](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.name...}; },
+                    R::Fields());
+}
+
+// The positions of R's fields in the order of their names, which is the order
+// the stored form keeps its keys in (escaping a '$' key keeps that order).
+template <StoredRecord R>
+constexpr auto FieldOrder() {
+  constexpr auto names = FieldNames<R>();
+  std::array<std::size_t, names.size()> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+  return order;
+}
+
+template <StoredRecord R>
+constexpr bool FieldNamesDiffer() {
+  constexpr auto names = FieldNames<R>();
+  constexpr auto order = FieldOrder<R>();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (names[order[i - 1]] == names[order[i]]) return false;
+  }
+  return true;
+}
+
+template <class T>
+void WriteStored(JsonTextWriter& writer, const T& value);
+
+template <StoredRecord R>
+void WriteRecord(JsonTextWriter& writer, const R& record) {
+  static_assert(FieldNamesDiffer<R>(), "two fields of a record share a name");
+  static constexpr auto order = FieldOrder<R>();
+  static constexpr auto fields = R::Fields();
+  writer.BeginMap();
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    ((writer.Key(std::get<order[K]>(fields).name), WriteStored(writer, record.*(std::get<order[K]>(fields).member))),
+     ...);
+  }(std::make_index_sequence<order.size()>{});
+  writer.EndMap();
+}
+
+template <class T>
+void WriteStored(JsonTextWriter& writer, const T& value) {
+  if constexpr (std::same_as<T, bool>) {
+    writer.Bool(value);
+  } else if constexpr (std::same_as<T, double>) {
+    writer.Double(value);
+  } else if constexpr (std::same_as<T, std::string>) {
+    writer.Text(value);
+  } else if constexpr (std::same_as<T, UtcTime>) {
+    writer.Timestamp(value);
+  } else if constexpr (StoredInteger<T> || std::is_enum_v<T>) {
+    writer.Int(static_cast<std::int64_t>(value));
+  } else if constexpr (StoredRecord<T>) {
+    WriteRecord(writer, value);
+  } else if constexpr (IsVector<T>::value) {
+    writer.BeginArray();
+    for (const auto& item : value) WriteStored<typename T::value_type>(writer, item);
+    writer.EndArray();
+  } else if constexpr (IsTextMap<T>::value) {
+    writer.BeginMap();
+    for (const auto& [key, item] : value) {
+      writer.Key(key);
+      WriteStored(writer, item);
+    }
+    writer.EndMap();
   } else {
     static_assert(sizeof(T) == 0, "this member type has no stored form");
   }
@@ -244,6 +327,15 @@ bool FromValue(const Value& value, T& out, const Trail& trail, ReadState& state)
 template <StoredRecord R>
 ValueMap ToMap(const R& record) {
   return record_detail::RecordToMap(record);
+}
+
+// The record's stored text, as EncodeDocumentJson(ToMap(record)) would give
+// it (nullopt when that refuses it), written without building the map.
+template <StoredRecord R>
+std::optional<std::string> EncodeRecordJson(const R& record) {
+  JsonTextWriter writer(kMaxDocumentDepth);
+  record_detail::WriteRecord(writer, record);
+  return std::move(writer).Finish(kMaxDocumentBytes);
 }
 
 // Reads `map` into `record` field by field (see the rules above). Returns true

@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/store/record.h"
+#include "platform/store/value_json.h"
 
 namespace zr {
 namespace {
@@ -81,6 +82,24 @@ TEST(Record, MapsEveryMemberKindToItsStoredKind) {
   Player back;
   EXPECT_TRUE(FromMap(map, back));
   EXPECT_EQ(back, FullPlayer());
+}
+
+// Fields are declared out of name order on purpose: the direct writer must
+// put them, and the keys of text maps, in the order the map encoder does.
+TEST(Record, StoredTextIsTheSameWrittenDirectlyOrThroughTheMap) {
+  Player escaped = FullPlayer();
+  escaped.Name = "Z\"E\\D\n\x01 \xC3\xA9";
+  escaped.Ratio = -1e-300;
+  escaped.Tally = {{"$ts", 1}, {"$$x", 2}, {"", 3}, {"\xF0\x9F\x8E\xB2", 4}, {"Z", 5}, {"a", 6}};
+  Player unstorable = FullPlayer();
+  unstorable.Moves[1].Word = "\xC3\x28";
+  Player oversized = FullPlayer();
+  oversized.Name.assign(kMaxDocumentBytes, 'x');
+  for (const Player& player : {Player{}, FullPlayer(), escaped, unstorable, oversized}) {
+    EXPECT_EQ(EncodeRecordJson(player), EncodeDocumentJson(ToMap(player)));
+  }
+  EXPECT_FALSE(EncodeRecordJson(unstorable).has_value());
+  EXPECT_FALSE(EncodeRecordJson(oversized).has_value());
 }
 
 TEST(Record, MissingFieldsKeepDefaultsOrTakeTheirMissingDefault) {
