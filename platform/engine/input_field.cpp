@@ -10,14 +10,20 @@ void InputField::SetText(std::string text) {
   std::string limited = Limited(std::move(text));
   if (limited == _text) return;
   _text = std::move(limited);
+  MarkDrawnChanged();
   onValueChanged.Invoke(_text);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) { _text = Limited(std::move(text)); }
+void InputField::SetTextWithoutNotify(std::string text) {
+  _text = Limited(std::move(text));
+  MarkDrawnChanged();
+}
 
 void InputField::SetCharacterLimit(std::size_t limit) {
   _characterLimit = limit;
-  _text = Limited(std::move(_text));
+  if (limit == 0 || _text.size() <= limit) return;
+  _text.resize(limit);
+  MarkDrawnChanged();
 }
 
 bool InputField::IsFocused() const { return engine().Events().Selected() == &gameObject(); }
@@ -31,6 +37,7 @@ void InputField::OnTextInput(std::string_view text) {
     char added = _filter ? _filter(_text, _text.size(), typed) : typed;
     if (added == '\0') continue;
     _text.push_back(added);
+    MarkDrawnChanged();
     onValueChanged.Invoke(_text);
   }
 }
@@ -40,6 +47,7 @@ void InputField::OnEditKey(EditKey key) {
   if (key == EditKey::Backspace) {
     if (_text.empty()) return;
     _text.pop_back();
+    MarkDrawnChanged();
     onValueChanged.Invoke(_text);
     return;
   }

@@ -4,6 +4,20 @@
 
 namespace zr {
 
+namespace {
+
+void Store(Vec2& field, Vec2 value, GameObject& owner) {
+  if (field == value) return;
+  field = value;
+  owner.MarkDrawnChanged();
+}
+
+}  // namespace
+
+void RectTransform::SetPosition(Vec2 position) { Store(_position, position, _owner); }
+void RectTransform::SetSize(Vec2 size) { Store(_size, size, _owner); }
+void RectTransform::SetScale(Vec2 scale) { Store(_scale, scale, _owner); }
+
 Vec2 RectTransform::WorldPosition() const {
   const GameObject* parent = _owner.Parent();
   if (parent == nullptr) return _position;

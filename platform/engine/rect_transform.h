@@ -17,6 +17,8 @@ class GameObject;
 // - Scale multiplies this rectangle and everything below it; there is no
 //   rotation. World scale is the product of the scales up the chain, and
 //   world position = parent world position + parent world scale * Position().
+// - Every change of a value marks the object as drawn differently
+//   (GameObject::DrawnVersion).
 // Screen pixels are canvas units times the root canvas's scale factor
 // (Canvas::ScaleFactor); the event system does that conversion.
 class RectTransform {
@@ -27,12 +29,12 @@ class RectTransform {
 
   // Local values, relative to the parent.
   Vec2 Position() const { return _position; }
-  void SetPosition(Vec2 position) { _position = position; }
+  void SetPosition(Vec2 position);
   Vec2 Size() const { return _size; }
-  void SetSize(Vec2 size) { _size = size; }
+  void SetSize(Vec2 size);
   Vec2 Scale() const { return _scale; }
-  void SetScale(Vec2 scale) { _scale = scale; }
-  void SetScale(float uniform) { _scale = {uniform, uniform}; }
+  void SetScale(Vec2 scale);
+  void SetScale(float uniform) { SetScale(Vec2{uniform, uniform}); }
 
   // World values, through the parent chain.
   Vec2 WorldPosition() const;
