@@ -15,6 +15,7 @@ struct CanvasView {
   int drawableHeight = 1920;
 
   static CanvasView Fit(int drawableWidth, int drawableHeight);
+  friend bool operator==(const CanvasView&, const CanvasView&) = default;
 
   Vec2 CanvasToDrawable(Vec2 canvas) const { return offset + canvas * scale; }
   Vec2 DrawableToCanvas(Vec2 drawable) const { return (drawable - offset) / scale; }

@@ -78,24 +78,4 @@ void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   FillFan(renderer, {cx, cy}, outline, color);
 }
 
-void FillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, Color top, Color bottom) {
-  SDL_Vertex vertices[4] = {Vertex(rect.x, rect.y, top), Vertex(rect.x + rect.w, rect.y, top),
-                            Vertex(rect.x + rect.w, rect.y + rect.h, bottom), Vertex(rect.x, rect.y + rect.h, bottom)};
-  int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
-}
-
-void FillMaskGradient(SDL_Renderer* renderer, SDL_Texture* mask, const SDL_Rect& target, Color top, Color bottom) {
-  const auto x = static_cast<float>(target.x), y = static_cast<float>(target.y);
-  const auto w = static_cast<float>(target.w), h = static_cast<float>(target.h);
-  // Vertex colours modulate the mask (its own colour mod does not apply here).
-  SDL_Vertex vertices[4] = {{{x, y}, ToSdl(top), {0, 0}},
-                            {{x + w, y}, ToSdl(top), {1, 0}},
-                            {{x + w, y + h}, ToSdl(bottom), {1, 1}},
-                            {{x, y + h}, ToSdl(bottom), {0, 1}}};
-  int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, mask, vertices, 4, indices, 6);
-}
-
 }  // namespace zr

@@ -12,7 +12,10 @@ namespace zr {
 
 namespace {
 
-constexpr std::int64_t kKeepFrames = 120;
+// Fonts unused this many frames are closed; lines unused this many frames
+// may go when over budget (never those of the frames just drawn).
+constexpr std::int64_t kKeepFontFrames = 120;
+constexpr std::int64_t kKeepLineFrames = 2;
 constexpr int kMaxPixelSize = 512;
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -72,7 +75,6 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
 
 std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixelSize, float width) {
   std::vector<std::string> lines;
-  TTF_Font* font = Font(pixelSize);
   for (const std::string& line : SplitLines(text)) {
     // Most lines fit, and their rendering is cached: measure words only
     // for the few that do not.
@@ -82,6 +84,7 @@ std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixe
       continue;
     }
     // Greedy, at spaces: a word longer than the box keeps a line of its own.
+    TTF_Font* font = Font(pixelSize);
     std::string current;
     std::size_t start = 0;
     while (start <= line.size()) {
@@ -117,12 +120,14 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   SDL_FreeSurface(surface);
   if (rendered.texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+  _lineBytes += static_cast<std::size_t>(rendered.width) * static_cast<std::size_t>(rendered.height) * 4;
   return &_lines.emplace(key, rendered).first->second;
 }
 
-void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
-                        TextAlignment alignment) {
-  if (!_fontFile || text.empty() || color.a == 0) return;
+const std::vector<TextRenderer::Placed>& TextRenderer::Layout(const std::string& text, const SDL_FRect& box,
+                                                             float pixelSize, TextAlignment alignment) {
+  _placed.clear();
+  if (!_fontFile || text.empty()) return _placed;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
   std::vector<const Line*> lines;
@@ -131,7 +136,7 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
     const Line* line = part.empty() ? nullptr : Rendered(part, size);
     lines.push_back(line);
     total += line != nullptr ? static_cast<float>(line->height) : static_cast<float>(size) * 1.2f;
-    if (!_fontFile) return;
+    if (!_fontFile) return _placed;
   }
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
@@ -140,28 +145,55 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
       continue;
     }
     float width = static_cast<float>(line->width);
-    float height = static_cast<float>(line->height);
     float x = alignment == TextAlignment::Left    ? box.x
               : alignment == TextAlignment::Right ? box.x + box.w - width
                                                   : box.x + (box.w - width) / 2;
-    SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height};
-    SDL_SetTextureColorMod(line->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(line->texture, color.a);
-    SDL_RenderCopy(_renderer, line->texture, nullptr, &target);
-    y += height;
+    _placed.push_back({line, {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height}});
+    y += static_cast<float>(line->height);
+  }
+  return _placed;
+}
+
+void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
+                        TextAlignment alignment) {
+  if (color.a == 0) return;
+  for (const Placed& placed : Layout(text, box, pixelSize, alignment)) {
+    SDL_SetTextureColorMod(placed.line->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(placed.line->texture, color.a);
+    SDL_RenderCopy(_renderer, placed.line->texture, nullptr, &placed.target);
   }
 }
 
-void TextRenderer::EndFrame() {
+SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, TextAlignment alignment) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  for (const Placed& placed : Layout(text, box, pixelSize, alignment)) {
+    if (bounds.w == 0) {
+      bounds = placed.target;
+    } else {
+      SDL_UnionRect(&bounds, &placed.target, &bounds);
+    }
+  }
+  return bounds;
+}
+
+void TextRenderer::EndFrame(std::size_t budgetBytes) {
   ++_frame;
-  std::erase_if(_lines, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
-    SDL_DestroyTexture(entry.second.texture);
-    return true;
-  });
-  // A label popping in passes through many sizes; their faces go too.
+  if (_lineBytes > budgetBytes) {
+    std::vector<std::map<std::tuple<std::string, int>, Line>::iterator> old;
+    for (auto it = _lines.begin(); it != _lines.end(); ++it) {
+      if (_frame - it->second.lastUsed > kKeepLineFrames) old.push_back(it);
+    }
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : old) {
+      if (_lineBytes <= budgetBytes) break;
+      _lineBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+      SDL_DestroyTexture(it->second.texture);
+      _lines.erase(it);
+    }
+  }
+  // A label popping in passes through many sizes; their faces go.
   std::erase_if(_fonts, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
+    if (_frame - entry.second.lastUsed <= kKeepFontFrames) return false;
     if (entry.second.font != nullptr) TTF_CloseFont(entry.second.font);
     return true;
   });

@@ -17,8 +17,10 @@
 namespace zr {
 
 // Draws text with a font found on the machine. Rendered lines are kept as
-// textures (white, tinted when drawn) and dropped once unused for a while,
-// so a label that stays the same costs one copy a frame.
+// textures (white, tinted when drawn), so a label that stays the same costs
+// one copy when drawn; lines not drawn for a while go once the kept ones
+// pass a memory budget (a frame that redraws only what changed leaves most
+// labels undrawn, and they must not be rendered again each time they are).
 class TextRenderer {
  public:
   // Inter (the game's face) when installed, else DejaVu Sans, searched in
@@ -37,8 +39,12 @@ class TextRenderer {
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
   // the font size in drawable pixels.
   void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
-  // Forgets textures not drawn for a number of frames.
-  void EndFrame();
+  // The pixels Draw covers for the same text, box, size and alignment (in
+  // any colour); empty when it draws nothing.
+  SDL_Rect Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, TextAlignment alignment);
+  // Forgets the least recently drawn lines, unused for a few frames, while
+  // the kept lines take more than `budgetBytes`; fonts unused for a while.
+  void EndFrame(std::size_t budgetBytes);
 
  private:
   struct Line {
@@ -53,6 +59,14 @@ class TextRenderer {
     std::int64_t lastUsed = 0;
   };
 
+  struct Placed {
+    const Line* line;
+    SDL_Rect target;
+  };
+
+  // Where each rendered line of the text goes.
+  const std::vector<Placed>& Layout(const std::string& text, const SDL_FRect& box, float pixelSize,
+                                    TextAlignment alignment);
   TTF_Font* Font(int pixelSize);
   std::vector<std::string> Wrapped(const std::string& text, int pixelSize, float width);
   const Line* Rendered(const std::string& line, int pixelSize);
@@ -61,6 +75,8 @@ class TextRenderer {
   std::optional<std::filesystem::path> _fontFile;
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
+  std::size_t _lineBytes = 0;
+  std::vector<Placed> _placed;
   std::int64_t _frame = 0;
 };
 

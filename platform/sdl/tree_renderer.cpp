@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "platform/engine/input_field.h"
 #include "platform/engine/particle_burst.h"
@@ -16,6 +14,7 @@
 #include "platform/engine/toggle.h"
 #include "platform/sdl/shape_painter.h"
 #include "platform/sdl/text_renderer.h"
+#include "platform/sdl/widget_geometry.h"
 
 namespace zr {
 
@@ -29,13 +28,15 @@ constexpr Color kOff{170, 170, 170, 255};
 // units, so a big panel keeps the same corners as a button.
 constexpr float kCornerShare = 0.14f;
 constexpr float kMaxCorner = 36;
-// A button that cannot be pressed shows at this share of its opacity.
-constexpr float kDisabledAlpha = 0.45f;
+// The caches keep up to this many screens' worth of pixels.
+constexpr std::size_t kCachedScreens = 2;
 
 Color Faded(Color color, float alpha) {
   color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(color.a) * std::clamp(alpha, 0.0f, 1.0f)));
   return color;
 }
+
+Uint8 Fade(float alpha) { return static_cast<Uint8>(std::lround(255 * std::clamp(alpha, 0.0f, 1.0f))); }
 
 // A tint multiplies a colour channel by channel.
 Color Multiply(Color a, Color b) {
@@ -43,13 +44,10 @@ Color Multiply(Color a, Color b) {
   return {mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)};
 }
 
-std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& outer, const SDL_FRect& inner) {
-  SDL_Rect rect{static_cast<int>(std::floor(inner.x)), static_cast<int>(std::floor(inner.y)),
-                static_cast<int>(std::ceil(inner.w)), static_cast<int>(std::ceil(inner.h))};
-  if (!outer) return rect;
-  SDL_Rect both{};
-  if (!SDL_IntersectRect(&*outer, &rect, &both)) both = {0, 0, 0, 0};
-  return both;
+// Whole pixels at a texture's own size: copied, never resampled.
+SDL_Rect Pixels(const SDL_FRect& rect) {
+  return {static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+          static_cast<int>(std::lround(rect.w)), static_cast<int>(std::lround(rect.h))};
 }
 
 // A small deterministic generator: a burst's particles keep their
@@ -62,61 +60,85 @@ float NextUnit(std::uint32_t& state) {
 }  // namespace
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, TextRenderer& text)
-    : _renderer(renderer), _sprites(sprites), _text(text), _shapes(renderer) {}
+    : _renderer(renderer), _sprites(sprites), _text(text), _shapes(renderer), _tree(text) {}
 
-void TreeRenderer::Draw(const Engine& engine, const CanvasView& view) {
-  _view = view;
-  _currentClip.reset();
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(_renderer);
-  FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
-  for (const GameObject* root : engine.DrawOrderRoots()) {
-    // A root's position is already its place on the canvas.
-    DrawObject(*root, Place{});
-  }
-  SetClip(std::nullopt);
-  _text.EndFrame();
-  _shapes.EndFrame();
+bool TreeRenderer::HasChanges(const Engine& engine, const CanvasView& view) const {
+  return !_drawnView || !(*_drawnView == view) || engine.DrawnChanges() != _drawnChanges;
 }
 
-void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
-  if (!object.IsActive() || object.IsPendingDestroy()) return;
-  const RectTransform& rect = object.rectTransform();
-  Place place = parent;
-  place.position = parent.position + parent.scale * rect.Position();
-  place.scale = parent.scale * rect.Scale();
-  Vec2 size = rect.Size() * place.scale;
-  SDL_FRect drawn = ToDrawable(place.position, size);
-  float uniformScale = std::abs(place.scale.y);
-  for (const auto& component : object.Components()) {
-    if (const auto* group = dynamic_cast<const HitGroup*>(component.get())) place.alpha *= group->Alpha();
-    if (const auto* button = dynamic_cast<const Button*>(component.get()); button && !button->Interactable()) {
-      place.alpha *= kDisabledAlpha;
+const std::vector<SDL_Rect>& TreeRenderer::Draw(const Engine& engine, const CanvasView& view, bool everything) {
+  everything = everything || !_drawnView || !(*_drawnView == view);
+  if (!everything && engine.DrawnChanges() == _drawnChanges) return _none;
+  _view = view;
+  _damage.Reset(view.drawableWidth, view.drawableHeight);
+  _tree.Build(engine, view, _damage);
+  if (everything) _damage.AddWholeFrame();
+  _drawnView = view;
+  _drawnChanges = engine.DrawnChanges();
+  const std::vector<SDL_Rect>& areas = _damage.Rects();
+  // Changes may draw nothing (an object moved while faded out).
+  if (areas.empty()) return areas;
+  _currentClip.reset();
+  for (const SDL_Rect& area : areas) DrawArea(area);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _text.EndFrame(CacheBudget());
+  _shapes.EndFrame(CacheBudget());
+  return areas;
+}
+
+std::size_t TreeRenderer::CacheBudget() const {
+  return kCachedScreens * 4 * static_cast<std::size_t>(_view.drawableWidth) * static_cast<std::size_t>(_view.drawableHeight);
+}
+
+void TreeRenderer::DrawArea(const SDL_Rect& area) {
+  SetClip(area);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderFillRect(_renderer, &area);
+  FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
+  const std::vector<DrawnItem>& items = _tree.Items();
+  for (std::size_t i = 0; i < items.size();) {
+    const DrawnItem& item = items[i];
+    if (!SDL_HasIntersection(&item.subtreeBounds, &area)) {
+      i = item.subtreeEnd;
+      continue;
+    }
+    if (SDL_HasIntersection(&item.bounds, &area)) DrawItem(item, area);
+    ++i;
+  }
+}
+
+void TreeRenderer::DrawItem(const DrawnItem& item, const SDL_Rect& area) {
+  SDL_Rect clip = area;
+  if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) return;
+  SetClip(clip);
+  for (const DrawnPart& part : *item.parts) {
+    switch (part.kind) {
+      case DrawnPartKind::Image:
+        DrawImage(*static_cast<const Image*>(part.component), item.rect, item.scale, item.alpha);
+        break;
+      case DrawnPartKind::Label:
+        DrawLabel(*static_cast<const TextLabel*>(part.component), item.rect, item.scale, item.alpha);
+        break;
+      case DrawnPartKind::Slider:
+        DrawSlider(*static_cast<const Slider*>(part.component), item.rect, item.alpha);
+        break;
+      case DrawnPartKind::Toggle:
+        DrawToggle(*static_cast<const Toggle*>(part.component), item.rect, item.alpha);
+        break;
+      case DrawnPartKind::InputField:
+        DrawInputField(*static_cast<const InputField*>(part.component), item.rect, item.alpha);
+        break;
+      case DrawnPartKind::Particles:
+        DrawParticles(*static_cast<const ParticleBurst*>(part.component), item.centre, item.scale, item.alpha);
+        break;
     }
   }
-  // Faded out, or wholly outside a scroll view: nothing below shows either.
-  if (place.alpha <= 0 || (place.clip && (place.clip->w <= 0 || place.clip->h <= 0))) return;
-  SetClip(place.clip);
-  for (const auto& component : object.Components()) {
-    const Component* part = component.get();
-    if (const auto* image = dynamic_cast<const Image*>(part)) DrawImage(*image, drawn, uniformScale, place.alpha);
-    if (const auto* label = dynamic_cast<const TextLabel*>(part)) DrawLabel(*label, drawn, uniformScale, place.alpha);
-    if (const auto* slider = dynamic_cast<const Slider*>(part)) DrawSlider(*slider, drawn, place.alpha);
-    if (const auto* toggle = dynamic_cast<const Toggle*>(part)) DrawToggle(*toggle, drawn, place.alpha);
-    if (const auto* field = dynamic_cast<const InputField*>(part)) DrawInputField(*field, drawn, place.alpha);
-    if (const auto* burst = dynamic_cast<const ParticleBurst*>(part)) {
-      DrawParticles(*burst, place.position, uniformScale, place.alpha);
-    }
-  }
-  if (object.GetComponent<HitClip>() != nullptr) place.clip = Intersect(place.clip, drawn);
-  for (const GameObject* child : object.Children()) DrawObject(*child, place);
 }
 
 SDL_FRect TreeRenderer::ToDrawable(Vec2 centre, Vec2 size) const {
   Vec2 topLeft = _view.CanvasToDrawable(centre - size / 2);
   Vec2 extent = size * _view.scale;
-  // Negative scales (a flip) still cover the same box.
   return {std::min(topLeft.x, topLeft.x + extent.x), std::min(topLeft.y, topLeft.y + extent.y), std::abs(extent.x),
           std::abs(extent.y)};
 }
@@ -131,18 +153,21 @@ void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float sc
     return;
   }
   SpriteStyle style = _sprites.StyleOf(image.Sprite());
-  std::optional<Color> bottom;
-  if (style.fillBottom) bottom = Multiply(color, *style.fillBottom);
   float radius = CornerRadius(rect);
   SDL_FRect inside = rect;
   if (style.outline && style.outlineWidth > 0) {
-    FillShape(style.shape, rect, radius, Multiply(color, *style.outline), std::nullopt);
+    FillShape(style.shape, rect, radius, Multiply(color, *style.outline));
     // The rim keeps its width on a scaled object; the inner corners stay concentric.
     float rim = std::min({style.outlineWidth * scale * _view.scale, rect.w / 2, rect.h / 2});
     inside = {rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim};
     radius = std::max(radius - rim, 0.0f);
   }
-  FillShape(style.shape, inside, radius, Multiply(color, style.fill), bottom);
+  if (style.fillBottom) {
+    FillGradient(style.shape, inside, radius, Multiply(image.GetColor(), style.fill),
+                 Multiply(image.GetColor(), *style.fillBottom), Fade(alpha));
+  } else {
+    FillShape(style.shape, inside, radius, Multiply(color, style.fill));
+  }
 }
 
 float TreeRenderer::CornerRadius(const SDL_FRect& rect) const {
@@ -150,35 +175,62 @@ float TreeRenderer::CornerRadius(const SDL_FRect& rect) const {
 }
 
 void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, Color color) {
-  FillShape(shape, rect, CornerRadius(rect), color, std::nullopt);
+  FillShape(shape, rect, CornerRadius(rect), color);
 }
 
-void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float radius, Color top,
-                             std::optional<Color> bottom) {
+void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float radius, Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
   if (shape == SpriteShape::Rectangle) {
-    bottom ? FillVerticalGradient(_renderer, rect, top, *bottom) : FillRectangle(_renderer, rect, top);
+    FillRectangle(_renderer, rect, color);
     return;
   }
-  int width = static_cast<int>(std::lround(rect.w)), height = static_cast<int>(std::lround(rect.h));
+  SDL_Rect target = Pixels(rect);
   int corner = static_cast<int>(std::lround(radius));
-  SDL_Texture* mask = shape == SpriteShape::Ellipse ? _shapes.Ellipse(width, height)
-                                                    : _shapes.RoundedRectangle(width, height, corner);
+  SDL_Texture* mask = shape == SpriteShape::Ellipse ? _shapes.Ellipse(target.w, target.h)
+                                                    : _shapes.RoundedRectangle(target.w, target.h, corner);
   if (mask == nullptr) {
-    // Too large for a mask: a plain fill of the top colour.
-    shape == SpriteShape::Ellipse ? FillEllipse(_renderer, rect, top)
-                                  : FillRoundedRectangle(_renderer, rect, static_cast<float>(corner), top);
+    // Too large for a mask: filled directly.
+    shape == SpriteShape::Ellipse ? FillEllipse(_renderer, rect, color)
+                                  : FillRoundedRectangle(_renderer, rect, static_cast<float>(corner), color);
     return;
   }
-  // Whole pixels at the mask's own size: copied, never resampled.
-  SDL_Rect target{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)), width, height};
-  if (bottom) {
-    FillMaskGradient(_renderer, mask, target, top, *bottom);
-    return;
-  }
-  SDL_SetTextureColorMod(mask, top.r, top.g, top.b);
-  SDL_SetTextureAlphaMod(mask, top.a);
+  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask, color.a);
   SDL_RenderCopy(_renderer, mask, nullptr, &target);
+}
+
+void TreeRenderer::FillGradient(SpriteShape shape, const SDL_FRect& rect, float radius, Color top, Color bottom,
+                                Uint8 fade) {
+  if (rect.w <= 0 || rect.h <= 0 || fade == 0) return;
+  SDL_Rect target = Pixels(rect);
+  SDL_Texture* texture = nullptr;
+  if (shape == SpriteShape::Rectangle) {
+    texture = _shapes.GradientStrip(target.h, top, bottom);
+  } else if (shape == SpriteShape::Ellipse) {
+    texture = _shapes.EllipseGradient(target.w, target.h, top, bottom);
+  } else {
+    texture = _shapes.RoundedGradient(target.w, target.h, static_cast<int>(std::lround(radius)), top, bottom);
+  }
+  if (texture == nullptr) {
+    // Too large for a texture: the top colour alone.
+    FillShape(shape, rect, radius, Faded(top, static_cast<float>(fade) / 255));
+    return;
+  }
+  SDL_SetTextureAlphaMod(texture, fade);
+  if (shape != SpriteShape::Rectangle) {
+    SDL_RenderCopy(_renderer, texture, nullptr, &target);
+    return;
+  }
+  // An opaque strip is copied without blending unless it fades; strips
+  // outside the clip are not even queued.
+  bool opaque = top.a == 255 && bottom.a == 255 && fade == 255;
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  for (int x = target.x; x < target.x + target.w; x += ShapeCache::StripWidth) {
+    SDL_Rect piece{x, target.y, std::min(ShapeCache::StripWidth, target.x + target.w - x), target.h};
+    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
+    SDL_Rect source{0, 0, piece.w, piece.h};
+    SDL_RenderCopy(_renderer, texture, &source, &piece);
+  }
 }
 
 void TreeRenderer::DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha) {
@@ -203,10 +255,8 @@ void TreeRenderer::DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float
 }
 
 void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha) {
-  // The typed text, and a caret while the field takes the keyboard.
-  std::string shown = field.Text() + (field.IsFocused() ? "|" : "");
-  SDL_FRect inner{rect.x + rect.h * 0.25f, rect.y, rect.w - rect.h * 0.5f, rect.h};
-  _text.Draw(shown, inner, rect.h * 0.5f, Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
+  _text.Draw(FieldShownText(field), FieldTextBox(rect), FieldTextPixels(rect), Faded(Color{30, 30, 30, 255}, alpha),
+             TextAlignment::Left);
 }
 
 void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha) {
@@ -215,17 +265,17 @@ void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float 
   Color color = Faded(burst.GetColor(), alpha * (1 - progress));
   for (int i = 0; i < burst.Count(); ++i) {
     float angle = NextUnit(state) * 6.2831853f;
-    float reach = (180 + 220 * NextUnit(state)) * scale;
-    float size = (14 + 14 * NextUnit(state)) * scale * (1 - 0.5f * progress);
+    float reach = (kParticleReach + kParticleReachSpread * NextUnit(state)) * scale;
+    float size = (kParticleSize + kParticleSizeSpread * NextUnit(state)) * scale * (1 - 0.5f * progress);
     Vec2 at = centre + Vec2{std::cos(angle), std::sin(angle)} * (reach * progress);
     FillShape(SpriteShape::Ellipse, ToDrawable(at, {size, size}), color);
   }
 }
 
-void TreeRenderer::SetClip(const std::optional<SDL_Rect>& clip) {
-  if (clip.has_value() == _currentClip.has_value() && (!clip || SDL_RectEquals(&*clip, &*_currentClip))) return;
+void TreeRenderer::SetClip(const SDL_Rect& clip) {
+  if (_currentClip && SDL_RectEquals(&clip, &*_currentClip)) return;
   _currentClip = clip;
-  SDL_RenderSetClipRect(_renderer, clip ? &*clip : nullptr);
+  SDL_RenderSetClipRect(_renderer, &clip);
 }
 
 }  // namespace zr
