@@ -196,7 +196,26 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
   }
   SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(mask, color.a);
-  SDL_RenderCopy(_renderer, mask, nullptr, &target);
+  if (shape == SpriteShape::Ellipse || color.a != 255) {
+    SDL_RenderCopy(_renderer, mask, nullptr, &target);
+    return;
+  }
+  // An opaque rounded box is opaque but for its corners (its straight edges
+  // lie on pixel edges): plain fills, and the mask blended at the corners only.
+  int r = std::clamp(corner, 0, std::min(target.w, target.h) / 2);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
+  const SDL_Rect fills[3] = {{target.x + r, target.y, target.w - 2 * r, target.h},
+                             {target.x, target.y + r, r, target.h - 2 * r},
+                             {target.x + target.w - r, target.y + r, r, target.h - 2 * r}};
+  SDL_RenderFillRects(_renderer, fills, 3);
+  if (r == 0) return;
+  for (int i = 0; i < 4; ++i) {
+    int dx = i % 2 == 0 ? 0 : target.w - r, dy = i < 2 ? 0 : target.h - r;
+    SDL_Rect source{dx, dy, r, r}, piece{target.x + dx, target.y + dy, r, r};
+    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
+    SDL_RenderCopy(_renderer, mask, &source, &piece);
+  }
 }
 
 void TreeRenderer::FillGradient(SpriteShape shape, const SDL_FRect& rect, float radius, Color top, Color bottom,
