@@ -168,6 +168,8 @@ void SdlPlatform::Present(const std::vector<SDL_Rect>& areas) {
 }
 
 bool SdlPlatform::RunFrame(Engine& engine) {
+  // Start-up is over once a frame is shown.
+  if (_framesDrawn > 0 && _audio->HasWaiting()) _audio->DecodeWaiting();
   if (!HandleEvents(engine)) return false;
   engine.Step();
   _audio->Pump();

@@ -262,6 +262,11 @@ TEST(AudioAssetsTest, LoadsEveryReadableFileOfBothFoldersInNameOrder) {
   ASSERT_EQ(assets.effects.size(), 1u) << "the undecodable file is skipped";
   EXPECT_EQ(assets.effects[0]->Name(), "ui_click");
   EXPECT_EQ(assets.sourceCount, 3);
+  // Start-up waits for neither: music streams, effects are decoded later.
+  EXPECT_EQ(output.StreamRequests().size(), 2u);
+  EXPECT_EQ(output.LaterRequests().size(), 2u);
+  for (const auto& file : output.StreamRequests()) EXPECT_EQ(file.parent_path().filename(), "music") << file;
+  for (const auto& file : output.LaterRequests()) EXPECT_EQ(file.parent_path().filename(), "effects") << file;
 }
 
 TEST(AudioAssetsTest, MissingOrEmptyFoldersGiveNoClips) {
