@@ -53,7 +53,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject& created = *object;
   created._parent = parent;
   (parent != nullptr ? parent->_children : _roots).push_back(std::move(object));
-  NoteDrawnChange();
+  created.MarkDrawnChanged();
   return created;
 }
 

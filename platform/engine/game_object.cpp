@@ -26,6 +26,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::MarkDrawnChanged() {
   ++_drawnVersion;
+  for (GameObject* up = this; up != nullptr; up = up->_parent) ++up->_subtreeVersion;
   _engine->NoteDrawnChange();
 }
 
@@ -96,6 +97,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   if (parent != nullptr && IsAncestorOf(*parent)) return;
   assert((parent == nullptr || &parent->engine() == _engine) && "SetParent across two engines.");
   Vec2 world = _rect.WorldPosition();
+  MarkDrawnChanged();  // leaves the old parent's subtree
   std::unique_ptr<GameObject> self = DetachFromSiblings();
   _parent = parent;
   SiblingList().push_back(std::move(self));

@@ -124,9 +124,13 @@ class GameObject {
   // The order version grows when its place in the draw order changes
   // (re-parented, moved among its siblings), which changes what lies above
   // what for it and everything below it. Setters that store the value already
-  // held change neither. Every change also counts in Engine::DrawnChanges.
+  // held change neither. The subtree version grows with every change of
+  // this object or anything below it (children made, destroyed or moved
+  // included), so an unchanged subtree can be passed over whole. Every change
+  // also counts in Engine::DrawnChanges.
   std::uint32_t DrawnVersion() const { return _drawnVersion; }
   std::uint32_t OrderVersion() const { return _orderVersion; }
+  std::uint32_t SubtreeVersion() const { return _subtreeVersion; }
   // Components and the rectangle call these from their setters (a canvas's
   // sorting order moves its whole tree in the draw order).
   void MarkDrawnChanged();
@@ -166,6 +170,7 @@ class GameObject {
   bool _finalized = false;  // OnDestroy has run; about to be freed
   std::uint32_t _drawnVersion = 0;
   std::uint32_t _orderVersion = 0;
+  std::uint32_t _subtreeVersion = 0;
   GameObject* _parent = nullptr;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;

@@ -55,38 +55,49 @@ SDL_Rect ClipOf(const SDL_FRect& rect) {
 
 bool Same(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool Same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
 void DrawnTree::Build(const Engine& engine, const CanvasView& view, FrameDamage& damage) {
+  _viewChanged = !(view == _view) || _build == 1;
   _view = view;
   _screen = {0, 0, view.drawableWidth, view.drawableHeight};
   ++_build;
+  _items.swap(_previous);
   _items.clear();
-  _nowVisible.clear();
   // A root's position is already its place on the canvas.
   for (const GameObject* root : engine.DrawOrderRoots()) Visit(*root, Place{}, false, damage);
   // Gone since the previous Build: destroyed, hidden, faded out, clipped away.
-  for (std::uint32_t slot : _visible) {
-    if (_records[slot].seen != _build) damage.Add(_records[slot].bounds);
+  for (const DrawnItem& item : _previous) {
+    if (_seen[item.slot] != _build) damage.Add(_records[item.slot].bounds);
   }
-  _visible.swap(_nowVisible);
 }
 
 SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage) {
   if (!object.IsActive()) return {0, 0, 0, 0};
+  const std::uint32_t slot = object.Id().index;
+  Record& record = RecordFor(object, damage);
+  const bool wasVisible = _seen[slot] + 1 == _build;
+  const Place& from = record.from;
+  if (wasVisible && !forced && !_viewChanged && record.subtreeVersion == object.SubtreeVersion() &&
+      Same(from.position, parent.position) && Same(from.scale, parent.scale) && from.alpha == parent.alpha &&
+      from.clipped == parent.clipped && Same(from.clip, parent.clip)) {
+    return Reuse(slot);
+  }
+  record.from = parent;
+  record.subtreeVersion = object.SubtreeVersion();
   const RectTransform& rect = object.rectTransform();
   Place place = parent;
   place.position = parent.position + parent.scale * rect.Position();
   place.scale = parent.scale * rect.Scale();
-  Record& record = RecordFor(object, damage);
   place.alpha = AlphaOf(record, parent.alpha);
   // Faded out, or wholly outside a scroll view: nothing below shows either.
   if (place.alpha <= 0 || (place.clipped && Empty(place.clip))) return {0, 0, 0, 0};
 
   DrawnItem item{&record.parts, ToDrawable(place.position, rect.Size() * place.scale), place.position,
                  std::abs(place.scale.y), place.alpha, place.clipped, place.clip};
-  const bool wasVisible = record.seen + 1 == _build;
+  item.slot = slot;
   const bool moved = wasVisible && record.orderVersion != object.OrderVersion();
   const bool changed = !wasVisible || forced || moved || record.drawnVersion != object.DrawnVersion() ||
                        !Same(record.rect, item.rect) || record.scale != item.scale || record.alpha != item.alpha ||
@@ -103,10 +114,10 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
     record.clipped = item.clipped;
     record.clip = item.clip;
   }
-  record.seen = _build;
-  _nowVisible.push_back(object.Id().index);
+  _seen[slot] = _build;
   item.bounds = record.bounds;
-  const std::size_t index = _items.size();
+  const auto index = static_cast<std::uint32_t>(_items.size());
+  _itemOf[slot] = index;
   _items.push_back(item);
 
   Place below = place;
@@ -118,19 +129,38 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
   // A move in the draw order changes what lies above what all the way down.
   object.ForEachChild([&](const GameObject& child) { subtree = Union(subtree, Visit(child, below, forced || moved, damage)); });
   _items[index].subtreeBounds = subtree;
-  _items[index].subtreeEnd = _items.size();
+  _items[index].subtreeEnd = static_cast<std::uint32_t>(_items.size());
   return subtree;
+}
+
+SDL_Rect DrawnTree::Reuse(std::uint32_t slot) {
+  const std::uint32_t from = _itemOf[slot];
+  const std::uint32_t to = static_cast<std::uint32_t>(_items.size());
+  const std::uint32_t end = _previous[from].subtreeEnd;
+  _items.insert(_items.end(), _previous.begin() + from, _previous.begin() + end);
+  for (std::uint32_t i = to; i < _items.size(); ++i) {
+    DrawnItem& item = _items[i];
+    item.subtreeEnd = item.subtreeEnd - from + to;
+    _seen[item.slot] = _build;
+    _itemOf[item.slot] = i;
+  }
+  return _items[to].subtreeBounds;
 }
 
 DrawnTree::Record& DrawnTree::RecordFor(const GameObject& object, FrameDamage& damage) {
   const ObjectId id = object.Id();
-  if (id.index >= _records.size()) _records.resize(id.index + 1);
+  if (id.index >= _records.size()) {
+    _records.resize(id.index + 1);
+    _seen.resize(id.index + 1, 0);
+    _itemOf.resize(id.index + 1, 0);
+  }
   Record& record = _records[id.index];
   if (record.id != id) {
     // The slot's earlier object was freed and its pixels may still show.
-    if (record.seen + 1 == _build) damage.Add(record.bounds);
+    if (_seen[id.index] + 1 == _build) damage.Add(record.bounds);
     record = Record{};
     record.id = id;
+    _seen[id.index] = 0;
   }
   // Components are never removed, so a count that grew means new ones.
   if (record.componentCount != object.Components().size()) Sort(object, record);

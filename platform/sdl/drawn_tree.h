@@ -36,7 +36,8 @@ struct DrawnItem {
   SDL_Rect clip{0, 0, 0, 0};            // what the view shows, drawable pixels
   SDL_Rect bounds{0, 0, 0, 0};          // every pixel its parts may touch; empty: none
   SDL_Rect subtreeBounds{0, 0, 0, 0};   // the same for it and everything below it
-  std::size_t subtreeEnd = 0;           // index past its last descendant
+  std::uint32_t subtreeEnd = 0;         // index past its last descendant
+  std::uint32_t slot = 0;               // its object's slot (ObjectId::index)
 };
 
 // The engine's tree as the tree renderer draws it: top-level objects in draw
@@ -51,8 +52,10 @@ struct DrawnItem {
 // of it: its drawn and order versions (GameObject::DrawnVersion), rectangle,
 // scale, alpha and clip. The pixels of every object that changed, appeared
 // or went (before and after) are the frame's damage; a change in the draw
-// order damages the moved object and everything below it. Each check costs a
-// few comparisons: components are sorted by kind once per object.
+// order damages the moved object and everything below it. A subtree whose
+// version and place from above are as before is not walked: its items are
+// copied from the previous Build, a few nanoseconds an object. Components
+// are sorted by kind once per object.
 class DrawnTree {
  public:
   explicit DrawnTree(TextRenderer& text) : _text(text) {}
@@ -73,9 +76,10 @@ class DrawnTree {
   // What the previous Build saw of one object, by its slot index.
   struct Record {
     ObjectId id;
-    std::uint64_t seen = 0;  // the Build that last saw it visible
     std::uint32_t drawnVersion = 0;
     std::uint32_t orderVersion = 0;
+    std::uint32_t subtreeVersion = 0;
+    Place from;  // what it got from above
     std::size_t componentCount = 0;
     SDL_FRect rect{0, 0, 0, 0};
     float scale = 1;
@@ -91,6 +95,8 @@ class DrawnTree {
 
   // Returns the pixels the object and everything below it may touch.
   SDL_Rect Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage);
+  // Copies the object's items from the previous Build.
+  SDL_Rect Reuse(std::uint32_t slot);
   Record& RecordFor(const GameObject& object, FrameDamage& damage);
   static void Sort(const GameObject& object, Record& record);
   static float AlphaOf(const Record& record, float parentAlpha);
@@ -99,12 +105,16 @@ class DrawnTree {
 
   TextRenderer& _text;
   CanvasView _view;
+  bool _viewChanged = true;
   SDL_Rect _screen{0, 0, 0, 0};
-  std::uint64_t _build = 1;  // records start unseen (seen 0 is never the previous Build)
+  std::uint64_t _build = 1;     // slots start unseen (0 is never the previous Build)
   std::deque<Record> _records;  // a deque: items point into records while it grows
-  std::vector<std::uint32_t> _visible;      // slot indices seen by the previous Build
-  std::vector<std::uint32_t> _nowVisible;   // ... by this one
+  // By slot, kept apart from the records so that copying a subtree touches
+  // little memory: the Build that last saw it visible, and its item's index.
+  std::vector<std::uint64_t> _seen;
+  std::vector<std::uint32_t> _itemOf;
   std::vector<DrawnItem> _items;
+  std::vector<DrawnItem> _previous;  // the previous Build's
 };
 
 }  // namespace zr

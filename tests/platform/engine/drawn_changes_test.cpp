@@ -79,9 +79,11 @@ TEST_F(DrawnChangesTest, EveryChangeOfWhatIsDrawnCountsAndStoringTheSameValueDoe
   };
   for (const Change& change : changes) {
     std::uint32_t version = object.DrawnVersion();
+    std::uint32_t below = root.SubtreeVersion();
     std::uint64_t count = engine.DrawnChanges();
     change.apply();
     EXPECT_GT(object.DrawnVersion(), version) << change.what;
+    EXPECT_GT(root.SubtreeVersion(), below) << change.what << ": the parent's subtree changed";
     EXPECT_GT(engine.DrawnChanges(), count) << change.what;
     // The same value again is no change: a layout that places its children
     // every frame keeps an idle screen idle.
@@ -104,10 +106,21 @@ TEST_F(DrawnChangesTest, MovesInTheDrawOrderChangeTheOrderVersion) {
   };
   for (const Change& change : changes) {
     std::uint32_t order = object.OrderVersion();
+    std::uint32_t rootBelow = root.SubtreeVersion(), siblingBelow = sibling.SubtreeVersion();
     std::uint64_t count = engine.DrawnChanges();
+    GameObject* before = object.Parent();
     change.apply();
     EXPECT_GT(object.OrderVersion(), order) << change.what;
     EXPECT_GT(engine.DrawnChanges(), count) << change.what;
+    // The subtrees it left and joined both changed.
+    for (GameObject* parent : {before, object.Parent()}) {
+      if (parent == &root) {
+        EXPECT_GT(root.SubtreeVersion(), rootBelow) << change.what;
+      }
+      if (parent == &sibling) {
+        EXPECT_GT(sibling.SubtreeVersion(), siblingBelow) << change.what;
+      }
+    }
   }
   std::uint32_t order = other.OrderVersion();
   other.GetComponent<Canvas>()->SetSortingOrder(3);
@@ -123,14 +136,18 @@ TEST_F(DrawnChangesTest, ObjectsAndComponentsMadeOrDestroyedCountAndAQuietFrameD
   engine.RunFrames(3);
   EXPECT_EQ(engine.DrawnChanges(), count) << "nothing moved";
 
+  std::uint32_t below = root.SubtreeVersion();
   GameObject& made = engine.CreateObject("made", &root);
   EXPECT_GT(engine.DrawnChanges(), count);
+  EXPECT_GT(root.SubtreeVersion(), below);
   std::uint32_t version = made.DrawnVersion();
   made.AddComponent<Image>();
   EXPECT_GT(made.DrawnVersion(), version) << "a component added";
   count = engine.DrawnChanges();
+  below = root.SubtreeVersion();
   Destroy(made);
   EXPECT_GT(engine.DrawnChanges(), count);
+  EXPECT_GT(root.SubtreeVersion(), below);
 
   // A burst moves on its own every frame.
   engine.CreateObject("burst", &root).AddComponent<ParticleBurst>(4, 1.0);
