@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -34,7 +35,8 @@ std::unique_ptr<SdlPlatform> OpenHeadless() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // unless the caller picked a driver (x11 under Xvfb)
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlPlatformOptions options;
-  options.hidden = true;
+  // A real window is shown, so that presenting costs what it costs.
+  options.hidden = std::string_view(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
   options.windowWidth = 1080;
   options.windowHeight = 1920;
   options.assetsFolder = std::filesystem::path(ZIRURIZE_SOURCE_DIR) / "assets";

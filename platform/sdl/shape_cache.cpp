@@ -104,11 +104,23 @@ SDL_Texture* ShapeCache::Make(Kind kind, int width, int height, int radius, Colo
       pixel[3] = static_cast<Uint8>(std::lround(coverage * static_cast<float>(row.a)));
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  SDL_FreeSurface(surface);
-  // An opaque strip is copied, not blended: as cheap as a fill.
+  // An opaque strip is kept in the target's own format, to be copied as it
+  // is, with no blending: as cheap as a fill.
   const bool opaque = kind == Kind::Strip && top.a == 255 && bottom.a == 255;
+  SDL_Texture* texture = opaque ? TargetFormatTexture(surface) : SDL_CreateTextureFromSurface(_renderer, surface);
+  SDL_FreeSurface(surface);
   if (texture != nullptr) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+SDL_Texture* ShapeCache::TargetFormatTexture(SDL_Surface* surface) const {
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Texture* target = SDL_GetRenderTarget(_renderer)) SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+  if (converted == nullptr) return SDL_CreateTextureFromSurface(_renderer, surface);
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+  if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
+  SDL_FreeSurface(converted);
   return texture;
 }
 

@@ -55,6 +55,8 @@ class ShapeCache {
 
   SDL_Texture* Get(Kind kind, int width, int height, int radius, Color top = {}, Color bottom = {});
   SDL_Texture* Make(Kind kind, int width, int height, int radius, Color top, Color bottom) const;
+  // The pixels in the format of the renderer's current target.
+  SDL_Texture* TargetFormatTexture(SDL_Surface* surface) const;
 
   SDL_Renderer* _renderer;
   std::map<Key, Entry> _entries;

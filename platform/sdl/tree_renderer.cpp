@@ -92,12 +92,22 @@ std::size_t TreeRenderer::CacheBudget() const {
 
 void TreeRenderer::DrawArea(const SDL_Rect& area) {
   SetClip(area);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderFillRect(_renderer, &area);
-  FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
   const std::vector<DrawnItem>& items = _tree.Items();
-  for (std::size_t i = 0; i < items.size();) {
+  // Drawing starts at the last object that covers the whole area (a screen's
+  // background, usually), or with the bars and the canvas's ground.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (Covers(items[i], area)) first = i + 1;
+  }
+  if (first > 0) {
+    DrawItem(items[first - 1], area);
+  } else {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderFillRect(_renderer, &area);
+    FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
+  }
+  for (std::size_t i = first; i < items.size();) {
     const DrawnItem& item = items[i];
     if (!SDL_HasIntersection(&item.subtreeBounds, &area)) {
       i = item.subtreeEnd;
@@ -106,6 +116,22 @@ void TreeRenderer::DrawArea(const SDL_Rect& area) {
     if (SDL_HasIntersection(&item.bounds, &area)) DrawItem(item, area);
     ++i;
   }
+}
+
+bool TreeRenderer::Covers(const DrawnItem& item, const SDL_Rect& area) {
+  if (item.clipped || item.alpha < 1 || item.parts->size() != 1 || item.parts->front().kind != DrawnPartKind::Image) {
+    return false;
+  }
+  // The pixels inside the rectangle whichever way it is rounded when filled.
+  const SDL_FRect& rect = item.rect;
+  int left = static_cast<int>(std::ceil(rect.x)), top = static_cast<int>(std::ceil(rect.y));
+  int right = static_cast<int>(std::floor(rect.x + rect.w)) - 1, bottom = static_cast<int>(std::floor(rect.y + rect.h)) - 1;
+  if (left > area.x || top > area.y || right < area.x + area.w || bottom < area.y + area.h) return false;
+  const auto& image = *static_cast<const Image*>(item.parts->front().component);
+  if (image.GetColor().a != 255 || _sprites.Texture(image.Sprite()) != nullptr) return false;
+  SpriteStyle style = _sprites.StyleOf(image.Sprite());
+  return style.shape == SpriteShape::Rectangle && style.fill.a == 255 && (!style.fillBottom || style.fillBottom->a == 255) &&
+         (!style.outline || style.outline->a == 255);
 }
 
 void TreeRenderer::DrawItem(const DrawnItem& item, const SDL_Rect& area) {
@@ -196,15 +222,16 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
   }
   SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(mask, color.a);
-  if (shape == SpriteShape::Ellipse || color.a != 255) {
+  if (shape == SpriteShape::Ellipse) {
     SDL_RenderCopy(_renderer, mask, nullptr, &target);
     return;
   }
-  // An opaque rounded box is opaque but for its corners (its straight edges
-  // lie on pixel edges): plain fills, and the mask blended at the corners only.
+  // A rounded box is even but for its corners (its straight edges lie on
+  // pixel edges): its inside is filled, plain or blended, which costs less
+  // than blending the mask, and the mask is blended at the corners only.
   int r = std::clamp(corner, 0, std::min(target.w, target.h) / 2);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
+  SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
   const SDL_Rect fills[3] = {{target.x + r, target.y, target.w - 2 * r, target.h},
                              {target.x, target.y + r, r, target.h - 2 * r},
                              {target.x + target.w - r, target.y + r, r, target.h - 2 * r}};

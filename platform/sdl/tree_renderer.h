@@ -48,6 +48,9 @@ class TreeRenderer {
 
  private:
   void DrawArea(const SDL_Rect& area);
+  // True when the item paints every pixel of `area` opaquely: nothing drawn
+  // before it there shows.
+  bool Covers(const DrawnItem& item, const SDL_Rect& area);
   void DrawItem(const DrawnItem& item, const SDL_Rect& area);
   SDL_FRect ToDrawable(Vec2 centre, Vec2 size) const;
   void DrawImage(const Image& image, const SDL_FRect& rect, float scale, float alpha);
