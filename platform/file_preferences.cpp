@@ -159,12 +159,14 @@ void FilePreferences::SetAside(std::string_view problem) {
 }
 
 void FilePreferences::Set(std::string_view key, PreferenceValue value) {
+  // The value the file already holds: no rewrite (each costs two syncs).
+  auto held = _values.find(key);
+  if (held != _values.end() && held->second == value && !_unsaved) return;
   WritePreference(_values, key, std::move(value));
   if (_saveBlocked) return;
   std::string failure;
-  if (!WriteFileAtomically(_file, EncodeFile(_values), failure)) {
-    Log("Preferences could not be saved (" + failure + "); the previous file is unchanged.");
-  }
+  _unsaved = !WriteFileAtomically(_file, EncodeFile(_values), failure);
+  if (_unsaved) Log("Preferences could not be saved (" + failure + "); the previous file is unchanged.");
 }
 
 std::string FilePreferences::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -13,8 +13,9 @@ namespace zr {
 //
 // The file is a JSON object; each value is tagged with its type
 // ({"type": "int", "value": 1}), so a read of another type gives the default
-// even after a restart. Every Set rewrites the file atomically: a crash or a
-// failed write keeps the previous file whole. A failed write is logged and the
+// even after a restart. Every Set of a new value rewrites the file
+// atomically: a crash or a failed write keeps the previous file whole. A Set
+// of the value the file already holds writes nothing. A failed write is logged and the
 // value stays readable for the rest of the run.
 //
 // Loading: a missing file is a fresh install. A file that cannot be read or is
@@ -45,6 +46,8 @@ class FilePreferences : public Preferences {
   PreferenceMap _values;
   // Set when a bad file could not be moved aside: saving would destroy it.
   bool _saveBlocked = false;
+  // Set while the file lacks values because a save failed.
+  bool _unsaved = false;
 };
 
 }  // namespace zr

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST_F(FilePreferencesTest, AFreshInstallReadsDefaultsQuietlyAndWritesNothingUnt
   preferences.SetInt("IS_COLOR_VISION", 1);
   EXPECT_EQ(FolderEntries(), std::vector<fs::path>{FilePreferences::FileName}) << "no temporary file is left";
   EXPECT_EQ(FilePreferences(folder.Path()).GetInt("IS_COLOR_VISION", 0), 1);
+}
+
+TEST_F(FilePreferencesTest, StoringTheValueTheFileHoldsRewritesNothing) {
+  FilePreferences preferences(folder.Path());
+  preferences.SetFloat("BGMUSIC_VOLUME_ADJUSTMENT", 0.5f);
+  // A rewrite replaces the file: a new file takes its name.
+  auto identity = [&] {
+    struct stat status {};
+    ::stat(File().c_str(), &status);
+    return status.st_ino;
+  };
+  const auto before = identity();
+  preferences.SetFloat("BGMUSIC_VOLUME_ADJUSTMENT", 0.5f);
+  EXPECT_EQ(identity(), before) << "the same value again";
+  preferences.SetInt("BGMUSIC_VOLUME_ADJUSTMENT", 0);
+  EXPECT_NE(identity(), before) << "another type is another value";
+  EXPECT_EQ(FilePreferences(folder.Path()).GetInt("BGMUSIC_VOLUME_ADJUSTMENT", 5), 0);
 }
 
 struct CorruptCase {
