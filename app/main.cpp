@@ -98,6 +98,7 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
   windowOptions.windowWidth = settings.windowWidth;
   windowOptions.windowHeight = settings.windowHeight;
   windowOptions.assetsFolder = settings.assetsFolder;
+  windowOptions.reportFirstFrame = settings.quitAfterFirstFrame;
   auto window = zr::SdlPlatform::Open(windowOptions);
   if (!window) {
     std::cerr << "Could not open the game's window (is there a display?). Try --terminal.\n";

@@ -12,9 +12,10 @@
 #                                                       frame drawn whole
 #                                                       (ZIRURIZE_FULL_REDRAWS=1)
 #   idle CPU, round picker 10 s and waiting board 5 s  <= 0.5 %
-#   start to first present (warm, hyperfine)           <= 250 ms; baseline: SDL alone
-#                                                       opening a window and presenting
-#                                                       once (bench/sdl/sdl_window_alone)
+#   start to first present (warm): from the exec to    <= 250 ms; baseline: SDL alone
+#     the "First frame shown at" line both print        opening a window and presenting
+#     (--quit-after-first-frame); and the whole run       once (bench/sdl/sdl_window_alone)
+#     to its exit (hyperfine)
 #   resident memory on the board (peak, and while it   <= 64 MB; baseline: SDL alone
 #     waits)                                            with one window
 #   main-thread frame at 1080x1920 (bench/sdl): a tile <= 4 ms; baseline: the whole
@@ -100,8 +101,20 @@ with_renderer() {
   (export $(renderer_env "$r") && "$@")
 }
 
-# Mean ± deviation of warm starts of COMMAND... to its first present.
-warm_start() {
+# Mean ± deviation over 10 warm starts (after 2) of COMMAND... from its exec
+# to the first frame it shows.
+first_present() {
+  local i
+  for ((i = 0; i < 12; i++)); do
+    # shellcheck disable=SC2016
+    bash -c 'echo "exec at $EPOCHREALTIME"; exec "$@"' _ "$@" 2>&1 |
+      awk '/^exec at/ { start = $3 } /First frame shown at/ { printf "%.1f\n", 1000 * ($NF - start) }'
+  done | tail -n 10 | awk '{ s += $1; q += $1 * $1; n++ } END {
+    if (n == 0) { print "not measured"; exit }
+    m = s / n; d = q / n - m * m; printf "%.0f ± %.0f ms", m, (d > 0 ? sqrt(d) : 0) }'
+}
+# The same for the whole run, start to exit (hyperfine).
+whole_run() {
   hyperfine --style none --warmup 2 --runs 10 --export-json "$work/startup.json" "$*" >/dev/null 2>&1
   awk -F': ' '/"mean"/ { m = $2 } /"stddev"/ { s = $2 } END {
     gsub(",", "", m); gsub(",", "", s); printf "%.0f ± %.0f ms", 1000 * m, 1000 * s }' "$work/startup.json"
@@ -138,9 +151,13 @@ board_run() {
 for r in software gl; do
   echo
   echo "[$r]                                          figure           goal       baseline"
-  start=$(with_renderer "$r" warm_start "'$game' --data '$work/startup' --quit-after-first-frame")
-  start_alone=$(with_renderer "$r" warm_start "'$alone' --quit-after-first-frame")
+  "$game" --data "$work/startup" --quit-after-first-frame >/dev/null 2>&1  # the account is made
+  start=$(with_renderer "$r" first_present "$game" --data "$work/startup" --quit-after-first-frame)
+  start_alone=$(with_renderer "$r" first_present "$alone" --quit-after-first-frame)
   row "start to first present (warm)" "$start" "<= 250 ms" "SDL alone: $start_alone"
+  start=$(with_renderer "$r" whole_run "'$game' --data '$work/startup' --quit-after-first-frame")
+  start_alone=$(with_renderer "$r" whole_run "'$alone' --quit-after-first-frame")
+  row "  start to exit after it (hyperfine)" "$start" "-" "SDL alone: $start_alone"
 
   # shellcheck disable=SC2046
   driver_start_game env $(renderer_env "$r") "$game" --data "$work/idle"

@@ -3,11 +3,14 @@
 // The renderer is whichever SDL_RENDER_DRIVER names (SDL's own choice
 // otherwise). Quits after the first present with --quit-after-first-frame,
 // else stays open until the window is closed or the process is stopped.
+// Prints the wall-clock time of the present as the game does ("First frame
+// shown at SECONDS").
 //
 // Usage: sdl_window_alone [--window WIDTHxHEIGHT] [--quit-after-first-frame]
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
   SDL_SetRenderDrawColor(renderer, 18, 18, 22, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+  std::fprintf(stderr, "First frame shown at %lld.%06lld\n", static_cast<long long>(micros.count() / 1'000'000),
+               static_cast<long long>(micros.count() % 1'000'000));
   for (SDL_Event event; !quit && SDL_WaitEvent(&event) != 0;) quit = event.type == SDL_QUIT;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

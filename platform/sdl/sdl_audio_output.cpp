@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kInitialChannels = 16;
+// Every sound of the game is mono: mixing in mono halves the work and the
+// decoded effects (the device spreads it over its speakers).
+constexpr int kChannels = 1;
 
 }  // namespace
 
@@ -182,7 +185,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::Open() {
   Mix_Init(MIX_INIT_OGG);
-  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) == 0;
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) == 0;
   if (!opened) {
     Log(std::string("No sound device (") + SDL_GetError() + "): the game runs silent.");
     _silent = true;
@@ -190,7 +193,7 @@ bool SdlAudioOutput::Open() {
     // effects finish as they would out loud.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) == 0;
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) == 0;
     if (!opened) return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();

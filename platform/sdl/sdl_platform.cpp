@@ -52,6 +52,7 @@ bool SdlPlatform::Start(const SdlPlatformOptions& options) {
   _rendererName = chosen.name;
   const char* fullRedraws = std::getenv("ZIRURIZE_FULL_REDRAWS");
   _fullRedraws = options.fullRedraws || (fullRedraws != nullptr && std::string_view(fullRedraws) == "1");
+  _reportFirstFrame = options.reportFirstFrame;
   if (_renderer == nullptr) {
     Log(std::string("No renderer for the window: ") + SDL_GetError());
     return false;
@@ -151,6 +152,14 @@ void SdlPlatform::Draw(Engine& engine) {
   if (_drawnAreas.empty()) return;
   ++_framesDrawn;
   Present(_drawnAreas);
+  if (_framesDrawn == 1 && _reportFirstFrame) LogFirstFrame();
+}
+
+void SdlPlatform::LogFirstFrame() {
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+  std::string digits = std::to_string(micros.count() % 1'000'000);
+  Log("First frame shown at " + std::to_string(micros.count() / 1'000'000) + "." + std::string(6 - digits.size(), '0') +
+      digits);
 }
 
 void SdlPlatform::Present(const std::vector<SDL_Rect>& areas) {

@@ -32,6 +32,9 @@ struct SdlPlatformOptions {
   // Every frame that changes anything is drawn whole, as a measure of what
   // drawing only the changes saves. Also set by ZIRURIZE_FULL_REDRAWS=1.
   bool fullRedraws = false;
+  // Logs the wall-clock time (Unix seconds, to the microsecond) at which the
+  // first frame was shown, for measuring start-up from outside.
+  bool reportFirstFrame = false;
 };
 
 // The desktop front-end: the window and its renderer, and every backend
@@ -54,9 +57,10 @@ class SdlPlatform {
  public:
   static constexpr std::int64_t FrameMicros = 16'667;
   // The longest sleep while idle, so per-frame work the engine cannot see
-  // (music fades, countdown labels) still gets frames. Work posted to the
-  // main-thread queue wakes the loop at once instead.
-  static constexpr std::int64_t IdleWakeMicros = 100'000;
+  // (countdown labels) still gets frames; work that wants every frame says
+  // so (Component::SetWantsFrames: animations, music fades). Work posted to
+  // the main-thread queue wakes the loop at once.
+  static constexpr std::int64_t IdleWakeMicros = 250'000;
 
   // Empty (and logged) when SDL or the window cannot be started.
   static std::unique_ptr<SdlPlatform> Open(const SdlPlatformOptions& options);
@@ -103,6 +107,7 @@ class SdlPlatform {
   // True when the target was made anew (its pixels are undefined).
   bool EnsureFrameTarget(const CanvasView& view);
   void Present(const std::vector<SDL_Rect>& areas);
+  void LogFirstFrame();
   SdlInput& InputFor(Engine& engine);
   void ApplyScale(Engine& engine, const CanvasView& view);
   std::int64_t SleepMicros(Engine& engine, bool hadInput) const;
@@ -113,6 +118,7 @@ class SdlPlatform {
   bool _software = false;
   std::string _rendererName;
   bool _fullRedraws = false;
+  bool _reportFirstFrame = false;
   SDL_Texture* _frameTarget = nullptr;
   std::unique_ptr<SpriteLibrary> _sprites;
   std::unique_ptr<TextRenderer> _text;
