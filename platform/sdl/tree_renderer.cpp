@@ -182,11 +182,18 @@ void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float sc
   float radius = CornerRadius(rect);
   SDL_FRect inside = rect;
   if (style.outline && style.outlineWidth > 0) {
-    FillShape(style.shape, rect, radius, Multiply(color, *style.outline));
     // The rim keeps its width on a scaled object; the inner corners stay concentric.
     float rim = std::min({style.outlineWidth * scale * _view.scale, rect.w / 2, rect.h / 2});
     inside = {rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim};
-    radius = std::max(radius - rim, 0.0f);
+    float innerRadius = std::max(radius - rim, 0.0f);
+    // Under an opaque fill only the rim's band shows.
+    bool opaqueFill = style.fillBottom ? style.fill.a == 255 && style.fillBottom->a == 255 && color.a == 255
+                                       : Multiply(color, style.fill).a == 255;
+    Color rimColor = Multiply(color, *style.outline);
+    if (style.shape != SpriteShape::RoundedRectangle || !opaqueFill || !FillRim(rect, radius, inside, innerRadius, rimColor)) {
+      FillShape(style.shape, rect, radius, rimColor);
+    }
+    radius = innerRadius;
   }
   if (style.fillBottom) {
     FillGradient(style.shape, inside, radius, Multiply(image.GetColor(), style.fill),
@@ -194,6 +201,37 @@ void TreeRenderer::DrawImage(const Image& image, const SDL_FRect& rect, float sc
   } else {
     FillShape(style.shape, inside, radius, Multiply(color, style.fill));
   }
+}
+
+bool TreeRenderer::FillRim(const SDL_FRect& outer, float outerRadius, const SDL_FRect& inner, float innerRadius,
+                           Color color) {
+  SDL_Rect o = Pixels(outer), i = Pixels(inner);
+  int c = std::clamp(static_cast<int>(std::lround(outerRadius)), 0, std::min(o.w, o.h) / 2);
+  int ic = std::clamp(static_cast<int>(std::lround(innerRadius)), 0, std::min(i.w, i.h) / 2);
+  // The band works only where the outer corners hold the inner ones.
+  if (i.w <= 0 || i.h <= 0 || i.x < o.x || i.y < o.y || i.x + i.w > o.x + o.w || i.y + i.h > o.y + o.h) return false;
+  if (i.x + ic > o.x + c || i.y + ic > o.y + c || o.x + o.w - c > i.x + i.w - ic || o.y + o.h - c > i.y + i.h - ic ||
+      c < i.x - o.x || c < i.y - o.y || c < o.x + o.w - i.x - i.w || c < o.y + o.h - i.y - i.h) {
+    return false;
+  }
+  SDL_Texture* mask = _shapes.RoundedRectangle(o.w, o.h, c);
+  if (mask == nullptr) return false;
+  SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+  const SDL_Rect band[4] = {{o.x + c, o.y, o.w - 2 * c, i.y - o.y},
+                            {o.x + c, i.y + i.h, o.w - 2 * c, o.y + o.h - i.y - i.h},
+                            {o.x, o.y + c, i.x - o.x, o.h - 2 * c},
+                            {i.x + i.w, o.y + c, o.x + o.w - i.x - i.w, o.h - 2 * c}};
+  SDL_RenderFillRects(_renderer, band, 4);
+  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(mask, color.a);
+  for (int k = 0; k < 4; ++k) {
+    int dx = k % 2 == 0 ? 0 : o.w - c, dy = k < 2 ? 0 : o.h - c;
+    SDL_Rect source{dx, dy, c, c}, piece{o.x + dx, o.y + dy, c, c};
+    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
+    SDL_RenderCopy(_renderer, mask, &source, &piece);
+  }
+  return true;
 }
 
 float TreeRenderer::CornerRadius(const SDL_FRect& rect) const {

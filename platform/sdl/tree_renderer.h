@@ -65,6 +65,10 @@ class TreeRenderer {
   // A vertical gradient from `top` to `bottom`, at `fade` of its opacity (a
   // fading object keeps its gradient's texture).
   void FillGradient(SpriteShape shape, const SDL_FRect& rect, float radius, Color top, Color bottom, Uint8 fade);
+  // The rim of a rounded box whose inside an opaque fill will cover: its
+  // band along the edges and its corners only. False (nothing drawn) when
+  // the inner corners do not lie within the outer ones.
+  bool FillRim(const SDL_FRect& outer, float outerRadius, const SDL_FRect& inner, float innerRadius, Color color);
   float CornerRadius(const SDL_FRect& rect) const;
   void SetClip(const SDL_Rect& clip);
   // What the caches may keep: a few screens' worth of pixels.
