@@ -8,9 +8,8 @@
 #include "accounts/cloud_store_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
-#include "shell/generic_utility.h"
-#include "shell/preference_keys.h"
-#include "shop/theme_utility.h"
+#include "common/generic_utility.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 
@@ -190,11 +189,11 @@ bool AccountUtility::IsGoogleSynced() const { return !_currentAccountInfo.Auth.P
 
 void AccountUtility::PurchaseAndEquipTheme(std::int32_t themeID) {
   if (!RequireCurrentAccount("PurchaseAndEquipTheme")) return;
-  assert(ThemeUtility::Instance != nullptr && "Buying a theme needs ThemeUtility to be registered.");
-  const Theme* theme = ThemeUtility::Instance != nullptr ? ThemeUtility::Instance->GetThemeByID(themeID) : nullptr;
-  assert(theme != nullptr && "PurchaseAndEquipTheme was given an ID that is not in the catalogue.");
-  if (theme == nullptr) return;
-  _currentAccountInfo.Coins -= theme->coinCost;
+  assert(themeCoinCost && "Buying a theme needs the catalogue's prices.");
+  const std::optional<std::int32_t> cost = themeCoinCost ? themeCoinCost(themeID) : std::nullopt;
+  assert(cost && "PurchaseAndEquipTheme was given an ID that is not in the catalogue.");
+  if (!cost) return;
+  _currentAccountInfo.Coins -= *cost;
   _currentAccountInfo.UnlockedThemes.push_back(themeID);
   EquipTheme(themeID);
 }

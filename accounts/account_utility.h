@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,8 +88,12 @@ class AccountUtility : public Component {
 
   // --- coins and themes ---------------------------------------------------------
 
-  // Pays the catalogue price (ThemeUtility::Instance; the balance is the
-  // shop's to check), adds the theme to the owned list and equips it.
+  // The price of a theme by ID, nullopt for an ID not in the catalogue; set
+  // by the program from the shop's catalogue.
+  std::function<std::optional<std::int32_t>(std::int32_t themeID)> themeCoinCost;
+
+  // Pays the price themeCoinCost gives (the balance is the shop's to check),
+  // adds the theme to the owned list and equips it.
   void PurchaseAndEquipTheme(std::int32_t themeID);
   // Equips the theme, writes the record back and copies "ThemeID" into the
   // player's six leaderboard rows in one batch (not awaited).

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "words/difficulty.h"
-#include "words/round_type.h"
+#include "common/difficulty.h"
+#include "common/round_type.h"
 
 namespace zr {
 

@@ -7,13 +7,15 @@
 #include "board_grid/game_scene.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
+#include "leaderboards/record_bests.h"
 #include "platform/engine/engine.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
 #include "shell/audio_utility.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
+#include "shop/advert_service_starts.h"
 #include "shop/coin_ad_utility.h"
 #include "shop/interstitial_ad_utility.h"
 #include "shop/multiplier_ad_utility.h"
@@ -31,13 +33,16 @@ void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices&
                          platform.shareSheet,   platform.screenCapture, platform.adverts};
   services.generic =
       &object.AddComponent<GenericUtility>(devices, platform.settings.advertSdkKey, platform.cacheFolder);
+  services.generic->numberGrouping = platform.numberGrouping;
   services.accounts = &object.AddComponent<AccountUtility>(platform.preferences, platform.clock);
   services.themes = &object.AddComponent<ThemeUtility>();
+  services.accounts->themeCoinCost = services.themes->CoinCostLookup();
   services.friends = &object.AddComponent<FriendsListUtility>();
   services.dailies = &object.AddComponent<DailiesUtility>(platform.preferences, platform.clock);
   services.challenges = &object.AddComponent<ChallengesUtility>(platform.preferences);
   services.dailyLeaderboard = &object.AddComponent<DailyLeaderboardUtility>();
   services.challengeLeaderboard = &object.AddComponent<ChallengeLeaderboardUtility>();
+  SendRecordBestsToLeaderboards(*services.dailies, *services.challenges);
 }
 
 void AddRoundServices(GameObject& object, GamePlatform& platform, GameServices& services) {
@@ -57,6 +62,7 @@ void AddShellServices(GameObject& object, GamePlatform& platform, GameServices& 
   services.multiplier = &object.AddComponent<MultiplierAdUtility>(platform.adverts, settings.multiplierAdUnitId);
   services.coinAds = &object.AddComponent<CoinAdUtility>(platform.adverts, platform.preferences, platform.clock,
                                                          settings.coinAdUnitId);
+  services.generic->advertServiceStarts = AdvertServiceStarts(*services.interstitial, *services.multiplier, *services.coinAds);
 }
 
 }  // namespace

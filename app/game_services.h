@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/digit_grouping.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/screen_capture.h"
@@ -14,7 +15,7 @@
 #include "platform/store/document_store.h"
 #include "platform/web_links.h"
 #include "shell/audio_assets.h"
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 
 namespace zr {
 
@@ -59,6 +60,8 @@ struct GamePlatform {
   // The texts of the two word files (answers, accepted guesses).
   std::string usableWords;
   std::string dictionaryWords;
+  // How the device's locale groups digits, read once at start.
+  DigitGrouping numberGrouping;
 };
 
 // The services, as created; each is also reachable through its Instance.

@@ -1,5 +1,7 @@
 #include "app/quick_start.h"
 
+#include "shell/player_sign_up.h"
+
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "app/round_picker_scene.h"
@@ -53,21 +55,10 @@ void QuickStart::LogIn() {
 void QuickStart::CreateAccount() {
   if (auto* label = status.Get()) label->SetText("Creating account...");
   auto self = MakeHandle(*this);
-  AccountUtility::Instance->CreateAccount(
+  SignUpNewPlayer(
       _displayName,
       [self] {
-        auto* start = self.Get();
-        if (start == nullptr) return;
-        start->CountLoad();
-        DailyLeaderboardUtility::Instance->SetupEntries();
-        ChallengeLeaderboardUtility::Instance->SetupEntries();
-        FriendsListUtility::Instance->CreateFriendsList();
-        DailiesUtility::Instance->CreateDaily([self] {
-          if (auto* again = self.Get()) again->CountLoad();
-        });
-        ChallengesUtility::Instance->CreateChallenge([self] {
-          if (auto* again = self.Get()) again->CountLoad();
-        });
+        if (auto* start = self.Get()) start->CountLoad();
       },
       [self] {
         if (auto* start = self.Get()) start->ShowFailure("COULD NOT CREATE AN ACCOUNT!");

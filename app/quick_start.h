@@ -6,8 +6,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/text_label.h"
-#include "words/difficulty.h"
-#include "words/round_type.h"
+#include "common/difficulty.h"
+#include "common/round_type.h"
 
 namespace zr {
 

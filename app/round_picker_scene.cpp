@@ -11,7 +11,7 @@
 #include "shell/background_controller.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 #include "shell/shell_layout.h"
 #include "words/current_round_utility.h"
 

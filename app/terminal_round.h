@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 #include "words/current_round_info.h"
 #include "words/word_utility.h"
 

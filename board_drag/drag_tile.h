@@ -8,7 +8,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/pointer_handlers.h"
 #include "platform/engine/text_label.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 #include "words/guess_scoring.h"
 
 namespace zr {

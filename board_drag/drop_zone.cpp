@@ -2,7 +2,7 @@
 
 #include "board_drag/drag_tile.h"
 #include "board_drag/gameplay_controller_new.h"
-#include "board_drag/board_sounds.h"
+#include "round/board_sounds.h"
 #include "platform/engine/game_object.h"
 
 namespace zr {

@@ -7,7 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "shop/theme.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -6,7 +6,7 @@
 
 #include "board_drag/drop_zone.h"
 #include "board_drag/guess_tile.h"
-#include "board_drag/round_screen_overlays.h"
+#include "round/round_screen_overlays.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
 #include "platform/engine/animator.h"
@@ -14,7 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
 #include "shell/background_controller.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 #include "shell/shell_layout.h"
 
 namespace zr {

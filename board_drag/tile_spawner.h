@@ -8,7 +8,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/pointer_handlers.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 #include "words/letter_source_set.h"
 
 namespace zr {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "board_grid/brimble_tile.h"
+#include "round/brimble_tile.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/list_layout.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/task.h"
 #include "platform/preferences.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "board_drag/round_screen_overlays.h"
+#include "round/round_screen_overlays.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/list_layout.h"
 #include "shell/background_controller.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 #include "shell/shell_layout.h"
 
 namespace zr {

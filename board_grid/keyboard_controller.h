@@ -7,7 +7,7 @@
 #include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/preferences.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
 #include "platform/preferences.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

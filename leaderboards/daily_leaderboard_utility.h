@@ -7,7 +7,7 @@
 #include "leaderboards/leaderboard_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -4,7 +4,7 @@
 
 #include "leaderboards/challenge_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_entry.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -8,7 +8,7 @@
 
 #include "leaderboards/leaderboard_screen.h"
 #include "platform/engine/handle.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

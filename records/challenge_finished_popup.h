@@ -11,7 +11,7 @@
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
 #include "records/guess_distribution.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -3,13 +3,13 @@
 #include <cassert>
 #include <utility>
 
-#include "leaderboards/challenge_leaderboard_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
 #include "records/player_record_io.h"
 #include "records/player_services.h"
-#include "shell/preference_keys.h"
+#include "records/record_history.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 
@@ -44,13 +44,11 @@ void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std
                                                     Difficulty difficulty) {
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     group->CurrentEntries.push_back(ChallengeEntry{word, tries});
-    const auto score = static_cast<std::int32_t>(group->CurrentEntries.size());
+    TrimChallengeHistory(*group);
+    const std::int32_t score = CurrentRunScore(*group);
     if (score > group->BestScore) {
       group->BestScore = score;
-      assert(ChallengeLeaderboardUtility::Instance != nullptr && "A new best score needs ChallengeLeaderboardUtility.");
-      if (ChallengeLeaderboardUtility::Instance != nullptr) {
-        ChallengeLeaderboardUtility::Instance->UpdatePlayerChallengeLeaderboardEntry(score, difficulty);
-      }
+      if (onBestScoreRaised) onBestScoreRaised(score, difficulty);
     }
   }
   PushLocalDailiesToServer();
@@ -59,8 +57,10 @@ void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std
 void ChallengesUtility::FinishChallenge(Difficulty difficulty) {
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     // "BestScore" already covers this run: it rose with each solved word.
-    group->FinishedRuns.push_back(static_cast<std::int32_t>(group->CurrentEntries.size()));
+    group->FinishedRuns.push_back(CurrentRunScore(*group));
     group->CurrentEntries.clear();
+    group->EarlierCurrentEntries = EntryTally{};
+    TrimChallengeHistory(*group);
   }
   PushLocalDailiesToServer();
 }
@@ -73,10 +73,11 @@ ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficul
   const ChallengeGroup* found = GroupOf(_currentChallengesInfo, difficulty);
   const ChallengeGroup& group = found != nullptr ? *found : kEmptyGroup;
   GuessCounts distribution;
+  distribution.Add(group.EarlierCurrentEntries);
   for (const ChallengeEntry& entry : group.CurrentEntries) distribution.Add(entry.Tries);
   return ChallengeStatistics{
-      .finishedRuns = static_cast<std::int32_t>(group.FinishedRuns.size()),
-      .current = std::to_string(group.CurrentEntries.size()),
+      .finishedRuns = group.EarlierRuns + static_cast<std::int32_t>(group.FinishedRuns.size()),
+      .current = std::to_string(CurrentRunScore(group)),
       .best = std::to_string(group.BestScore),
       .tries = distribution.RelativeBars(),
       .correctAmount = distribution.Counts(),

@@ -8,7 +8,7 @@
 #include "platform/preferences.h"
 #include "records/challenges_info.h"
 #include "records/group_statistics.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 
@@ -21,13 +21,18 @@ namespace zr {
 // Lives on an object that survives scene loads; reached through `Instance`,
 // set in Awake and cleared in OnDestroy. Needs CloudStoreUtility and
 // AccountUtility to be registered when an operation that touches the store
-// runs, and ChallengeLeaderboardUtility when a best score rises. Main thread only.
+// runs. A best score that rises is announced through onBestScoreRaised, which
+// the program points at the leaderboards. Main thread only.
 //
 // Writes are not awaited: a failed write leaves the change in memory, and the
 // next write-back sends the whole record again.
 class ChallengesUtility : public Component {
  public:
   static inline ChallengesUtility* Instance = nullptr;
+
+  // Called with the new best score and its difficulty when
+  // AddCurrentEntryToDifficulty raises it, before the record is written back.
+  std::function<void(std::int32_t bestScore, Difficulty difficulty)> onBestScoreRaised;
 
   // `preferences` gives the account ID for CreateChallenge.
   explicit ChallengesUtility(Preferences& preferences);
@@ -54,7 +59,9 @@ class ChallengesUtility : public Component {
   void AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries, Difficulty difficulty);
 
   // Ends the run under way at `difficulty`: its score (0 when nothing was
-  // solved) is appended to "FinishedRuns" and the run is emptied. Written back.
+  // solved) is appended to "FinishedRuns" and the run is emptied. Lists
+  // past their bound are trimmed into their tallies (record_history.h).
+  // Written back.
   void FinishChallenge(Difficulty difficulty);
 
   // The current record's group; nullptr for a value that is not Easy, Medium or Hard.

@@ -6,7 +6,7 @@
 
 #include "platform/store/record.h"
 #include "records/daily_group.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -10,7 +10,7 @@
 #include "platform/preferences.h"
 #include "records/dailies_info.h"
 #include "records/group_statistics.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 
@@ -21,13 +21,18 @@ namespace zr {
 // Lives on an object that survives scene loads; reached through `Instance`,
 // set in Awake and cleared in OnDestroy. Needs CloudStoreUtility and
 // AccountUtility to be registered when an operation that touches the store
-// runs, and DailyLeaderboardUtility when a best streak rises. Main thread only.
+// runs. A best streak that rises is announced through onBestStreakRaised, which
+// the program points at the leaderboards. Main thread only.
 //
 // Writes are not awaited: a failed write leaves the change in memory, and the
 // next write-back sends the whole record again.
 class DailiesUtility : public Component {
  public:
   static inline DailiesUtility* Instance = nullptr;
+
+  // Called with the new best streak and its difficulty when AddDailyEntry
+  // raises it, before the record is written back.
+  std::function<void(std::int32_t bestStreak, Difficulty difficulty)> onBestStreakRaised;
 
   // `preferences` gives the account ID for CreateDaily; `clock` the local dates.
   DailiesUtility(Preferences& preferences, const Clock& clock);
@@ -58,8 +63,10 @@ class DailiesUtility : public Component {
   // not Easy, Medium or Hard.
   bool HasPlayerPlayedTodayByDifficulty(Difficulty difficulty) const;
 
-  // Local wall-clock time from now to the next local midnight: at 18:30 it is
-  // 5 h 30 min, daylight-saving jumps notwithstanding.
+  // Real time from now to the next local midnight: at 18:30 it is 5 h 30 min;
+  // at 01:00 on the day clocks go forward it is 22 h, on the day they go back
+  // 24 h. A countdown of this span ends exactly when
+  // HasPlayerPlayedTodayByDifficulty turns false for today's dailies.
   std::chrono::microseconds TimeUntilTomorrow() const;
 
   // The current record's group; nullptr for a value that is not Easy, Medium or Hard.

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 namespace zr {
 
 void GuessCounts::Add(std::int32_t tries) {
   if (tries >= 1 && tries <= 6) ++_counts[static_cast<std::size_t>(tries - 1)];
+}
+
+void GuessCounts::Add(const EntryTally& tally) {
+  for (std::size_t i = 0; i < _counts.size() && i < tally.CorrectByTries.size(); ++i) {
+    _counts[i] += tally.CorrectByTries[i];
+  }
 }
 
 std::array<float, 6> GuessCounts::RelativeBars() const {

@@ -11,7 +11,7 @@
 #include "platform/engine/text_label.h"
 #include "platform/engine/vec2.h"
 #include "records/guess_distribution.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 #include "shell/shell_layout.h"
 
 namespace zr {

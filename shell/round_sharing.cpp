@@ -1,6 +1,6 @@
 #include "shell/round_sharing.h"
 
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 namespace zr {
 

@@ -5,7 +5,7 @@
 
 #include "platform/local_date_time_json.h"
 #include "platform/log.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 
 namespace zr {
 

@@ -1,8 +1,8 @@
 #include "shop/interstitial_ad_utility.h"
 
 #include "accounts/account_utility.h"
-#include "shell/generic_utility.h"
-#include "shell/preference_keys.h"
+#include "common/generic_utility.h"
+#include "common/preference_keys.h"
 #include "shop/ad_retry.h"
 
 namespace zr {

@@ -1,6 +1,6 @@
 #include "shop/multiplier_ad_utility.h"
 
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 namespace zr {
 

@@ -47,4 +47,12 @@ bool ThemeUtility::OwnsThemeByID(std::int32_t id) const {
 
 int ThemeUtility::GetThemesTotal() const { return static_cast<int>(_catalogue.allThemes.size()); }
 
+std::function<std::optional<std::int32_t>(std::int32_t)> ThemeUtility::CoinCostLookup() const {
+  return [this](std::int32_t themeID) -> std::optional<std::int32_t> {
+    const Theme* theme = GetThemeByID(themeID);
+    if (theme == nullptr) return std::nullopt;
+    return theme->coinCost;
+  };
+}
+
 }  // namespace zr

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,10 @@ class ThemeUtility : public Component {
   const std::vector<Theme>& GetThemesByRarity(ThemeRarity themeRarity) const;
   bool OwnsThemeByID(std::int32_t id) const;
   int GetThemesTotal() const;
+
+  // A theme's coin cost by ID (nullopt outside the catalogue), for the
+  // account service's purchases. Valid for the life of this service.
+  std::function<std::optional<std::int32_t>(std::int32_t themeID)> CoinCostLookup() const;
 
   const std::vector<Theme>& allThemes() const { return _catalogue.allThemes; }
 

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRURIZE_BENCH=OFF >/dev/null
-cmake --build build --target zirurize
-exec ./build/app/zirurize "$@"
+cmake -S . -B build-game -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRURIZE_BENCH=OFF >/dev/null
+cmake --build build-game --target zirurize
+exec ./build-game/app/zirurize "$@"

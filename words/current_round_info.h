@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "words/difficulty.h"
-#include "words/round_type.h"
+#include "common/difficulty.h"
+#include "common/round_type.h"
 
 namespace zr {
 

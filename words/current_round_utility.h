@@ -4,7 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "words/current_round_info.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr {
 

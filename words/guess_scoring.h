@@ -4,7 +4,7 @@
 #include <functional>
 #include <span>
 
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

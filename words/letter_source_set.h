@@ -4,7 +4,7 @@
 #include <ranges>
 #include <vector>
 
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/color.h"
 #include "platform/preferences.h"
-#include "words/correctness.h"
+#include "common/correctness.h"
 
 namespace zr {
 

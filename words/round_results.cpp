@@ -1,5 +1,7 @@
 #include "words/round_results.h"
 
+#include "common/generic_utility.h"
+
 #include <array>
 #include <cmath>
 
@@ -33,7 +35,7 @@ std::size_t CoinColumn(int guessesUsed, bool solved) {
 
 std::string GuessLines(const std::vector<std::vector<Correctness>>& rows) {
   std::string lines;
-  for (const auto& row : rows) lines += "\n" + RowEmojiString(row);
+  for (const auto& row : rows) lines += "\n" + GenericUtility::GetRowEmojiString(row);
   return lines;
 }
 
@@ -59,20 +61,6 @@ std::string DifficultyName(Difficulty difficulty) {
   return "";
 }
 
-std::string RowEmojiString(const std::vector<Correctness>& row) {
-  std::string text;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    switch (row[i]) {
-      case Correctness::Correct: text += "\U0001F7E9"; break;
-      case Correctness::Exists: text += "\U0001F7E8"; break;
-      case Correctness::Incorrect: text += "\u2B1C"; break;
-      case Correctness::None: break;
-    }
-    if (i + 1 < row.size()) text += ' ';
-  }
-  return text;
-}
-
 std::string DragBoardResultsString(int dayNumber, Difficulty difficulty, int guessesUsed, bool solved,
                                    const std::vector<std::vector<Correctness>>& rows) {
   return "Zirurize! " + std::to_string(dayNumber) + ": " + DifficultyName(difficulty) + " " +
@@ -83,16 +71,6 @@ std::string GridBoardResultsString(Difficulty difficulty, int guessesUsed, int m
                                    const std::vector<std::vector<Correctness>>& rows) {
   return "Zirurize! (Android):  " + GuessCount(guessesUsed, solved) + "/" + std::to_string(maxGuesses) + "  " +
          DifficultyName(difficulty) + GuessLines(rows);
-}
-
-PixelRect ShareCaptureRect(int screenWidth, int screenHeight) {
-  PixelRect rect;
-  rect.width = kShareCaptureWidth;
-  rect.height = kShareCaptureHeight;
-  // Half a pixel rounds away from zero, so an odd margin leans right and up.
-  rect.x = static_cast<int>(std::lround((screenWidth - kShareCaptureWidth) * 0.5));
-  rect.y = static_cast<int>(std::lround((screenHeight - kShareCaptureHeight) * 0.5));
-  return rect;
 }
 
 }  // namespace zr

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_capture.h"
-#include "words/correctness.h"
-#include "words/difficulty.h"
-#include "words/round_type.h"
+#include "common/correctness.h"
+#include "common/difficulty.h"
+#include "common/round_type.h"
 
 namespace zr {
 
@@ -24,10 +23,6 @@ int BonusCoins(int coinsEarned);
 // "Easy", "Medium" or "Hard" ("" outside the three).
 std::string DifficultyName(Difficulty difficulty);
 
-// One square per scored tile, in order, with one space after each tile but the
-// last; a None tile adds no square but still takes its space.
-std::string RowEmojiString(const std::vector<Correctness>& row);
-
 // The tile-drag board's result text: "Zirurize! {day}: {difficulty} {n}/6",
 // then a line feed and a row string per guess (no line feed at the end).
 // `rows` holds every guess in order, the final one last. `n` is `guessesUsed`
@@ -40,12 +35,5 @@ std::string DragBoardResultsString(int dayNumber, Difficulty difficulty, int gue
 // lines as above.
 std::string GridBoardResultsString(Difficulty difficulty, int guessesUsed, int maxGuesses, bool solved,
                                    const std::vector<std::vector<Correctness>>& rows);
-
-// The shared screenshot: 1080 x 1725 pixels centred on a screen of the given
-// size (x from the left edge, y from the bottom edge). On a smaller screen the
-// rectangle reaches past the edges; the capture shows black there.
-inline constexpr int kShareCaptureWidth = 1080;
-inline constexpr int kShareCaptureHeight = 1725;
-PixelRect ShareCaptureRect(int screenWidth, int screenHeight);
 
 }  // namespace zr

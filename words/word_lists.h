@@ -9,7 +9,7 @@
 #include <date/date.h>
 
 #include "platform/random.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 #include "words/short_word_set.h"
 
 namespace zr {

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/random.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 #include "words/word_lists.h"
 
 namespace zr {

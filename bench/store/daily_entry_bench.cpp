@@ -19,7 +19,7 @@
 #include "platform/testing/memory_preferences.h"
 #include "records/dailies_info.h"
 #include "records/dailies_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "write_counting_store.h"
 
 namespace zr::store_bench {

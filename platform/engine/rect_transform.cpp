@@ -5,24 +5,53 @@
 namespace zr {
 
 namespace {
-
-void Store(Vec2& field, Vec2 value, GameObject& owner) {
-  if (field == value) return;
-  field = value;
-  owner.MarkDrawnChanged();
-}
-
+constexpr Vec2 kCentre{0.5f, 0.5f};
 }  // namespace
 
-void RectTransform::SetPosition(Vec2 position) { Store(_position, position, _owner); }
-void RectTransform::SetSize(Vec2 size) { Store(_size, size, _owner); }
-void RectTransform::SetScale(Vec2 scale) { Store(_scale, scale, _owner); }
+bool RectTransform::IsCentred() const { return _anchorMin == kCentre && _anchorMax == kCentre && _pivot == kCentre; }
+
+Vec2 RectTransform::ParentSize() const {
+  const GameObject* parent = _owner.Parent();
+  return parent == nullptr ? Vec2{} : parent->rectTransform().Size();
+}
+
+Vec2 RectTransform::AnchorOffset() const {
+  // Most objects hang from their parent's centre: no need to ask its size.
+  if (IsCentred()) return {};
+  Vec2 middle = (_anchorMin + _anchorMax) / 2;
+  Vec2 pivotToCentre = (kCentre - _pivot) * Size();
+  return (middle - kCentre) * ParentSize() + pivotToCentre;
+}
+
+Vec2 RectTransform::Position() const { return AnchorOffset() + _anchoredPosition; }
+
+void RectTransform::Store(Vec2& field, Vec2 value) {
+  if (field == value) return;
+  field = value;
+  _owner.MarkDrawnChanged();
+}
+
+void RectTransform::SetPosition(Vec2 position) { Store(_anchoredPosition, position - AnchorOffset()); }
+
+Vec2 RectTransform::Size() const {
+  if (_anchorMin == _anchorMax) return _sizeDelta;
+  return (_anchorMax - _anchorMin) * ParentSize() + _sizeDelta;
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  Store(_sizeDelta, _anchorMin == _anchorMax ? size : size - (_anchorMax - _anchorMin) * ParentSize());
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  Store(_anchorMin, min);
+  Store(_anchorMax, max);
+}
 
 Vec2 RectTransform::WorldPosition() const {
   const GameObject* parent = _owner.Parent();
-  if (parent == nullptr) return _position;
+  if (parent == nullptr) return Position();
   const RectTransform& up = parent->rectTransform();
-  return up.WorldPosition() + up.WorldScale() * _position;
+  return up.WorldPosition() + up.WorldScale() * Position();
 }
 
 Vec2 RectTransform::WorldScale() const {
@@ -30,9 +59,9 @@ Vec2 RectTransform::WorldScale() const {
   return parent == nullptr ? _scale : parent->rectTransform().WorldScale() * _scale;
 }
 
-void RectTransform::SetWorldPosition(Vec2 world) { _position = LocalPositionFor(world, _owner.Parent()); }
+void RectTransform::SetWorldPosition(Vec2 world) { SetPosition(LocalPositionFor(world, _owner.Parent())); }
 
-Rect RectTransform::WorldRect() const { return {WorldPosition(), _size * WorldScale()}; }
+Rect RectTransform::WorldRect() const { return {WorldPosition(), Size() * WorldScale()}; }
 
 Vec2 RectTransform::LocalPositionFor(Vec2 world, const GameObject* parent) {
   if (parent == nullptr) return world;

@@ -59,8 +59,8 @@ bool Same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-void DrawnTree::Build(const Engine& engine, const CanvasView& view, FrameDamage& damage) {
-  _viewChanged = !(view == _view) || _build == 1;
+void DrawnTree::Build(const Engine& engine, const CanvasView& view, FrameDamage& damage, bool walkAll) {
+  _walkAll = walkAll || !(view == _view) || _build == 1;
   _view = view;
   _screen = {0, 0, view.drawableWidth, view.drawableHeight};
   ++_build;
@@ -80,8 +80,9 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
   Record& record = RecordFor(object, damage);
   const bool wasVisible = _seen[slot] + 1 == _build;
   const Place& from = record.from;
-  if (wasVisible && !forced && !_viewChanged && record.subtreeVersion == object.SubtreeVersion() &&
-      Same(from.position, parent.position) && Same(from.scale, parent.scale) && from.alpha == parent.alpha &&
+  if (wasVisible && !forced && !_walkAll && record.subtreeVersion == object.SubtreeVersion() &&
+      Same(from.position, parent.position) && Same(from.size, parent.size) && Same(from.scale, parent.scale) &&
+      from.alpha == parent.alpha &&
       from.clipped == parent.clipped && Same(from.clip, parent.clip)) {
     return Reuse(slot);
   }
@@ -90,12 +91,13 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
   const RectTransform& rect = object.rectTransform();
   Place place = parent;
   place.position = parent.position + parent.scale * rect.Position();
+  place.size = rect.Size();
   place.scale = parent.scale * rect.Scale();
   place.alpha = AlphaOf(record, parent.alpha);
   // Faded out, or wholly outside a scroll view: nothing below shows either.
   if (place.alpha <= 0 || (place.clipped && Empty(place.clip))) return {0, 0, 0, 0};
 
-  DrawnItem item{&record.parts, ToDrawable(place.position, rect.Size() * place.scale), place.position,
+  DrawnItem item{&record.parts, ToDrawable(place.position, place.size * place.scale), place.position,
                  std::abs(place.scale.y), place.alpha, place.clipped, place.clip};
   item.slot = slot;
   const bool moved = wasVisible && record.orderVersion != object.OrderVersion();
@@ -206,8 +208,9 @@ SDL_Rect DrawnTree::BoundsOf(const Record& record, const DrawnItem& item) {
         break;
       case DrawnPartKind::Label: {
         const auto& label = *static_cast<const TextLabel*>(part.component);
-        float pixels = label.FontSize() * item.scale * _view.scale;
-        bounds = Union(bounds, _text.Bounds(label.Text(), item.rect, pixels, label.Alignment()));
+        const float toPixels = item.scale * _view.scale;
+        bounds = Union(bounds, _text.Bounds(label.Text(), item.rect, label.FontSize() * toPixels,
+                                            label.MinFontSize() * toPixels, label.Alignment()));
         break;
       }
       case DrawnPartKind::Slider:
@@ -217,7 +220,7 @@ SDL_Rect DrawnTree::BoundsOf(const Record& record, const DrawnItem& item) {
         const auto& field = *static_cast<const InputField*>(part.component);
         bounds = Union(bounds, Outward(item.rect));
         bounds = Union(bounds, _text.Bounds(FieldShownText(field), FieldTextBox(item.rect), FieldTextPixels(item.rect),
-                                            TextAlignment::Left));
+                                            FieldTextPixels(item.rect), TextAlignment::Left));
         break;
       }
       case DrawnPartKind::Particles: {

@@ -61,13 +61,16 @@ class DrawnTree {
   explicit DrawnTree(TextRenderer& text) : _text(text) {}
 
   // Walks the tree and adds the damage since the previous Build to `damage`.
-  void Build(const Engine& engine, const CanvasView& view, FrameDamage& damage);
+  // `walkAll` walks every subtree, changed or not (a whole redraw from
+  // nothing but the tree).
+  void Build(const Engine& engine, const CanvasView& view, FrameDamage& damage, bool walkAll = false);
   // This Build's objects in draw order.
   const std::vector<DrawnItem>& Items() const { return _items; }
 
  private:
   struct Place {
     Vec2 position;  // world centre, canvas units
+    Vec2 size;      // the local size (anchored children follow it)
     Vec2 scale{1, 1};
     float alpha = 1;
     bool clipped = false;
@@ -105,7 +108,7 @@ class DrawnTree {
 
   TextRenderer& _text;
   CanvasView _view;
-  bool _viewChanged = true;
+  bool _walkAll = true;
   SDL_Rect _screen{0, 0, 0, 0};
   std::uint64_t _build = 1;     // slots start unseen (0 is never the previous Build)
   std::deque<Record> _records;  // a deque: items point into records while it grows

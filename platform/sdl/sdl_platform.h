@@ -44,8 +44,8 @@ struct SdlPlatformOptions {
 //
 // The renderer is chosen by what the machine has (window_renderer.h).
 // Each frame (RunFrame): pending input is handed to the engine's event
-// system and key hub, the root canvases get the window's scale, the engine
-// steps, delayed sounds start, and what changed in the tree is drawn into
+// system and key hub, the root canvases get the window's size and scale, the
+// engine steps, delayed sounds start, and what changed in the tree is drawn into
 // the frame target, a texture that keeps the frame between frames
 // (tree_renderer.h). Only when something was drawn is the frame shown: the
 // software renderer puts just the changed rectangles on the window, GL the

@@ -12,20 +12,28 @@ namespace zr {
 
 namespace {
 
-// Fonts unused this many frames are closed; lines unused this many frames
-// may go when over budget (never those of the frames just drawn).
+// Fonts unused this many frames are closed; lines and fits unused this many
+// frames may go when over budget (never those of the frames just drawn).
 constexpr std::int64_t kKeepFontFrames = 120;
-constexpr std::int64_t kKeepLineFrames = 2;
+constexpr std::int64_t kKeepFrames = 2;
+constexpr std::size_t kMaxFits = 1024;
 constexpr int kMaxPixelSize = 512;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
+// Drops the least recently used entries of `cache`, not used in the last few
+// frames, while `over()` holds; `drop` frees one.
+template <class Map, class Over, class Drop>
+void DropOldest(Map& cache, std::int64_t frame, Over over, Drop drop) {
+  if (!over()) return;
+  std::vector<typename Map::iterator> old;
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (frame - it->second.lastUsed > kKeepFrames) old.push_back(it);
   }
-  lines.push_back(text.substr(start));
-  return lines;
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : old) {
+    if (!over()) break;
+    drop(it->second);
+    cache.erase(it);
+  }
 }
 
 }  // namespace
@@ -73,37 +81,30 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
   return font;
 }
 
-std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixelSize, float width) {
-  std::vector<std::string> lines;
-  for (const std::string& line : SplitLines(text)) {
-    // Most lines fit, and their rendering is cached: measure words only
-    // for the few that do not.
-    const Line* whole = line.empty() ? nullptr : Rendered(line, pixelSize);
-    if (whole == nullptr || static_cast<float>(whole->width) <= width || line.find(' ') == std::string::npos) {
-      lines.push_back(line);
-      continue;
-    }
-    // Greedy, at spaces: a word longer than the box keeps a line of its own.
-    TTF_Font* font = Font(pixelSize);
-    std::string current;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-      std::size_t end = std::min(line.find(' ', start), line.size());
-      std::string word = line.substr(start, end - start);
-      std::string candidate = current.empty() ? word : current + " " + word;
-      int measured = 0;
-      if (font != nullptr) TTF_SizeUTF8(font, candidate.c_str(), &measured, nullptr);
-      if (!current.empty() && static_cast<float>(measured) > width) {
-        lines.push_back(current);
-        current = word;
-      } else {
-        current = candidate;
-      }
-      start = end + 1;
-    }
-    lines.push_back(current);
+float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
+  TTF_Font* font = Font(pixelSize);
+  int width = 0;
+  if (font != nullptr && !line.empty()) TTF_SizeUTF8(font, line.c_str(), &width, nullptr);
+  return static_cast<float>(width);
+}
+
+float TextRenderer::LineHeight(int pixelSize) {
+  TTF_Font* font = Font(pixelSize);
+  return font != nullptr ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize) * 1.2f;
+}
+
+const FittedText& TextRenderer::Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize) {
+  // Boxes are kept to whole pixels: a label that stays put reuses its fit.
+  FitKey key{text, static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)), pixelSize,
+             minPixelSize};
+  if (auto found = _fits.find(key); found != _fits.end()) {
+    found->second.lastUsed = _frame;
+    return found->second.text;
   }
-  return lines;
+  TextMeasure measure{[this](const std::string& line, int size) { return LineWidth(line, size); },
+                      [this](int size) { return LineHeight(size); }};
+  FittedText fitted = FitText(text, box.w, box.h, pixelSize, minPixelSize, measure);
+  return _fits.emplace(std::move(key), Fitted{std::move(fitted), _frame}).first->second.text;
 }
 
 const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pixelSize) {
@@ -125,23 +126,29 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
 }
 
 const std::vector<TextRenderer::Placed>& TextRenderer::Layout(const std::string& text, const SDL_FRect& box,
-                                                             float pixelSize, TextAlignment alignment) {
+                                                             float pixelSize, float minPixelSize,
+                                                             TextAlignment alignment) {
   _placed.clear();
   if (!_fontFile || text.empty()) return _placed;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
-  int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+  const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+  const int floor = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, kMaxPixelSize);
+  const FittedText& fitted = Fit(text, box, wanted, floor);
+  if (!_fontFile) return _placed;
+  const int size = fitted.pixelSize;
+  const float emptyLine = LineHeight(size);
   std::vector<const Line*> lines;
   float total = 0;
-  for (const std::string& part : Wrapped(text, size, box.w)) {
+  for (const std::string& part : fitted.lines) {
     const Line* line = part.empty() ? nullptr : Rendered(part, size);
     lines.push_back(line);
-    total += line != nullptr ? static_cast<float>(line->height) : static_cast<float>(size) * 1.2f;
+    total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
     if (!_fontFile) return _placed;
   }
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
     if (line == nullptr) {
-      y += static_cast<float>(size) * 1.2f;
+      y += emptyLine;
       continue;
     }
     float width = static_cast<float>(line->width);
@@ -154,19 +161,20 @@ const std::vector<TextRenderer::Placed>& TextRenderer::Layout(const std::string&
   return _placed;
 }
 
-void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
-                        TextAlignment alignment) {
+void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                        Color color, TextAlignment alignment) {
   if (color.a == 0) return;
-  for (const Placed& placed : Layout(text, box, pixelSize, alignment)) {
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
     SDL_SetTextureColorMod(placed.line->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(placed.line->texture, color.a);
     SDL_RenderCopy(_renderer, placed.line->texture, nullptr, &placed.target);
   }
 }
 
-SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, TextAlignment alignment) {
+SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                              TextAlignment alignment) {
   SDL_Rect bounds{0, 0, 0, 0};
-  for (const Placed& placed : Layout(text, box, pixelSize, alignment)) {
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
     if (bounds.w == 0) {
       bounds = placed.target;
     } else {
@@ -178,19 +186,11 @@ SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, flo
 
 void TextRenderer::EndFrame(std::size_t budgetBytes) {
   ++_frame;
-  if (_lineBytes > budgetBytes) {
-    std::vector<std::map<std::tuple<std::string, int>, Line>::iterator> old;
-    for (auto it = _lines.begin(); it != _lines.end(); ++it) {
-      if (_frame - it->second.lastUsed > kKeepLineFrames) old.push_back(it);
-    }
-    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-    for (auto it : old) {
-      if (_lineBytes <= budgetBytes) break;
-      _lineBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
-      SDL_DestroyTexture(it->second.texture);
-      _lines.erase(it);
-    }
-  }
+  DropOldest(_lines, _frame, [&] { return _lineBytes > budgetBytes; }, [&](Line& line) {
+    _lineBytes -= static_cast<std::size_t>(line.width) * static_cast<std::size_t>(line.height) * 4;
+    SDL_DestroyTexture(line.texture);
+  });
+  DropOldest(_fits, _frame, [&] { return _fits.size() > kMaxFits; }, [](Fitted&) {});
   // A label popping in passes through many sizes; their faces go.
   std::erase_if(_fonts, [this](auto& entry) {
     if (_frame - entry.second.lastUsed <= kKeepFontFrames) return false;

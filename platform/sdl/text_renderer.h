@@ -13,14 +13,15 @@
 
 #include "platform/engine/color.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdl/text_fit.h"
 
 namespace zr {
 
 // Draws text with a font found on the machine. Rendered lines are kept as
 // textures (white, tinted when drawn), so a label that stays the same costs
-// one copy when drawn; lines not drawn for a while go once the kept ones
-// pass a memory budget (a frame that redraws only what changed leaves most
-// labels undrawn, and they must not be rendered again each time they are).
+// one copy when drawn; lines and fits not drawn for a while go once the kept
+// ones pass a budget (a frame that redraws only what changed leaves most
+// labels undrawn, and they must not be set again each time they are).
 class TextRenderer {
  public:
   // Inter (the game's face) when installed, else DejaVu Sans, searched in
@@ -37,13 +38,17 @@ class TextRenderer {
 
   // Lines split at '\n' and wrapped at spaces to the box's width, stacked and
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
-  // the font size in drawable pixels.
-  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
-  // The pixels Draw covers for the same text, box, size and alignment (in
+  // the font size in drawable pixels. The text never overflows the box: it
+  // shrinks down to `minPixelSize`, then is cut with an ellipsis (FitText).
+  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize, Color color,
+            TextAlignment alignment);
+  // The pixels Draw covers for the same text, box, sizes and alignment (in
   // any colour); empty when it draws nothing.
-  SDL_Rect Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, TextAlignment alignment);
+  SDL_Rect Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                  TextAlignment alignment);
   // Forgets the least recently drawn lines, unused for a few frames, while
-  // the kept lines take more than `budgetBytes`; fonts unused for a while.
+  // the kept lines take more than `budgetBytes` (and fits past a count), and
+  // fonts unused for a while.
   void EndFrame(std::size_t budgetBytes);
 
  private:
@@ -59,16 +64,24 @@ class TextRenderer {
     std::int64_t lastUsed = 0;
   };
 
+  struct Fitted {
+    FittedText text;
+    std::int64_t lastUsed = 0;
+  };
+  using FitKey = std::tuple<std::string, int, int, int, int>;
+
   struct Placed {
     const Line* line;
     SDL_Rect target;
   };
 
   // Where each rendered line of the text goes.
-  const std::vector<Placed>& Layout(const std::string& text, const SDL_FRect& box, float pixelSize,
+  const std::vector<Placed>& Layout(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
                                     TextAlignment alignment);
   TTF_Font* Font(int pixelSize);
-  std::vector<std::string> Wrapped(const std::string& text, int pixelSize, float width);
+  const FittedText& Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize);
+  float LineWidth(const std::string& line, int pixelSize);
+  float LineHeight(int pixelSize);
   const Line* Rendered(const std::string& line, int pixelSize);
 
   SDL_Renderer* _renderer;
@@ -76,6 +89,7 @@ class TextRenderer {
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
   std::size_t _lineBytes = 0;
+  std::map<FitKey, Fitted> _fits;
   std::vector<Placed> _placed;
   std::int64_t _frame = 0;
 };

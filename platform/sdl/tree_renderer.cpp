@@ -20,7 +20,6 @@ namespace zr {
 
 namespace {
 
-constexpr Color kBars{18, 18, 22, 255};
 constexpr Color kCanvasGround{238, 238, 238, 255};
 constexpr Color kAccent{70, 150, 250, 255};
 constexpr Color kOff{170, 170, 170, 255};
@@ -71,7 +70,7 @@ const std::vector<SDL_Rect>& TreeRenderer::Draw(const Engine& engine, const Canv
   if (!everything && engine.DrawnChanges() == _drawnChanges) return _none;
   _view = view;
   _damage.Reset(view.drawableWidth, view.drawableHeight);
-  _tree.Build(engine, view, _damage);
+  _tree.Build(engine, view, _damage, everything);
   if (everything) _damage.AddWholeFrame();
   _drawnView = view;
   _drawnChanges = engine.DrawnChanges();
@@ -94,7 +93,7 @@ void TreeRenderer::DrawArea(const SDL_Rect& area) {
   SetClip(area);
   const std::vector<DrawnItem>& items = _tree.Items();
   // Drawing starts at the last object that covers the whole area (a screen's
-  // background, usually), or with the bars and the canvas's ground.
+  // background, usually), or with the canvas's plain ground.
   std::size_t first = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (Covers(items[i], area)) first = i + 1;
@@ -103,9 +102,8 @@ void TreeRenderer::DrawArea(const SDL_Rect& area) {
     DrawItem(items[first - 1], area);
   } else {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_SetRenderDrawColor(_renderer, kCanvasGround.r, kCanvasGround.g, kCanvasGround.b, kCanvasGround.a);
     SDL_RenderFillRect(_renderer, &area);
-    FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
   }
   for (std::size_t i = first; i < items.size();) {
     const DrawnItem& item = items[i];
@@ -318,8 +316,9 @@ void TreeRenderer::FillGradient(SpriteShape shape, const SDL_FRect& rect, float 
 }
 
 void TreeRenderer::DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha) {
-  float pixels = label.FontSize() * scale * _view.scale;
-  _text.Draw(label.Text(), rect, pixels, Faded(label.GetColor(), alpha), label.Alignment());
+  const float toPixels = scale * _view.scale;
+  _text.Draw(label.Text(), rect, label.FontSize() * toPixels, label.MinFontSize() * toPixels,
+             Faded(label.GetColor(), alpha), label.Alignment());
 }
 
 void TreeRenderer::DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha) {
@@ -339,8 +338,8 @@ void TreeRenderer::DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float
 }
 
 void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha) {
-  _text.Draw(FieldShownText(field), FieldTextBox(rect), FieldTextPixels(rect), Faded(Color{30, 30, 30, 255}, alpha),
-             TextAlignment::Left);
+  _text.Draw(FieldShownText(field), FieldTextBox(rect), FieldTextPixels(rect), FieldTextPixels(rect),
+             Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
 }
 
 void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha) {

@@ -28,9 +28,9 @@ class Toggle;
 // Keeps the frame on the renderer's current target up to date with the
 // engine's active object tree (see DrawnTree for the order, places, alpha
 // and clipping). Only what changed since the previous Draw is drawn again:
-// each damaged rectangle is cleared to the bars outside the canvas and the
-// canvas's ground, and every object reaching into it is drawn clipped to it,
-// so the target ends up as a whole redraw would leave it. Images are
+// each damaged rectangle is cleared to a plain ground (the canvas covers the
+// whole target) and every object reaching into it is drawn clipped to it, so
+// the target ends up as a whole redraw would leave it. Images are
 // pictures or shapes (SpriteLibrary), labels are text (TextRenderer);
 // sliders, toggles, input fields and particle bursts draw their state over
 // their object.

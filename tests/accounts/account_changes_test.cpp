@@ -5,7 +5,7 @@
 #include <string>
 
 #include "accounts/account_collections.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

@@ -6,7 +6,7 @@
 
 #include "accounts/account_id.h"
 #include "platform/log.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/log.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

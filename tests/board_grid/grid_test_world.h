@@ -10,7 +10,7 @@
 #include "platform/testing/recording_audio_output.h"
 #include "platform/testing/seeded_random.h"
 #include "shell/audio_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 
 namespace zr::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/button.h"
 #include "platform/engine/hit_group.h"
 #include "tests/board_grid/grid_test_world.h"

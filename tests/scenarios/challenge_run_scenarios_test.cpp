@@ -8,8 +8,8 @@
 #include "accounts/account_utility.h"
 #include "records/challenge_finished_popup.h"
 #include "records/challenges_utility.h"
-#include "shell/generic_utility.h"
-#include "shell/preference_keys.h"
+#include "common/generic_utility.h"
+#include "common/preference_keys.h"
 #include "tests/scenarios/scenario_world.h"
 
 namespace zr::testing {

@@ -9,15 +9,15 @@
 #include <string_view>
 
 #include "accounts/account_utility.h"
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "records/dailies_utility.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "records/daily_finished_popup.h"
 #include "records/guess_distribution.h"
 #include "shell/error_popup_controller.h"
 #include "shell/info_container.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/scenarios/scenario_world.h"
 #include "words/result_palette.h"
 #include "words/word_utility.h"

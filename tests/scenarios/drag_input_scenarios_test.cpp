@@ -6,7 +6,7 @@
 
 #include "board_drag/test_game_scene.h"
 #include "platform/engine/event_system.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/scenarios/scenario_world.h"
 #include "words/current_round_utility.h"
 #include "words/result_palette.h"

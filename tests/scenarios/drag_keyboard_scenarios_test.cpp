@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/key_input.h"
 #include "records/daily_finished_popup.h"
 #include "shell/error_popup_controller.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/scenarios/scenario_world.h"
 
 namespace zr::testing {

@@ -6,7 +6,7 @@
 #include "board_grid/gameplay_controller.h"
 #include "board_grid/keyboard_key.h"
 #include "tests/scenarios/scenario_world.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr::testing {
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "accounts/account_utility.h"
-#include "board_grid/tutorial_popup.h"
+#include "round/tutorial_popup.h"
 #include "platform/engine/button.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
@@ -21,7 +21,7 @@
 #include "records/daily_finished_popup.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/scenarios/grid_player.h"
 
 namespace zr::testing {

@@ -1,5 +1,7 @@
 #include "tests/scenarios/scenario_world.h"
 
+#include "shell/player_sign_up.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,10 +13,10 @@
 #include "leaderboards/daily_leaderboard_utility.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
-#include "shell/preference_keys.h"
-#include "shell/scene_names.h"
+#include "common/preference_keys.h"
+#include "common/scene_names.h"
 #include "shop/interstitial_ad_utility.h"
 #include "shop/multiplier_ad_utility.h"
 #include "words/current_round_utility.h"
@@ -69,7 +71,7 @@ ScenarioWorld::ScenarioWorld() {
   store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   platform.reset(new GamePlatform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
                                   webLinks, adverts, DefaultGameSettings(), TestAudio(), cacheFolder,
-                                  std::string(kAnswers), std::string(kAccepted)});
+                                  std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
   services = CreateGameServices(engine, *platform);
   RegisterGameScenes(engine, *platform);
   engine.Scenes().Register(std::string(SceneNames::MainMenuScene),
@@ -89,15 +91,9 @@ ScenarioWorld::~ScenarioWorld() {
 }
 
 void ScenarioWorld::SignUp() {
-  bool created = false;
-  services.accounts->CreateAccount("Scenario Player", [&created] { created = true; }, {});
-  EXPECT_TRUE(RunUntil([&] { return created; })) << "the account was not created";
-  int records = 0;
-  services.dailies->CreateDaily([&records] { ++records; });
-  services.challenges->CreateChallenge([&records] { ++records; });
-  services.dailyLeaderboard->SetupEntries();
-  services.challengeLeaderboard->SetupEntries();
-  EXPECT_TRUE(RunUntil([&] { return records == 2; })) << "the player's records were not created";
+  int loads = 0;
+  SignUpNewPlayer("Scenario Player", [&loads] { ++loads; }, {});
+  EXPECT_TRUE(RunUntil([&] { return loads == 3; })) << "the account and its records were not created";
   accountId = services.accounts->GetAccountID();
 }
 

@@ -23,7 +23,7 @@
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
 #include "platform/testing/seeded_random.h"
-#include "words/difficulty.h"
+#include "common/difficulty.h"
 
 namespace zr::testing {
 

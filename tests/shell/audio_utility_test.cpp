@@ -12,7 +12,7 @@
 #include "platform/testing/recording_audio_output.h"
 #include "platform/testing/scripted_random.h"
 #include "shell/audio_assets.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

@@ -12,7 +12,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
-#include "shell/scene_names.h"
+#include "common/scene_names.h"
 
 namespace zr {
 namespace {

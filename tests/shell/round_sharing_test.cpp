@@ -17,7 +17,7 @@
 #include "platform/testing/recording_share_sheet.h"
 #include "platform/testing/scripted_advert_mediation.h"
 #include "platform/testing/seeded_random.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 
 namespace zr {
 namespace {

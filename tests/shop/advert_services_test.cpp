@@ -6,8 +6,8 @@
 
 #include "platform/local_date_time_json.h"
 #include "platform/log.h"
-#include "shell/game_settings.h"
-#include "shell/preference_keys.h"
+#include "common/game_settings.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr {

@@ -4,9 +4,10 @@
 
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
+#include "leaderboards/record_bests.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/support/service_fixture.h"
 
 namespace zr::testing {
@@ -27,6 +28,7 @@ inline RecordsServices AddRecordsServices(ServiceWorld& world, ServiceDevice& de
   services.challenges = &object.AddComponent<ChallengesUtility>(device.preferences);
   services.dailyBoard = &object.AddComponent<DailyLeaderboardUtility>();
   services.challengeBoard = &object.AddComponent<ChallengeLeaderboardUtility>();
+  SendRecordBestsToLeaderboards(*services.dailies, *services.challenges);
   return services;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/service_fixture.h"
 
+#include "shop/advert_service_starts.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -7,7 +9,7 @@
 
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
-#include "shell/game_settings.h"
+#include "common/game_settings.h"
 
 namespace zr::testing {
 
@@ -101,12 +103,15 @@ ServiceDevice& ServiceWorld::AddDevice() {
       settings.advertSdkKey, device->cacheFolder.Path());
   device->accounts = &object.AddComponent<AccountUtility>(device->preferences, clock);
   device->themes = &object.AddComponent<ThemeUtility>();
+  device->accounts->themeCoinCost = device->themes->CoinCostLookup();
   device->friends = &object.AddComponent<FriendsListUtility>();
   device->interstitial =
       &object.AddComponent<InterstitialAdUtility>(device->adverts, device->preferences, settings.interstitialAdUnitId);
   device->multiplierAds = &object.AddComponent<MultiplierAdUtility>(device->adverts, settings.multiplierAdUnitId);
   device->coinAds =
       &object.AddComponent<CoinAdUtility>(device->adverts, device->preferences, clock, settings.coinAdUnitId);
+  device->generic->advertServiceStarts =
+      AdvertServiceStarts(*device->interstitial, *device->multiplierAds, *device->coinAds);
   _devices.push_back(std::move(device));
   return *_devices.back();
 }

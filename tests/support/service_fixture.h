@@ -26,7 +26,7 @@
 #include "platform/testing/scripted_advert_mediation.h"
 #include "platform/testing/scripted_random.h"
 #include "platform/testing/seeded_random.h"
-#include "shell/generic_utility.h"
+#include "common/generic_utility.h"
 #include "shop/coin_ad_utility.h"
 #include "shop/interstitial_ad_utility.h"
 #include "shop/multiplier_ad_utility.h"

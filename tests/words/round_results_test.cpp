@@ -1,5 +1,7 @@
 #include "words/round_results.h"
 
+#include "common/generic_utility.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ TEST(RoundResultsTest, RowStringsSeparateTilesWithSingleSpaces) {
       {{C::None, C::Exists}, " " + kYellow},
       {{C::Exists, C::None}, kYellow + " "},
   };
-  for (const auto& [row, expected] : cases) EXPECT_EQ(RowEmojiString(row), expected);
+  for (const auto& [row, expected] : cases) EXPECT_EQ(GenericUtility::GetRowEmojiString(row), expected);
 }
 
 // Counts code points, so a square is one character whatever its byte length.
@@ -89,7 +91,7 @@ std::size_t CodePoints(const std::string& text) {
 }
 
 TEST(RoundResultsTest, FiveScoredTilesMakeNineCharactersWithoutTrailingSpace) {
-  const std::string row = RowEmojiString({C::Incorrect, C::Incorrect, C::Exists, C::Correct, C::Correct});
+  const std::string row = GenericUtility::GetRowEmojiString({C::Incorrect, C::Incorrect, C::Exists, C::Correct, C::Correct});
   EXPECT_EQ(CodePoints(row), 9u);
   EXPECT_NE(row.back(), ' ');
 }
@@ -101,8 +103,8 @@ TEST(RoundResultsTest, DragBoardTextHasDayDifficultyCountAndOneLinePerGuess) {
       {C::Correct, C::Correct, C::Correct, C::Correct, C::Correct},
   };
   const std::string text = DragBoardResultsString(700, Difficulty::Medium, 3, true, rows);
-  EXPECT_EQ(text, "Zirurize! 700: Medium 3/6\n" + RowEmojiString(rows[0]) + "\n" + RowEmojiString(rows[1]) + "\n" +
-                      RowEmojiString(rows[2]));
+  EXPECT_EQ(text, "Zirurize! 700: Medium 3/6\n" + GenericUtility::GetRowEmojiString(rows[0]) + "\n" + GenericUtility::GetRowEmojiString(rows[1]) + "\n" +
+                      GenericUtility::GetRowEmojiString(rows[2]));
   EXPECT_NE(text.back(), '\n');
 }
 
@@ -123,7 +125,7 @@ TEST(RoundResultsTest, GridBoardTextKeepsItsDoubleSpaces) {
       {C::Correct, C::Correct, C::Correct, C::Correct, C::Correct},
   };
   std::string expected = "Zirurize! (Android):  4/6  Medium";
-  for (const auto& row : rows) expected += "\n" + RowEmojiString(row);
+  for (const auto& row : rows) expected += "\n" + GenericUtility::GetRowEmojiString(row);
   EXPECT_EQ(GridBoardResultsString(Difficulty::Medium, 4, 6, true, rows), expected);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_preferences.h"
-#include "shell/preference_keys.h"
+#include "common/preference_keys.h"
 #include "tests/platform/basics/temp_folder.h"
 
 namespace zr {

@@ -89,6 +89,12 @@ TEST_F(KeptFrameTest, ATileAnimatedAcrossAnotherLeavesNoStalePixels) {
     line.AddComponent<Image>("button", Color{90, 90, 200, 255});
     Box(line, "text", {0, 0}, {560, 130}).AddComponent<TextLabel>("ROW " + std::to_string(row), 60);
   }
+  // A bar whose label stretches across it: anchored to its edges.
+  GameObject& bar = Box(root, "bar", {-250, 850}, {300, 100});
+  bar.AddComponent<Image>("button", Color{60, 160, 90, 255});
+  GameObject& caption = Box(bar, "caption", {0, 0}, {0, 0});
+  caption.rectTransform().SetAnchors({0, 0}, {1, 1});
+  caption.AddComponent<Image>("", Color{250, 250, 250, 255});
   GameObject& fading = Box(root, "fading", {300, 850}, {200, 120});
   auto& group = fading.AddComponent<HitGroup>();
   fading.AddComponent<Image>("button", Color{200, 60, 60, 255});
@@ -115,6 +121,7 @@ TEST_F(KeptFrameTest, ATileAnimatedAcrossAnotherLeavesNoStalePixels) {
       {"the still tile above the moving one", [&] { still.SetAsLastSibling(); }},
       {"a letter changed", [&] { moving.Child(0)->GetComponent<TextLabel>()->SetText("WIDE WORD"); }},
       {"the list scrolled", [&] { list.GetComponent<ScrollView>()->SetScrollOffset({0, 170}); }},
+      {"a bar grown, its anchored caption with it", [&] { bar.rectTransform().SetSize({420, 140}); }},
       {"a group faded", [&] { group.SetAlpha(0.4f); }},
       {"a button dimmed", [&] { button.SetInteractable(false); }},
       {"a tile hidden", [&] { still.SetActive(false); }},

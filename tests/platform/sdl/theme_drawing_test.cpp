@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/theme_looks.h"
-#include "board_grid/brimble_tile.h"
+#include "round/brimble_tile.h"
 #include "platform/engine/image.h"
 #include "platform/testing/memory_preferences.h"
 #include "shop/theme_catalogue.h"
