@@ -166,7 +166,7 @@ for r in software gl; do
   driver_stop_game
   # env runs it in its own place: $! is SDL alone itself.
   # shellcheck disable=SC2046
-  env $(renderer_env "$r") "$alone" &
+  env $(renderer_env "$r") "$alone" >/dev/null 2>&1 &
   alone_pid=$!
   sleep 1
   alone_rss=$(memory_mb "$alone_pid" VmRSS)
@@ -191,27 +191,34 @@ for r in software gl; do
       "$work/$r-$size-whole-after.xwd")" "0 differ" "-"
   done
 
-  # One main-thread frame at 1080x1920 in a real window (bench/sdl).
-  # shellcheck disable=SC2046
-  env $(renderer_env "$r") SDL_VIDEODRIVER=x11 "$bench" --benchmark_format=csv \
-    --benchmark_filter='BM_(TileFlip|GuessFlight|DrawBoard/rewrite_text:0|UnchangedFrame|RedrawCheck|Background)' \
-    2>/dev/null >"$work/bench.csv" || true
-  bench_field() { awk -F, -v name="\"$1\"" -v column="$2" '$1 == name { print $column }' "$work/bench.csv"; }
-  whole_board=$(printf "%.2f ms" "$(bench_field BM_DrawBoard/rewrite_text:0 4)")
+  # One main-thread frame at 1080x1920 in a real window (bench/sdl); one run
+  # for each benchmark, as each has counters of its own.
+  rm -f "$work/bench.csv"
+  for name in BM_TileFlip BM_GuessFlight BM_DrawBoard/rewrite_text:0 BM_UnchangedFrame BM_RedrawCheck BM_Background; do
+    # shellcheck disable=SC2046
+    env $(renderer_env "$r") SDL_VIDEODRIVER=x11 "$bench" --benchmark_format=csv --benchmark_filter="^$name" \
+      2>/dev/null >"$work/bench-one.csv" || true
+    cat "$work/bench-one.csv" >>"$work/bench.csv"
+  done
+  # Column COLUMN of benchmark NAME; counters by their header's name.
+  bench_field() {
+    awk -F, -v name="\"$1\"" -v column="$2" '$1 == "name" { for (i = 1; i <= NF; i++) head[$i] = i }
+      $1 == name { print (column ~ /^[0-9]+$/ ? $column : $head["\"" column "\""]) }' "$work/bench.csv"
+  }
+  ms() { [ -n "$1" ] && printf "%.2f ms" "$1" || echo "not measured"; }
+  whole_board=$(ms "$(bench_field BM_DrawBoard/rewrite_text:0 4)")
   for case in "BM_TileFlip:a tile turning over" "BM_GuessFlight:a guess flying up the board"; do
     name=${case%%:*}
-    row "frame 1080x1920, ${case#*:}" "$(printf "%.2f ms" "$(bench_field "$name" 4)")" "<= 4 ms" \
-      "whole board: $whole_board"
+    row "frame 1080x1920, ${case#*:}" "$(ms "$(bench_field "$name" 4)")" "<= 4 ms" "whole board: $whole_board"
   done
-  row "  the same, wall time (GL draws on threads too)" "$(printf "%.2f ms" "$(bench_field BM_TileFlip 3)")" "-" \
-    "whole board: $(printf "%.2f ms" "$(bench_field BM_DrawBoard/rewrite_text:0 3)")"
+  row "  the same, wall time (GL draws on threads too)" "$(ms "$(bench_field BM_TileFlip 3)")" "-" \
+    "whole board: $(ms "$(bench_field BM_DrawBoard/rewrite_text:0 3)")"
   row "frame with nothing to draw" "$(printf "%.3f us" "$(bench_field BM_UnchangedFrame 4)")" "-" "-"
-  per_object() { awk -F, -v name="\"$1\"" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "per_object") c = i }
-    $1 == name { printf "%.1f ns", 1e9 * $c }' "$work/bench.csv"; }
-  row "redraw check per object, 120 / 1200 objects" "$(per_object BM_RedrawCheck/screens:1) / $(per_object BM_RedrawCheck/screens:10)" \
-    "few ns" "-"
-  row "full-screen gradient, drawn whole" "$(printf "%.2f ms" "$(bench_field BM_Background/gradient:1 4)")" \
-    "<= fill" "plain fill: $(printf "%.2f ms" "$(bench_field BM_Background/gradient:0 4)")"
+  per_object() { printf "%.1f ns" "$(awk -v s="$(bench_field "$1" per_object)" 'BEGIN { print 1e9 * s }')"; }
+  row "redraw check per object, 120 / 1200 objects" \
+    "$(per_object BM_RedrawCheck/screens:1) / $(per_object BM_RedrawCheck/screens:10)" "few ns" "-"
+  row "full-screen gradient, drawn whole" "$(ms "$(bench_field BM_Background/gradient:1 4)")" "<= fill" \
+    "plain fill: $(ms "$(bench_field BM_Background/gradient:0 4)")"
 done
 echo
 echo "Screenshots: $shots"

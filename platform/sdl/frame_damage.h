@@ -21,8 +21,9 @@ class FrameDamage {
   void Add(const SDL_Rect& rect);
   void AddWholeFrame() { Add(_frame); }
   bool Empty() const { return _rects.empty(); }
-  // The rectangles to draw, joined as described above; they do not overlap
-  // one another only as far as joining found it worth it.
+  // The rectangles to draw, joined as described above. Two may still
+  // overlap where joining them would have cost more; drawing a pixel twice
+  // gives it the same colour.
   const std::vector<SDL_Rect>& Rects();
 
  private:
