@@ -17,6 +17,9 @@ constexpr int kInitialChannels = 16;
 // Every sound of the game is mono: mixing in mono halves the work and the
 // decoded effects (the device spreads it over its speakers).
 constexpr int kChannels = 1;
+// The mixer wakes once per buffer: 46 ms of sound each time keeps the idle
+// cost of decoding the streamed music low, and is still prompt for a click.
+constexpr int kBufferSamples = 2048;
 
 }  // namespace
 
@@ -185,7 +188,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::Open() {
   Mix_Init(MIX_INIT_OGG);
-  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) == 0;
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferSamples) == 0;
   if (!opened) {
     Log(std::string("No sound device (") + SDL_GetError() + "): the game runs silent.");
     _silent = true;
@@ -193,7 +196,7 @@ bool SdlAudioOutput::Open() {
     // effects finish as they would out loud.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 1024) == 0;
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferSamples) == 0;
     if (!opened) return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
