@@ -44,10 +44,7 @@ ShapeCache::~ShapeCache() {
   for (auto& [key, entry] : _entries) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* ShapeCache::RoundedRectangle(int width, int height, int radius) {
-  radius = std::clamp(radius, 0, std::min(width, height) / 2);
-  return Get(Kind::Rounded, width, height, radius);
-}
+SDL_Texture* ShapeCache::Corners(int radius) { return Get(Kind::Rounded, 2 * radius, 2 * radius, radius); }
 
 SDL_Texture* ShapeCache::Ellipse(int width, int height) { return Get(Kind::Ellipse, width, height, 0); }
 

@@ -15,7 +15,8 @@ namespace zr {
 // copying a texture is far cheaper than filling triangles every frame, above
 // all on the software renderer. Masks are white with smooth edges (tinted
 // when drawn); gradients carry their colours (drawn untinted), so a gradient
-// costs a copy, as a plain shape does. Textures not drawn for a few frames go
+// costs a copy, as a plain shape does. A rounded box's corners depend on its
+// radius alone, so one small mask serves boxes of every size. Textures not drawn for a few frames go
 // once the kept ones pass a memory budget, so a tile that pops in through many
 // sizes does not pile them up, while the still parts of a screen that is
 // redrawn only where it changes keep theirs.
@@ -28,9 +29,11 @@ class ShapeCache {
 
   // nullptr when the size is empty or too large for a texture (callers then
   // fill the shape directly).
-  SDL_Texture* RoundedRectangle(int width, int height, int radius);
+  // The corners of a rounded box of `radius`: a 2 x radius square whose
+  // quarters are the box's four corners.
+  SDL_Texture* Corners(int radius);
   SDL_Texture* Ellipse(int width, int height);
-  // The same shapes filled with a vertical gradient: `top` along the top row,
+  // Shapes filled with a vertical gradient: `top` along the top row,
   // `bottom` along the bottom one, the shape's edge in the alpha.
   SDL_Texture* RoundedGradient(int width, int height, int radius, Color top, Color bottom);
   SDL_Texture* EllipseGradient(int width, int height, Color top, Color bottom);

@@ -49,25 +49,6 @@ void FillRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   SDL_RenderFillRectF(renderer, &rect);
 }
 
-void FillRoundedRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, Color color) {
-  radius = std::min({radius, rect.w / 2, rect.h / 2});
-  if (radius < 1) {
-    FillRectangle(renderer, rect, color);
-    return;
-  }
-  int segments = SegmentsFor(radius);
-  const float pi = static_cast<float>(std::numbers::pi);
-  float left = rect.x + radius, right = rect.x + rect.w - radius;
-  float top = rect.y + radius, bottom = rect.y + rect.h - radius;
-  std::vector<SDL_FPoint> outline;
-  outline.reserve(static_cast<std::size_t>(segments + 1) * 4);
-  AddArc(outline, right, bottom, radius, radius, 0, segments);
-  AddArc(outline, left, bottom, radius, radius, pi / 2, segments);
-  AddArc(outline, left, top, radius, radius, pi, segments);
-  AddArc(outline, right, top, radius, radius, 3 * pi / 2, segments);
-  FillFan(renderer, {rect.x + rect.w / 2, rect.y + rect.h / 2}, outline, color);
-}
-
 void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   float rx = rect.w / 2, ry = rect.h / 2;
   int segments = SegmentsFor(std::max(rx, ry));

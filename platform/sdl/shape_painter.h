@@ -9,8 +9,6 @@ namespace zr {
 // Filled shapes drawn by code, blended by their colour's alpha. Rectangles
 // are in drawable pixels.
 void FillRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
-// Corner radius clamped to half the shorter side.
-void FillRoundedRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, Color color);
 // The ellipse inscribed in `rect` (a circle for a square).
 void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
 

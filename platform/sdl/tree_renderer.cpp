@@ -212,8 +212,6 @@ bool TreeRenderer::FillRim(const SDL_FRect& outer, float outerRadius, const SDL_
       c < i.x - o.x || c < i.y - o.y || c < o.x + o.w - i.x - i.w || c < o.y + o.h - i.y - i.h) {
     return false;
   }
-  SDL_Texture* mask = _shapes.RoundedRectangle(o.w, o.h, c);
-  if (mask == nullptr) return false;
   SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
   const SDL_Rect band[4] = {{o.x + c, o.y, o.w - 2 * c, i.y - o.y},
@@ -221,15 +219,22 @@ bool TreeRenderer::FillRim(const SDL_FRect& outer, float outerRadius, const SDL_
                             {o.x, o.y + c, i.x - o.x, o.h - 2 * c},
                             {i.x + i.w, o.y + c, o.x + o.w - i.x - i.w, o.h - 2 * c}};
   SDL_RenderFillRects(_renderer, band, 4);
-  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask, color.a);
-  for (int k = 0; k < 4; ++k) {
-    int dx = k % 2 == 0 ? 0 : o.w - c, dy = k < 2 ? 0 : o.h - c;
-    SDL_Rect source{dx, dy, c, c}, piece{o.x + dx, o.y + dy, c, c};
-    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
-    SDL_RenderCopy(_renderer, mask, &source, &piece);
-  }
+  BlendCorners(o, c, color);
   return true;
+}
+
+void TreeRenderer::BlendCorners(const SDL_Rect& box, int radius, Color color) {
+  SDL_Texture* corners = radius > 0 ? _shapes.Corners(radius) : nullptr;
+  if (corners == nullptr) return;
+  SDL_SetTextureColorMod(corners, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(corners, color.a);
+  for (int k = 0; k < 4; ++k) {
+    bool right = k % 2 == 1, bottom = k >= 2;
+    SDL_Rect source{right ? radius : 0, bottom ? radius : 0, radius, radius};
+    SDL_Rect piece{right ? box.x + box.w - radius : box.x, bottom ? box.y + box.h - radius : box.y, radius, radius};
+    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
+    SDL_RenderCopy(_renderer, corners, &source, &piece);
+  }
 }
 
 float TreeRenderer::CornerRadius(const SDL_FRect& rect) const {
@@ -247,38 +252,29 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
     return;
   }
   SDL_Rect target = Pixels(rect);
-  int corner = static_cast<int>(std::lround(radius));
-  SDL_Texture* mask = shape == SpriteShape::Ellipse ? _shapes.Ellipse(target.w, target.h)
-                                                    : _shapes.RoundedRectangle(target.w, target.h, corner);
-  if (mask == nullptr) {
-    // Too large for a mask: filled directly.
-    shape == SpriteShape::Ellipse ? FillEllipse(_renderer, rect, color)
-                                  : FillRoundedRectangle(_renderer, rect, static_cast<float>(corner), color);
-    return;
-  }
-  SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(mask, color.a);
   if (shape == SpriteShape::Ellipse) {
+    SDL_Texture* mask = _shapes.Ellipse(target.w, target.h);
+    if (mask == nullptr) {
+      // Too large for a mask: filled directly.
+      FillEllipse(_renderer, rect, color);
+      return;
+    }
+    SDL_SetTextureColorMod(mask, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(mask, color.a);
     SDL_RenderCopy(_renderer, mask, nullptr, &target);
     return;
   }
   // A rounded box is even but for its corners (its straight edges lie on
   // pixel edges): its inside is filled, plain or blended, which costs less
-  // than blending the mask, and the mask is blended at the corners only.
-  int r = std::clamp(corner, 0, std::min(target.w, target.h) / 2);
+  // than blending a mask, and only the corners are blended.
+  int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(target.w, target.h) / 2);
   SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
   const SDL_Rect fills[3] = {{target.x + r, target.y, target.w - 2 * r, target.h},
                              {target.x, target.y + r, r, target.h - 2 * r},
                              {target.x + target.w - r, target.y + r, r, target.h - 2 * r}};
   SDL_RenderFillRects(_renderer, fills, 3);
-  if (r == 0) return;
-  for (int i = 0; i < 4; ++i) {
-    int dx = i % 2 == 0 ? 0 : target.w - r, dy = i < 2 ? 0 : target.h - r;
-    SDL_Rect source{dx, dy, r, r}, piece{target.x + dx, target.y + dy, r, r};
-    if (_currentClip && !SDL_HasIntersection(&piece, &*_currentClip)) continue;
-    SDL_RenderCopy(_renderer, mask, &source, &piece);
-  }
+  BlendCorners(target, r, color);
 }
 
 void TreeRenderer::FillGradient(SpriteShape shape, const SDL_FRect& rect, float radius, Color top, Color bottom,

@@ -69,6 +69,8 @@ class TreeRenderer {
   // band along the edges and its corners only. False (nothing drawn) when
   // the inner corners do not lie within the outer ones.
   bool FillRim(const SDL_FRect& outer, float outerRadius, const SDL_FRect& inner, float innerRadius, Color color);
+  // The four corners of a rounded box of that radius, blended.
+  void BlendCorners(const SDL_Rect& box, int radius, Color color);
   float CornerRadius(const SDL_FRect& rect) const;
   void SetClip(const SDL_Rect& clip);
   // What the caches may keep: a few screens' worth of pixels.
