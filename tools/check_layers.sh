@@ -3,7 +3,7 @@
 # including a higher one) and exits 1 if there is any. The order, bottom up:
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(platform common words accounts shop records leaderboards shell round board_drag board_grid app)
+order=(platform common words accounts shop records leaderboards shell menus round board_drag board_grid app)
 rank() { local i; for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done; echo -1; }
 bad=0
 for folder in "${order[@]}"; do
@@ -19,4 +19,12 @@ for folder in "${order[@]}"; do
     fi
   done < <(grep -rn --include='*.h' --include='*.cpp' '#include "[a-z_]*/' "$folder" || true)
 done
+# The store server builds on the platform's store alone, never on a game folder.
+while IFS=: read -r file _ line; do
+  target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$line")
+  if [ "$target" != platform ] && [ "$target" != server ]; then
+    echo "$file: includes $target/ from server/"
+    bad=1
+  fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '#include "[a-z_]*/' server || true)
 exit $bad

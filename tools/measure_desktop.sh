@@ -11,7 +11,8 @@
 #                                                       baseline: the same with every
 #                                                       frame drawn whole
 #                                                       (ZIRURIZE_FULL_REDRAWS=1)
-#   idle CPU, round picker 10 s and waiting board 5 s  <= 0.5 %
+#   idle CPU, register screen 10 s and waiting board   <= 0.5 %
+#     5 s
 #   start to first present (warm): from the exec to    <= 250 ms; baseline: SDL alone
 #     the "First frame shown at" line both print        opening a window and presenting
 #     (--quit-after-first-frame); and the whole run       once (bench/sdl/sdl_window_alone)
@@ -132,6 +133,8 @@ board_run() {
   # shellcheck disable=SC2046
   driver_start_game env $(renderer_env "$r") $extra /usr/bin/time -v -o "$work/round-time.txt" \
     "$game" --data "$work/round" --round daily --difficulty medium --window "$size"
+  # --round opens the round as soon as the new account is in.
+  driver_register "Measure"
   driver_close_tutorial
   sleep 2
   board_idle=$(cpu_percent "$driver_game_pid" 5)
@@ -160,9 +163,10 @@ for r in software gl; do
   row "  start to exit after it (hyperfine)" "$start" "-" "SDL alone: $start_alone"
 
   # shellcheck disable=SC2046
+  rm -rf "$work/idle"
   driver_start_game env $(renderer_env "$r") "$game" --data "$work/idle"
-  sleep 6  # the account is made and the loading screen fades out first
-  row "idle CPU, round picker, 10 s" "$(cpu_percent "$driver_game_pid" 10)" "<= 0.5 %" "-"
+  sleep 3  # the word lists load and the first frames settle
+  row "idle CPU, register screen, 10 s" "$(cpu_percent "$driver_game_pid" 10)" "<= 0.5 %" "-"
   driver_stop_game
   # env runs it in its own place: $! is SDL alone itself.
   # shellcheck disable=SC2046

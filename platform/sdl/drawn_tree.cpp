@@ -217,9 +217,10 @@ SDL_Rect DrawnTree::BoundsOf(const Record& record, const DrawnItem& item) {
         bounds = Union(bounds, Outward(SliderReach(item.rect)));
         break;
       case DrawnPartKind::InputField: {
+        // Its text and caret are clipped to its box; the placeholder fits it.
         const auto& field = *static_cast<const InputField*>(part.component);
         bounds = Union(bounds, Outward(item.rect));
-        bounds = Union(bounds, _text.Bounds(FieldShownText(field), FieldTextBox(item.rect), FieldTextPixels(item.rect),
+        bounds = Union(bounds, _text.Bounds(field.Placeholder(), FieldTextBox(item.rect), FieldTextPixels(item.rect),
                                             FieldTextPixels(item.rect), TextAlignment::Left));
         break;
       }

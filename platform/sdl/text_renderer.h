@@ -46,6 +46,9 @@ class TextRenderer {
   // any colour); empty when it draws nothing.
   SDL_Rect Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
                   TextAlignment alignment);
+  // The width in drawable pixels of `text` as one line (no wrapping) at the
+  // pixel size Draw would use; 0 without a font.
+  float Width(const std::string& text, float pixelSize);
   // Forgets the least recently drawn lines, unused for a few frames, while
   // the kept lines take more than `budgetBytes` (and fits past a count), and
   // fonts unused for a while.

@@ -23,6 +23,9 @@ namespace {
 constexpr Color kCanvasGround{238, 238, 238, 255};
 constexpr Color kAccent{70, 150, 250, 255};
 constexpr Color kOff{170, 170, 170, 255};
+// An input field's text and its placeholder, on the field's light face.
+constexpr Color kFieldText{30, 30, 30, 255};
+constexpr Color kPlaceholder{105, 105, 110, 255};
 // Rounded corners: this share of the shorter side, at most kMaxCorner canvas
 // units, so a big panel keeps the same corners as a button.
 constexpr float kCornerShare = 0.14f;
@@ -41,6 +44,12 @@ Uint8 Fade(float alpha) { return static_cast<Uint8>(std::lround(255 * std::clamp
 Color Multiply(Color a, Color b) {
   auto mul = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
   return {mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)};
+}
+
+// What a box clips: its pixels, rounded outwards on its far side.
+SDL_Rect ClipOf(const SDL_FRect& rect) {
+  return {static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)), static_cast<int>(std::ceil(rect.w)),
+          static_cast<int>(std::ceil(rect.h))};
 }
 
 // Whole pixels at a texture's own size: copied, never resampled.
@@ -334,8 +343,29 @@ void TreeRenderer::DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float
 }
 
 void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha) {
-  _text.Draw(FieldShownText(field), FieldTextBox(rect), FieldTextPixels(rect), FieldTextPixels(rect),
-             Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
+  const SDL_FRect inner = FieldTextBox(rect);
+  const float pixels = FieldTextPixels(rect);
+  const float caretWidth = std::max(2.0f, pixels * 0.08f);
+  if (field.Text().empty() && !field.Placeholder().empty()) {
+    _text.Draw(field.Placeholder(), inner, pixels, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
+  }
+  // A text longer than the box scrolls so that the caret stays in view; the
+  // box is as wide as the text, so it is never wrapped.
+  const float caretX = _text.Width(field.Text().substr(0, field.CaretByte()), pixels);
+  const float shift = std::max(0.0f, caretX + caretWidth - inner.w);
+  const SDL_Rect outside = _currentClip.value_or(SDL_Rect{0, 0, _view.drawableWidth, _view.drawableHeight});
+  SDL_Rect clip{0, 0, 0, 0};
+  const SDL_Rect box = ClipOf(inner);
+  if (!SDL_IntersectRect(&outside, &box, &clip)) return;
+  SetClip(clip);
+  SDL_FRect line{inner.x - shift, inner.y, std::max(inner.w, _text.Width(field.Text(), pixels) + caretWidth), inner.h};
+  _text.Draw(field.Text(), line, pixels, pixels, Faded(kFieldText, alpha), TextAlignment::Left);
+  if (field.IsFocused()) {
+    const float height = pixels * 1.1f;
+    FillRectangle(_renderer, {line.x + caretX, rect.y + (rect.h - height) / 2, caretWidth, height},
+                  Faded(kFieldText, alpha));
+  }
+  SetClip(outside);
 }
 
 void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha) {

@@ -2,22 +2,17 @@
 
 #include <SDL.h>
 
-#include <string>
-
-#include "platform/engine/input_field.h"
-
 namespace zr {
 
 // Where the tree renderer draws the parts of widgets that reach past their
 // object's rectangle or depend on state; the drawn tree's damage uses the
 // same figures. Rectangles in drawable pixels.
 
-// A field's text: what was typed, and a caret while it takes the keyboard.
-inline std::string FieldShownText(const InputField& field) { return field.Text() + (field.IsFocused() ? "|" : ""); }
+// A field's text, its caret and its placeholder stay inside this box.
 inline SDL_FRect FieldTextBox(const SDL_FRect& rect) {
   return {rect.x + rect.h * 0.25f, rect.y, rect.w - rect.h * 0.5f, rect.h};
 }
-inline float FieldTextPixels(const SDL_FRect& rect) { return rect.h * 0.5f; }
+inline float FieldTextPixels(const SDL_FRect& rect) { return rect.h * 0.4f; }
 
 // A slider's knob is as tall as the slider and centred on the value, so it
 // reaches half its height past either end.

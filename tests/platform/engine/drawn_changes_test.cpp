@@ -72,6 +72,8 @@ TEST_F(DrawnChangesTest, EveryChangeOfWhatIsDrawnCountsAndStoringTheSameValueDoe
       {"toggle, quietly", [&] { toggle.SetIsOnWithoutNotify(false); }},
       {"typed text", [&] { field.SetText("abc"); }},
       {"typed text cut by the limit", [&] { field.SetCharacterLimit(2); }},
+      {"caret moved", [&] { field.OnEditKey(EditKey::Home); }},
+      {"placeholder", [&] { field.SetPlaceholder("NAME"); }},
       {"focus", [&] { field.ActivateInputField(); }},
       {"focus lost", [&] { engine.Events().SetSelected(nullptr); }},
       {"hidden", [&] { object.SetActive(false); }},
