@@ -207,7 +207,7 @@ void BM_RedrawCheck(benchmark::State& state) {
   Board board = BuildBoard(engine, *platform);
   for (int more = 1; more < state.range(0); ++more) board.objects += BuildBoard(engine, *platform).objects;
   engine.Step();
-  TextRenderer text(platform->Renderer(), TextRenderer::FindFont());
+  TextRenderer text(platform->Renderer(), TextRenderer::FontCandidates());
   DrawnTree tree(text);
   FrameDamage damage;
   CanvasView view = CanvasView::Fit(1080, 1920);

@@ -35,6 +35,8 @@ struct SdlPlatformOptions {
   // Logs the wall-clock time (Unix seconds, to the microsecond) at which the
   // first frame was shown, for measuring start-up from outside.
   bool reportFirstFrame = false;
+  // Font files to draw text with, best first; nothing: TextRenderer::FontCandidates().
+  std::optional<std::vector<std::filesystem::path>> fontFiles;
 };
 
 // The desktop front-end: the window and its renderer, and every backend
@@ -73,8 +75,12 @@ class SdlPlatform {
   SdlWebLinks& WebLinks() { return _links; }
   SdlScreenCapture& ScreenCapture() { return *_capture; }
   SpriteLibrary& Sprites() { return *_sprites; }
+  // False when no font file loaded: the window can show no text at all.
+  bool HasFont() const { return _text->HasFont(); }
 
   void Run(Engine& engine);
+  // Ends Run at the next frame, as closing the window does.
+  void RequestQuit();
   // One frame as described above; false (and no frame) once the player
   // asked to quit.
   bool RunFrame(Engine& engine);

@@ -71,11 +71,13 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, TextR
     : _renderer(renderer), _sprites(sprites), _text(text), _shapes(renderer), _tree(text) {}
 
 bool TreeRenderer::HasChanges(const Engine& engine, const CanvasView& view) const {
-  return !_drawnView || !(*_drawnView == view) || engine.DrawnChanges() != _drawnChanges;
+  return !_drawnView || !(*_drawnView == view) || engine.DrawnChanges() != _drawnChanges ||
+         _text.FontInUse() != _drawnFont;
 }
 
 const std::vector<SDL_Rect>& TreeRenderer::Draw(const Engine& engine, const CanvasView& view, bool everything) {
-  everything = everything || !_drawnView || !(*_drawnView == view);
+  // Another font (the last one stopped loading) sets every text anew.
+  everything = everything || !_drawnView || !(*_drawnView == view) || _text.FontInUse() != _drawnFont;
   if (!everything && engine.DrawnChanges() == _drawnChanges) return _none;
   _view = view;
   _damage.Reset(view.drawableWidth, view.drawableHeight);
@@ -83,6 +85,7 @@ const std::vector<SDL_Rect>& TreeRenderer::Draw(const Engine& engine, const Canv
   if (everything) _damage.AddWholeFrame();
   _drawnView = view;
   _drawnChanges = engine.DrawnChanges();
+  _drawnFont = _text.FontInUse();
   const std::vector<SDL_Rect>& areas = _damage.Rects();
   // Changes may draw nothing (an object moved while faded out).
   if (areas.empty()) return areas;

@@ -86,6 +86,7 @@ class TreeRenderer {
   CanvasView _view;
   std::optional<CanvasView> _drawnView;
   std::uint64_t _drawnChanges = 0;
+  std::size_t _drawnFont = 0;
   std::optional<SDL_Rect> _currentClip;
 };
 
