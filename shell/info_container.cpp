@@ -72,11 +72,14 @@ Template<InfoContainer> InfoContainerTemplate() {
     using namespace ShellLayout;
     Image& bar = AddImage(parent, "InfoContainer", "panel", PanelColor, {0, -880}, {1040, 140});
     GameObject& root = bar.gameObject();
-    TextLabel& name = AddLabel(root, "nameText", "", 54, {-220, 0}, {560, 100});
+    TextLabel& name = AddLabel(root, "nameText", "", 54, {-200, 0}, {600, 100});
     name.SetAlignment(TextAlignment::Left);
-    AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {250, 0}, {90, 90});
-    TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {390, 0}, {200, 100});
+    // A 16-character name and a 7-digit balance shrink to their boxes.
+    name.SetMinFontSize(32);
+    AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {190, 0}, {90, 90});
+    TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {370, 0}, {240, 100});
     coins.SetAlignment(TextAlignment::Right);
+    coins.SetMinFontSize(32);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);

@@ -140,6 +140,11 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
   }
 }
 
+float TextRenderer::Width(const std::string& text, float pixelSize) {
+  if (!_fontFile) return 0;
+  return LineWidth(text, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize));
+}
+
 void TextRenderer::EndFrame() {
   ++_frame;
   std::erase_if(_lines, [this](auto& entry) {

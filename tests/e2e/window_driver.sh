@@ -4,12 +4,24 @@
 # The caller sets `work` (a scratch folder it removes) and defines
 # `fail MESSAGE`. Positions are canvas units of the 1080 x 1920 reference
 # canvas, which the game letterboxes into its window; the ones below are the
-# tile-drag board's layout.
+# register screen's, the main menu's, the daily screen's and the tile-drag
+# board's layout.
 
 driver_xvfb_pid=""
 driver_game_pid=""
 driver_window=""
 
+# The register screen: the name field and the create button, with a plain
+# spot of that button and its colour (the primary green).
+readonly DRIVER_NAME_FIELD=(540 990)
+readonly DRIVER_CREATE_BUTTON=(540 1420)
+readonly DRIVER_CREATE_SPOT=(300 1420 26 127 62)
+# The main menu's daily button (a plain spot of it, the same green) and the
+# daily screen's buttons by difficulty.
+readonly DRIVER_MENU_DAILY=(540 700)
+readonly DRIVER_MENU_DAILY_SPOT=(200 700 26 127 62)
+readonly DRIVER_DAILY_EASY_Y=630
+readonly DRIVER_DAILY_PITCH=290
 readonly DRIVER_SUBMIT=(540 1740)
 readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 # A plain spot of the open tutorial's panel, and the panel's colour.
@@ -136,6 +148,29 @@ driver_wait_for_colour() {
   done
   echo "pixel at canvas ($x, $y) is ${pr:-?} ${pg:-?} ${pb:-?}, not $r $g $b"
   return 1
+}
+
+# A fresh data folder opens on the register screen: types NAME into its
+# field and creates the account.
+driver_register() {
+  driver_wait_for_colour "${DRIVER_CREATE_SPOT[@]}" 40 || fail "the register screen did not open"
+  driver_click "${DRIVER_NAME_FIELD[@]}"
+  xdotool type --delay 60 "$1"
+  driver_click "${DRIVER_CREATE_BUTTON[@]}"
+}
+
+driver_wait_for_main_menu() {
+  driver_wait_for_colour "${DRIVER_MENU_DAILY_SPOT[@]}" 60 || fail "the main menu did not open"
+  # The cover fades away after the menu is drawn below it.
+  sleep 1
+}
+
+# From the main menu: the daily screen, then the daily of DIFFICULTY (0 easy,
+# 1 medium, 2 hard).
+driver_play_daily() {
+  driver_click "${DRIVER_MENU_DAILY[@]}"
+  sleep 0.5
+  driver_click 540 $((DRIVER_DAILY_EASY_Y + $1 * DRIVER_DAILY_PITCH))
 }
 
 # A fresh data folder's first round opens the tutorial; once its panel is

@@ -194,6 +194,37 @@ TEST_F(SdlInputTest, KeysGoToTheKeyHubUnlessAFieldIsSelected) {
   EXPECT_TRUE(keys.empty());
 }
 
+// Non-ASCII text as the window system delivers it (one UTF-8 event per
+// character or per committed composition), edited with the caret keys, and a
+// pasted line, all reach the selected field whole.
+TEST_F(SdlInputTest, AFieldTakesUtf8TextCaretKeysAndAPaste) {
+  GameObject& fieldObject = Box(*root, "field", {0, 0}, {600, 120});
+  fieldObject.AddComponent<Image>("field");
+  auto& field = fieldObject.AddComponent<InputField>();
+  field.ActivateInputField();
+  Text("J");
+  Text("\u00f6");
+  Text("rg \u5c0f\u660e");
+  Key(SDLK_BACKSPACE);
+  Key(SDLK_HOME);
+  Key(SDLK_DELETE);
+  Key(SDLK_END);
+  Key(SDLK_LEFT);
+  Text("\U0001F600");
+  Deliver();
+  EXPECT_EQ(field.Text(), "\u00f6rg \U0001F600\u5c0f");
+
+  ASSERT_EQ(SDL_SetClipboardText("Zo\u00eb\nsecond line"), 0) << SDL_GetError();
+  field.SetText("");
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&paste);
+  Deliver();
+  EXPECT_EQ(field.Text(), "Zo\u00eb") << "the first line of the clipboard is pasted";
+}
+
 // Counts frames; pushes a quit request on the frame given.
 class QuitOnFrame : public Component {
  public:
