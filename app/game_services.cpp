@@ -91,7 +91,7 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
 }
 
 void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
-  RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board});
+  RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board, platform.settings.gameWebLink});
   RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
 }

@@ -3,14 +3,22 @@
 #include <string>
 
 #include "common/scene_names.h"
+#include "common/layout/layout.h"
+#include "menus/challenge_leaderboard_controller.h"
 #include "menus/challenge_screen_controller.h"
 #include "menus/coming_soon_panel.h"
+#include "menus/daily_leaderboard_controller.h"
 #include "menus/daily_screen_controller.h"
+#include "menus/friends_menu.h"
+#include "menus/friends_menu_controller.h"
+#include "menus/leaderboard_panel.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_look.h"
+#include "menus/record_screens.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "shell/background_controller.h"
+#include "shell/error_popup_controller.h"
 #include "shell/exclaimation_coins.h"
 #include "shell/exclaimation_themes.h"
 #include "shell/info_container.h"
@@ -22,14 +30,10 @@ namespace {
 
 using namespace MenuLook;
 
-constexpr const char* kDifficultyNames[] = {"EASY", "MEDIUM", "HARD"};
 constexpr Vec2 kBigButton{880, 190};
 constexpr Vec2 kGridButton{430, 150};
 constexpr float kGridColumn = 225;
 constexpr float kGridLabelSize = 44;
-constexpr Vec2 kRowButton{880, 150};
-constexpr float kFirstRowY = -330;
-constexpr float kRowPitch = 290;
 // The badge sits on the button's top-right corner.
 constexpr Vec2 kBadgeAt{kGridButton.x / 2 - 30, -kGridButton.y / 2 + 22};
 
@@ -48,15 +52,19 @@ struct PlaceholderMenu {
 };
 
 constexpr PlaceholderMenu kPlaceholders[] = {
-    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS", {-kGridColumn, 230}, kGridButton},
-    {"friendsButton", "FRIENDS", "FRIENDS", {kGridColumn, 230}, kGridButton},
     {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 400}, kGridButton},
     {"coinsButton", "COINS", "COINS", {kGridColumn, 400}, kGridButton},
     {"settingsButton", "SETTINGS", "SETTINGS", {0, 570}, {kBigButton.x, kGridButton.y}},
 };
 
+Button& AddGridButton(GameObject& screen, const char* name, const char* text, Vec2 position) {
+  Button& button = AddSecondaryButton(screen, name, text, position, kGridButton);
+  button.gameObject().FindChild("label")->GetComponent<TextLabel>()->SetFontSize(kGridLabelSize);
+  return button;
+}
+
 void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel& comingSoon,
-                     Preferences& preferences) {
+                     Preferences& preferences, FriendsMenuController& friends) {
   GameObject& screen = AddScreen(root, "MainMenuScreen");
   AddBandLabel(screen, "Title", "ZIRURIZE", 100, {0, -520}, {960, 170});
   auto self = MakeHandle(menu);
@@ -68,6 +76,13 @@ void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel
   challenge.onClick.AddListener([self] {
     if (auto* controller = self.Get()) controller->MoveToChallengeMenu();
   });
+  AddGridButton(screen, "leaderboardButton", "LEADERBOARDS", {-kGridColumn, 230}).onClick.AddListener([self] {
+    if (auto* controller = self.Get()) controller->MoveToLeaderboards();
+  });
+  AddGridButton(screen, "friendsButton", "FRIENDS", {kGridColumn, 230})
+      .onClick.AddListener([friendsMenu = MakeHandle(friends)] {
+        if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
+      });
   auto panel = MakeHandle(comingSoon);
   for (const PlaceholderMenu& placeholder : kPlaceholders) {
     Button& button = AddSecondaryButton(screen, placeholder.buttonName, placeholder.buttonText, placeholder.position,
@@ -88,47 +103,6 @@ void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel
   menu.mainMenuScreen = MakeHandle(screen);
 }
 
-// A difficulty's button and the band under it that says whether it is ready.
-struct RowPieces {
-  Button* button;
-  TextLabel* buttonText;
-  TextLabel* status;
-};
-
-RowPieces AddDifficultyRow(GameObject& screen, std::size_t index) {
-  const float y = kFirstRowY + kRowPitch * static_cast<float>(index);
-  const std::string name = kDifficultyNames[index];
-  Button& button = AddSecondaryButton(screen, "play" + name, name, {0, y}, kRowButton);
-  TextLabel& status = AddBandLabel(screen, "status" + name, "", CaptionSize + 4, {0, y + 135}, {880, 76});
-  return {&button, button.gameObject().FindChild("label")->GetComponent<TextLabel>(), &status};
-}
-
-DailyScreenController& BuildDailyScreen(GameObject& root, const MainMenuDevices& devices) {
-  GameObject& screen = AddScreen(root, "DailyScreen");
-  AddBandLabel(screen, "Title", "DAILY WORDS", HeadingSize, {0, -540}, {960, 150});
-  auto& controller = screen.AddComponent<DailyScreenController>(devices.clock, devices.board);
-  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
-    RowPieces pieces = AddDifficultyRow(screen, i);
-    auto& timer = pieces.status->gameObject().AddComponent<GenericTimespanTimer>();
-    timer.optionalLabel = MakeHandle(*pieces.status);
-    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*pieces.buttonText), MakeHandle(timer)};
-  }
-  screen.SetActive(false);
-  return controller;
-}
-
-ChallengeScreenController& BuildChallengeScreen(GameObject& root, const MainMenuDevices& devices) {
-  GameObject& screen = AddScreen(root, "ChallengeScreen");
-  AddBandLabel(screen, "Title", "CHALLENGE", HeadingSize, {0, -540}, {960, 150});
-  auto& controller = screen.AddComponent<ChallengeScreenController>(devices.board);
-  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
-    RowPieces pieces = AddDifficultyRow(screen, i);
-    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*pieces.status)};
-  }
-  screen.SetActive(false);
-  return controller;
-}
-
 }  // namespace
 
 MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices) {
@@ -137,13 +111,27 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   Instantiate(BackgroundTemplate(), root).InitBackground();
   auto& menu = root.AddComponent<MainMenuController>();
   menu.infoContainer = MakeHandle(Instantiate(InfoContainerTemplate(), root));
-  // The panel is built last so it covers everything; the buttons need it first.
+  // The panels and menus are moved last so they cover everything; the
+  // buttons need them first.
   GameObject& panelLayer = AddScreen(root, "PanelLayer");
-  BuildMenuScreen(root, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences);
-  menu.dailyScreen = MakeHandle(BuildDailyScreen(root, devices));
-  menu.challengeScreen = MakeHandle(BuildChallengeScreen(root, devices));
+  GameObject& menuLayer = ui::AddLayer(root, "MenuLayer");
+  auto& errors = Instantiate(ErrorPopupTemplate(), root);
+  FriendsMenuController& friends = BuildFriendsMenu(menuLayer, devices.gameWebLink, MakeHandle(errors));
+  auto openFriends = [friendsMenu = MakeHandle(friends)] {
+    if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
+  };
+  DailyLeaderboardController& dailyBoard = BuildDailyLeaderboardPanel(menuLayer, openFriends);
+  ChallengeLeaderboardController& challengeBoard = BuildChallengeLeaderboardPanel(menuLayer, openFriends);
+  friends.gameObject().SetAsLastSibling();
+  BuildMenuScreen(root, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences, friends);
+  DailyScreenController& daily = BuildDailyScreen(root, devices.board, dailyBoard);
+  daily.SetMainMenu(MakeHandle(menu));
+  menu.dailyScreen = MakeHandle(daily);
+  menu.challengeScreen = MakeHandle(BuildChallengeScreen(root, devices.board, challengeBoard));
   menu.exitButton = MakeHandle(AddSecondaryButton(root, "backButton", "BACK", {-390, -720}, {240, 120}));
   panelLayer.SetAsLastSibling();
+  menuLayer.SetAsLastSibling();
+  errors.gameObject().SetAsLastSibling();
   return menu;
 }
 

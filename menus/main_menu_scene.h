@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "menus/round_start.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
@@ -16,12 +18,16 @@ struct MainMenuDevices {
   Preferences& preferences;
   const Clock& clock;
   Board board = Board::Tiles;
+  // Ends the text that shares the player's friend ID (a setting).
+  std::string gameWebLink;
 };
 
 // Builds "MainMenuScene": the themed background, the header, the main menu
-// (daily, challenge, and the buttons of the menus still to come, with the
-// coins and themes attention marks), the daily and challenge screens, the
-// back button and the coming-soon panel. Returns its controller.
+// (daily, challenge, leaderboards, friends, and the buttons of the menus
+// still to come, with the coins and themes attention marks), the daily and
+// challenge screens with their leaderboard panels, the friends menu, the
+// back button, the coming-soon panel and the message popup. Returns its
+// controller.
 MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices);
 
 // Registers that builder under "MainMenuScene". `devices` must outlive the

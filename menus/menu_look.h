@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/layout/palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/color.h"
 #include "platform/engine/game_object.h"
@@ -16,12 +17,12 @@ namespace zr {
 // at least 4.5:1 against every surface here (checked by a test).
 namespace MenuLook {
 
-inline constexpr Color Primary{26, 127, 62, 255};     // the one main action of a screen
-inline constexpr Color Secondary{38, 78, 160, 255};   // every other action
-inline constexpr Color Panel{34, 38, 54, 255};        // panels, bands behind text on a background
-inline constexpr Color TabInactive{60, 66, 86, 255};  // a tab not chosen; its text is #C8C8C8
-inline constexpr Color Text{255, 255, 255, 255};
-inline constexpr Color Field{250, 250, 252, 255};     // an input's face, under dark text
+inline constexpr Color Primary = ui::Palette::Primary;      // the one main action of a screen
+inline constexpr Color Secondary = ui::Palette::Secondary;  // every other action
+inline constexpr Color Panel = ui::Palette::Panel;          // panels, bands behind text on a background
+inline constexpr Color TabInactive = ui::Palette::Inactive;  // a tab not chosen; its text is #C8C8C8
+inline constexpr Color Text = ui::Palette::OnDark;
+inline constexpr Color Field = ui::Palette::Sheet;          // an input's face, under dark text
 
 inline constexpr float HeadingSize = 80;
 inline constexpr float LabelSize = 48;

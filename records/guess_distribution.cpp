@@ -12,9 +12,12 @@ namespace zr {
 
 namespace {
 
-constexpr Vec2 ColumnSize{120, 700};
+constexpr float ColumnWidth = 120;
 constexpr float BarWidth = 100;
-constexpr float BarBottom = 290;  // from the column's centre, above the caption
+// Below a full bar: the caption under the baseline, and a margin above the bar.
+constexpr float BelowBar = 125;
+// From the column's bottom edge up to the bars' baseline.
+constexpr float BaselineHeight = 60;
 constexpr Color CaptionColor{34, 40, 49, 255};
 
 // A share outside 0..1 (or not a number) would push the bar out of its column.
@@ -50,16 +53,20 @@ void SetupGuessBars(const std::vector<Handle<GuessDistribution>>& bars, const st
   }
 }
 
-Template<GuessDistribution> GuessDistributionTemplate(int guessCount) {
-  return [guessCount](GameObject& parent) -> GuessDistribution& {
+Template<GuessDistribution> GuessDistributionTemplate(int guessCount, float fullSize) {
+  return [guessCount, fullSize](GameObject& parent) -> GuessDistribution& {
     Engine& engine = parent.engine();
     GameObject& column = engine.CreateObject("Guess" + std::to_string(guessCount), &parent);
-    column.rectTransform().SetSize(ColumnSize);
+    const float height = fullSize + BelowBar;
+    column.rectTransform().SetSize({ColumnWidth, height});
+    // From the column's centre, above the caption.
+    const float barBottom = height / 2 - BaselineHeight;
     auto& distribution = column.AddComponent<GuessDistribution>();
+    distribution.fullSize = fullSize;
 
     GameObject& bar = engine.CreateObject("bar", &column);
     bar.rectTransform().SetSize({BarWidth, distribution.zeroSize});
-    bar.rectTransform().SetPosition({0, BarBottom - distribution.zeroSize / 2});
+    bar.rectTransform().SetPosition({0, barBottom - distribution.zeroSize / 2});
     distribution.image = MakeHandle(bar.AddComponent<Image>("bar", GuessDistribution::BarColor));
 
     // The count sits in the bar's bottom end, which every bar keeps (zeroSize
@@ -71,7 +78,7 @@ Template<GuessDistribution> GuessDistributionTemplate(int guessCount) {
 
     GameObject& caption = engine.CreateObject("guessCount", &column);
     caption.rectTransform().SetSize({BarWidth, 50});
-    caption.rectTransform().SetPosition({0, BarBottom + 35});
+    caption.rectTransform().SetPosition({0, barBottom + 35});
     caption.AddComponent<TextLabel>(std::to_string(guessCount), 40, CaptionColor);
     return distribution;
   };

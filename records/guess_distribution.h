@@ -44,8 +44,9 @@ void SetupGuessBars(const std::vector<Handle<GuessDistribution>>& bars, const st
                     const std::array<std::int32_t, 6>& correctAmount, bool isCorrect, std::int32_t currentGuess);
 
 // A column for `guessCount` guesses: the bar standing on a baseline, its count
-// inside the bar's bottom end and the caption `guessCount` below it. The
-// column is 120 x 700 canvas units.
-Template<GuessDistribution> GuessDistributionTemplate(int guessCount);
+// inside the bar's bottom end and the caption `guessCount` below it. A full
+// bar is `fullSize` tall; the column is 120 wide and fullSize + 125 tall
+// (120 x 700 for the popups' bars).
+Template<GuessDistribution> GuessDistributionTemplate(int guessCount, float fullSize = 575);
 
 }  // namespace zr

@@ -54,6 +54,11 @@ std::optional<SDL_Rect> Intersect(const std::optional<SDL_Rect>& outer, const SD
   return both;
 }
 
+bool Overlaps(const SDL_Rect& clip, const SDL_FRect& rect) {
+  return rect.x < static_cast<float>(clip.x + clip.w) && rect.x + rect.w > static_cast<float>(clip.x) &&
+         rect.y < static_cast<float>(clip.y + clip.h) && rect.y + rect.h > static_cast<float>(clip.y);
+}
+
 // A small deterministic generator: a burst's particles keep their
 // directions from frame to frame.
 float NextUnit(std::uint32_t& state) {
@@ -100,7 +105,11 @@ void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
   // Faded out, or wholly outside a scroll view: nothing below shows either.
   if (place.alpha <= 0 || (place.clip && (place.clip->w <= 0 || place.clip->h <= 0))) return;
   SetClip(place.clip);
+  // A row scrolled out of its view draws nothing of its own (a long list
+  // costs what its visible rows cost); its children may still reach in.
+  const bool seen = !place.clip || Overlaps(*place.clip, drawn);
   for (const auto& component : object.Components()) {
+    if (!seen) break;
     const Component* part = component.get();
     if (const auto* image = dynamic_cast<const Image*>(part)) DrawImage(*image, drawn, uniformScale, place.alpha);
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) DrawLabel(*label, drawn, uniformScale, place.alpha);

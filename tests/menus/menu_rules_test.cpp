@@ -52,7 +52,7 @@ TEST(NameFilter, AnEntryAnywhereInAnyCaseRefusesTheName) {
   }
 }
 
-TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsWithoutDays) {
+TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsCountingAllTheHours) {
   struct Case {
     std::chrono::microseconds span;
     const char* shown;
@@ -60,7 +60,7 @@ TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsWithoutDays) {
   const Case cases[] = {
       {5h + 30min, "05:30:00"},     {5h + 29min + 59s + 999ms, "05:29:59"},
       {0s, "00:00:00"},             {23h + 59min + 59s, "23:59:59"},
-      {25h + 1min, "01:01:00"},  // the day is not shown
+      {25h + 1min, "25:01:00"},  // the day clocks go back is 25 hours long
       {-1s, "00:00:-01"},
   };
   for (const Case& c : cases) EXPECT_EQ(GenericTimespanTimer::Format(c.span), c.shown);

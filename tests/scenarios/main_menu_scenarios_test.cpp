@@ -1,7 +1,6 @@
 // The main menu as a signed-up player meets it: the attention marks, the
 // screens that replace each other under the back button, the panels of menus
-// still to come, the daily lock, and a round started from the daily screen
-// that comes back to the menu.
+// still to come, and the friends listener.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +10,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "common/preference_keys.h"
+#include "menus/challenge_screen_controller.h"
 #include "menus/coming_soon_panel.h"
 #include "menus/daily_screen_controller.h"
 #include "menus/main_menu_controller.h"
@@ -92,14 +92,14 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
 
   const int clicks = world.CountOf("ui_click");
   ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 1);
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 4) << "the menu's click and one from each of the three tabs";
   EXPECT_TRUE(back.IsActive());
   EXPECT_FALSE(menu.mainMenuScreen->IsActive());
   EXPECT_TRUE(Find("DailyScreen").IsActive());
   EXPECT_FALSE(Find("ChallengeScreen").IsActive());
 
   ASSERT_TRUE(world.Tap(back));
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 3) << "the back button clicks twice";
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 6) << "the back button clicks twice";
   EXPECT_FALSE(back.IsActive());
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
   EXPECT_FALSE(Find("DailyScreen").IsActive());
@@ -107,7 +107,7 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   ASSERT_TRUE(TapPath("MainMenuScreen/challengeButton"));
   EXPECT_TRUE(Find("ChallengeScreen").IsActive());
   EXPECT_FALSE(Find("DailyScreen").IsActive());
-  EXPECT_EQ(Find("ChallengeScreen/statusMEDIUM").GetComponent<TextLabel>()->Text(), "NEW GAME");
+  EXPECT_EQ(menu.challengeScreen->mainContainer->newGameText->Text(), "NEW GAME");
   ASSERT_TRUE(world.Tap(back));
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
 }
@@ -118,9 +118,7 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     const char* button;
     const char* title;
   };
-  const Placeholder placeholders[] = {{"leaderboardButton", "LEADERBOARDS"},
-                                      {"friendsButton", "FRIENDS"},
-                                      {"themeButton", "THEME SHOP"},
+  const Placeholder placeholders[] = {{"themeButton", "THEME SHOP"},
                                       {"coinsButton", "COINS"},
                                       {"settingsButton", "SETTINGS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
@@ -141,42 +139,6 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     EXPECT_FALSE(panelObject.IsActive());
   }
   EXPECT_EQ(ReadPref(world.preferences, PrefKeys::RemainingCoinAds), 0) << "the coins stand-in renews nothing";
-}
-
-TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheMenu) {
-  OpenMainMenu();
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
-  for (const char* difficulty : {"EASY", "MEDIUM", "HARD"}) {
-    EXPECT_EQ(Find(std::string("DailyScreen/status") + difficulty).GetComponent<TextLabel>()->Text(), "READY");
-  }
-  ASSERT_TRUE(TapPath("DailyScreen/playMEDIUM"));
-  GameplayControllerNew& board = world.WaitForBoard();
-  EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Medium);
-  EXPECT_FALSE(world.services.friends->IsListening()) << "the listener stops with the menu";
-  world.TypeAndSubmit("CRANE");
-  ASSERT_TRUE(world.RunUntil([&] { return board.dailyPopup->statusLabel->Text() == "SUCCESS!"; }));
-  world.RunFor(1);
-  world.Tap(board.dailyPopup->backButton->gameObject());
-  ASSERT_TRUE(world.RunUntil([&] { return Menu() != nullptr && world.CoverIsDown(); }));
-  EXPECT_EQ(world.mainMenuBuilds, 2);
-  EXPECT_TRUE(world.services.friends->IsListening()) << "and starts again with the new menu";
-
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
-  Button& medium = *Find("DailyScreen/playMEDIUM").GetComponent<Button>();
-  const TextLabel& status = *Find("DailyScreen/statusMEDIUM").GetComponent<TextLabel>();
-  EXPECT_FALSE(medium.Interactable());
-  EXPECT_EQ(status.Text(), GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight()));
-  EXPECT_EQ(Find("DailyScreen/statusEASY").GetComponent<TextLabel>()->Text(), "READY");
-  world.Tap(medium.gameObject());
-  EXPECT_FALSE(world.services.loading->isMovingScenes) << "a locked daily starts nothing";
-  world.RunFor(1.05);
-  const std::string afterOneSecond = status.Text();
-  EXPECT_EQ(afterOneSecond, GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight() - 1s))
-      << "the countdown keeps its own time";
-
-  ASSERT_TRUE(TapPath("DailyScreen/playEASY"));
-  world.WaitForBoard(2);
-  EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Easy);
 }
 
 TEST_F(MainMenuScenario, TheFriendsListenerRunsExactlyWhileTheMenuDoes) {

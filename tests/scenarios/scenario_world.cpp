@@ -82,7 +82,7 @@ void ScenarioWorld::BuildServices() {
   // The real main menu, counted.
   engine.Scenes().Register(std::string(SceneNames::MainMenuScene), [this](Engine& e) {
     ++mainMenuBuilds;
-    BuildMainMenuScene(e, {preferences, clock, Board::Tiles});
+    BuildMainMenuScene(e, {preferences, clock, Board::Tiles, platform->settings.gameWebLink});
   });
 }
 
