@@ -1,10 +1,8 @@
 #include "menus/coming_soon_panel.h"
 
-#include "menus/menu_look.h"
-#include "platform/engine/canvas.h"
+#include "common/layout/layout.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
-#include "shell/shell_layout.h"
 
 namespace zr {
 
@@ -15,6 +13,12 @@ void ComingSoonPanel::Open(const std::string& title) {
   // panel) before the panel is shown again.
   if (auto* animator = anim.Get()) animator->SetTrigger("open");
   gameObject().SetActive(true);
+}
+
+void ComingSoonPanel::Start() {
+  _keys = engine().Keys().Subscribe([this](const KeyPress& press) {
+    if (press.kind == KeyKind::Escape) Close();
+  });
 }
 
 void ComingSoonPanel::Close() {
@@ -32,20 +36,22 @@ const std::string& ComingSoonPanel::Title() const {
 
 namespace {
 
-constexpr Vec2 kShown{0, 0};
-constexpr Vec2 kHidden{0, Canvas::ReferenceSize.y};
-
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
-AnimationClip Slide(Handle<GameObject> panel, Vec2 from, Vec2 to, bool hideAtEnd) {
+// Slides the full-screen layer between its place (0) and one screen height
+// below it (1), as tall as the window is when the slide plays.
+AnimationClip Slide(Handle<GameObject> layer, float from, float to, bool hideAtEnd) {
   AnimationClip clip;
   clip.seconds = ComingSoonPanel::SlideSeconds;
-  clip.apply = [panel, from, to](float t) {
-    if (auto* object = panel.Get()) object->rectTransform().SetPosition(from + (to - from) * EaseOut(t));
+  clip.apply = [layer, from, to](float t) {
+    auto* object = layer.Get();
+    if (object == nullptr) return;
+    const float below = from + (to - from) * EaseOut(t);
+    object->rectTransform().SetAnchoredPosition({0, below * object->rectTransform().Size().y});
   };
   if (hideAtEnd) {
-    clip.onEnd = [panel] {
-      if (auto* object = panel.Get()) object->SetActive(false);
+    clip.onEnd = [layer] {
+      if (auto* object = layer.Get()) object->SetActive(false);
     };
   }
   return clip;
@@ -55,20 +61,24 @@ AnimationClip Slide(Handle<GameObject> panel, Vec2 from, Vec2 to, bool hideAtEnd
 
 Template<ComingSoonPanel> ComingSoonPanelTemplate() {
   return [](GameObject& parent) -> ComingSoonPanel& {
-    using namespace MenuLook;
-    Image& backdrop = ShellLayout::AddImage(parent, "ComingSoonPanel", "", {0, 0, 0, 160}, kHidden,
-                                            Canvas::ReferenceSize);
-    GameObject& root = backdrop.gameObject();
-    GameObject& panel = AddPanel(root, "panel", {0, 0}, {960, 860});
-    Button& back = AddSecondaryButton(panel, "backButton", "BACK", {-340, -350}, {240, 120});
-    TextLabel& title = AddLabel(panel, "title", "", 72, {0, -190}, {880, 110});
-    AddLabel(panel, "comingSoon", "COMING SOON", 96, {0, 0}, {880, 140});
-    AddLabel(panel, "body", "This part of the game is not built yet.", LabelSize - 4, {0, 160}, {880, 100});
+    using namespace ui;
+    GameObject& root = AddLayer(parent, "ComingSoonPanel");
+    root.AddComponent<Image>("", Palette::Backdrop);
+    // Opaque: nothing of the menu beneath may read through it.
+    constexpr Color kPanel{Palette::Band.r, Palette::Band.g, Palette::Band.b, 255};
+    GameObject& panel = AddImage(root, "panel", "panel", kPanel, {960, 860}, Pin::Centre()).gameObject();
+    Button& back = AddButton(panel, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
+                             Pin::TopLeft({40, 40}));
+    const Color text = Palette::OnDark;
+    TextLabel& title = AddLabel(panel, "title", "", TextStyles::Heading.In(text), {880, 110}, Pin::Top(210));
+    AddLabel(panel, "comingSoon", "COMING SOON", TextStyles::Title.In(text), {880, 140}, Pin::Centre({0, 20}));
+    AddLabel(panel, "body", "This part of the game is not built yet.", TextStyles::Body.In(text), {880, 100},
+             Pin::Bottom(160));
     auto& controller = root.AddComponent<ComingSoonPanel>();
     controller.titleText = MakeHandle(title);
     Animator& animator = root.AddComponent<Animator>();
-    animator.AddTrigger("open", Slide(MakeHandle(root), kHidden, kShown, false));
-    animator.AddTrigger("close", Slide(MakeHandle(root), kShown, kHidden, true));
+    animator.AddTrigger("open", Slide(MakeHandle(root), 1, 0, false));
+    animator.AddTrigger("close", Slide(MakeHandle(root), 0, 1, true));
     controller.anim = MakeHandle(animator);
     back.onClick.AddListener([self = MakeHandle(controller)] {
       if (auto* shown = self.Get()) shown->Close();

@@ -5,6 +5,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
 
@@ -14,7 +15,7 @@ namespace zr {
 // leaderboards, friends, theme shop, coins menu and settings): the menu's
 // name, "COMING SOON" and a back button, sliding up over the main menu
 // (trigger "open") and down again ("close"), each in SlideSeconds with an
-// ease-out. It offers nothing else.
+// ease-out. Escape closes it too. It offers nothing else.
 class ComingSoonPanel : public Component {
  public:
   static constexpr double SlideSeconds = 0.3;
@@ -29,11 +30,14 @@ class ComingSoonPanel : public Component {
   bool IsOpen() const { return _open; }
   const std::string& Title() const;
 
+  void Start() override;
+
  private:
   bool _open = false;
+  KeySubscription _keys;
 };
 
-// Full screen, hidden below the canvas until opened: a dimmed backdrop that
+// Over the whole window, hidden below it until opened: a dimmed backdrop that
 // takes every pointer, a panel with the title, "COMING SOON", a line that
 // says so plainly, and "BACK" at its top left.
 Template<ComingSoonPanel> ComingSoonPanelTemplate();

@@ -1,46 +1,38 @@
 #include "menus/login_scene.h"
 
+#include "common/layout/layout.h"
 #include "menus/login_screen_controller.h"
-#include "menus/menu_look.h"
-#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
-#include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 
 namespace {
 
-using namespace MenuLook;
+using namespace ui;
 
-constexpr Vec2 kWide{960, 140};
-constexpr Vec2 kAreaButton{860, ButtonHeight};
-constexpr Vec2 kRegisterPanelAt{0, 140};
-constexpr Vec2 kRegisterPanelSize{960, 900};
-constexpr float kTabY = -365;
+constexpr Vec2 kWide{860, 140};
+constexpr Vec2 kPanelSize{960, 900};
 constexpr Vec2 kTabSize{430, 130};
 // A name is checked when it is created, so the field takes more than the
 // 16 allowed (and the player hears why); the cap only stops a runaway paste.
 constexpr std::size_t kNameFieldLimit = 32;
 
-void AddTitle(GameObject& root) {
-  AddBandLabel(root, "Title", "ZIRURIZE", 110, {0, -500}, {960, 200});
+TextLabel& AddBand(GameObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
+                   Vec2 size, const Pin& pin) {
+  Image& band = AddImage(parent, name, "panel", Palette::Band, size, pin);
+  band.SetRaycastTarget(false);
+  return AddText(band.gameObject(), text, style.In(Palette::OnDark));
 }
 
-TextLabel& AddLoadingText(GameObject& root) {
-  TextLabel& label = AddBandLabel(root, "loadingText", "", 52, {0, 0}, kWide);
-  label.gameObject().SetActive(false);
-  return label;
-}
-
-TabController& AddTab(GameObject& panel, const std::string& name, const std::string& text, float x) {
-  Button& button = AddSecondaryButton(panel, name, text, {x, kTabY}, kTabSize);
+TabController& AddTab(GameObject& panel, const std::string& name, const std::string& text, const Pin& pin) {
+  Button& button = AddButton(panel, name, text, ButtonStyles::Secondary.Small(), kTabSize, pin);
   auto& tab = button.gameObject().AddComponent<TabController>();
   tab.tabImage = MakeHandle(*button.gameObject().GetComponent<Image>());
-  tab.tabText = MakeHandle(*button.gameObject().FindChild("label")->GetComponent<TextLabel>());
-  tab.activeSprite = {"tab", Secondary};
-  tab.inactiveSprite = {"tab", TabInactive};
+  tab.tabText = MakeHandle(*CaptionOf(button));
+  tab.activeSprite = {"tab", Palette::Secondary};
+  tab.inactiveSprite = {"tab", InactiveTabColor};
   return tab;
 }
 
@@ -50,7 +42,7 @@ char32_t NameCharacter(const std::string&, std::size_t, char32_t added) {
 }
 
 InputField& AddNameInput(GameObject& area) {
-  Image& face = ShellLayout::AddImage(area, "nameInput", "field", Field, {0, -110}, kAreaButton);
+  Image& face = AddImage(area, "nameInput", "field", Palette::Sheet, kWide, Pin::Top(270));
   auto& input = face.gameObject().AddComponent<InputField>();
   input.SetCharacterLimit(kNameFieldLimit);
   input.SetFilter(&NameCharacter);
@@ -59,33 +51,35 @@ InputField& AddNameInput(GameObject& area) {
 }
 
 GameObject& AddArea(GameObject& panel, const std::string& name, const std::string& caption) {
-  GameObject& area = ShellLayout::Place(panel.engine().CreateObject(name, &panel), {0, 0}, kRegisterPanelSize);
-  AddLabel(area, "caption", caption, LabelSize, {0, -230}, {860, 70});
+  GameObject& area = AddLayer(panel, name);
+  AddLabel(area, "caption", caption, TextStyles::Body.In(Palette::OnDark), {860, 70}, Pin::Top(185));
   return area;
 }
 
 void BuildRegisterArea(GameObject& panel, RegisterScreen& screen) {
   GameObject& area = AddArea(panel, "registerArea", "CHOOSE A NAME");
   InputField& input = AddNameInput(area);
-  AddLabel(area, "hint", "Up to 16 characters", CaptionSize, {0, 0}, {860, 50});
-  AddLabel(area, "about", "Your name is shown on the leaderboards\nand to your friends.", CaptionSize,
-                        {0, 110}, {860, 110});
-  Button& create = AddPrimaryButton(area, "createButton", "CREATE ACCOUNT", {0, 320}, {860, 150});
+  const TextStyle caption = TextStyles::Caption.In(Palette::OnDark);
+  AddLabel(area, "hint", "Up to 16 characters", caption, {860, 50}, Pin::Top(425));
+  AddLabel(area, "about", "Your name is shown on the leaderboards\nand to your friends.", caption, {860, 110},
+           Pin::Top(495));
+  Button& create = AddButton(area, "createButton", "CREATE ACCOUNT", ButtonStyles::Primary, {860, 150},
+                             Pin::Bottom(40));
   auto self = MakeHandle(screen);
-  create.onClick.AddListener([self] {
+  auto press = [self] {
     if (auto* register_ = self.Get()) register_->CreatePlayerButton();
-  });
+  };
+  create.onClick.AddListener(press);
   // Enter in the field presses the create button.
-  input.onSubmit.AddListener([self](const std::string&) {
-    if (auto* register_ = self.Get()) register_->CreatePlayerButton();
-  });
+  input.onSubmit.AddListener([press](const std::string&) { press(); });
   screen.nameInput = MakeHandle(input);
   screen.registerArea = MakeHandle(area);
 }
 
 void BuildLoginArea(GameObject& panel, RegisterScreen& screen, LoginPageController& page) {
   GameObject& area = AddArea(panel, "loginArea", "FIND YOUR ACCOUNT");
-  AddLabel(area, "hint", "Linked to one of these before?", CaptionSize, {0, -160}, {860, 50});
+  AddLabel(area, "hint", "Linked to one of these before?", TextStyles::Caption.In(Palette::OnDark), {860, 50},
+           Pin::Top(255));
   auto& login = area.AddComponent<LoginScreenController>();
   login.loginPageController = MakeHandle(page);
   auto self = MakeHandle(login);
@@ -99,22 +93,23 @@ void BuildLoginArea(GameObject& panel, RegisterScreen& screen, LoginPageControll
       {"appleButton", "SIGN IN WITH APPLE", &LoginScreenController::LoginWithAppleButton},
       {"googleButton", "GOOGLE PLAY GAMES", &LoginScreenController::LoginWithGooglePlayButton},
   };
-  float y = -30;
+  float top = 330;
   for (const Provider& provider : providers) {
-    Button& button = AddSecondaryButton(area, provider.name, provider.text, {0, y}, kAreaButton);
+    Button& button = AddButton(area, provider.name, provider.text, ButtonStyles::Secondary, kWide, Pin::Top(top));
     button.onClick.AddListener([self, press = provider.press] {
       if (auto* controller = self.Get()) (controller->*press)();
     });
-    y += ButtonHeight + 30;
+    top += kWide.y + 20;
   }
   screen.loginArea = MakeHandle(area);
 }
 
-RegisterScreen& BuildRegisterScreen(GameObject& root, LoginPageController& page) {
-  GameObject& panel = AddPanel(root, "RegisterScreen", kRegisterPanelAt, kRegisterPanelSize);
+RegisterScreen& BuildRegisterScreen(GameObject& page, LoginPageController& controller) {
+  GameObject& panel = AddImage(page, "RegisterScreen", "panel", Palette::Band, kPanelSize, Pin::Centre({0, 140}))
+                          .gameObject();
   auto& screen = panel.AddComponent<RegisterScreen>();
-  TabController& registerTab = AddTab(panel, "registerTab", "REGISTER", -225);
-  TabController& loginTab = AddTab(panel, "loginTab", "LOGIN", 225);
+  TabController& registerTab = AddTab(panel, "registerTab", "REGISTER", Pin::TopLeft({40, 20}));
+  TabController& loginTab = AddTab(panel, "loginTab", "LOGIN", Pin::TopRight({40, 20}));
   auto self = MakeHandle(screen);
   registerTab.gameObject().GetComponent<Button>()->onClick.AddListener([self] {
     if (auto* register_ = self.Get()) register_->SwitchToRegisterTab();
@@ -125,22 +120,23 @@ RegisterScreen& BuildRegisterScreen(GameObject& root, LoginPageController& page)
   screen.registerTab = MakeHandle(registerTab);
   screen.loginTab = MakeHandle(loginTab);
   BuildRegisterArea(panel, screen);
-  BuildLoginArea(panel, screen, page);
+  BuildLoginArea(panel, screen, controller);
   screen.registerArea->SetActive(false);
   screen.loginArea->SetActive(false);
   panel.SetActive(false);
   return screen;
 }
 
-StoreFailurePanel& BuildFailurePanel(GameObject& root) {
-  GameObject& panel = AddPanel(root, "FailurePanel", {0, 0}, {960, 760});
+StoreFailurePanel& BuildFailurePanel(GameObject& page) {
+  GameObject& panel =
+      AddImage(page, "FailurePanel", "panel", Palette::Band, {960, 760}, Pin::Centre()).gameObject();
   auto& failure = panel.AddComponent<StoreFailurePanel>();
-  TextLabel& message = AddLabel(panel, "message", "", 60, {0, -240}, {880, 180});
-  AddLabel(panel, "body",
-                        "Nothing was lost: your account stays on this device.\nTry again in a moment.",
-                        CaptionSize + 4, {0, -60}, {880, 160});
-  Button& retry = AddPrimaryButton(panel, "retryButton", "TRY AGAIN", {0, 120}, kAreaButton);
-  Button& back = AddSecondaryButton(panel, "backButton", "BACK", {0, 280}, kAreaButton);
+  TextLabel& message = AddLabel(panel, "message", "", TextStyles::Emphasis.In(Palette::OnDark), {880, 160},
+                                Pin::Top(50));
+  AddLabel(panel, "body", "Nothing was lost: your account stays on this device.\nTry again in a moment.",
+           TextStyles::Label.In(Palette::OnDark), {880, 140}, Pin::Top(230));
+  Button& retry = AddButton(panel, "retryButton", "TRY AGAIN", ButtonStyles::Primary, kWide, Pin::Top(420));
+  Button& back = AddButton(panel, "backButton", "BACK", ButtonStyles::Secondary, kWide, Pin::Top(580));
   auto self = MakeHandle(failure);
   retry.onClick.AddListener([self] {
     if (auto* shown = self.Get()) shown->Retry();
@@ -158,16 +154,17 @@ StoreFailurePanel& BuildFailurePanel(GameObject& root) {
 }  // namespace
 
 LoginPageController& BuildLoginScene(Engine& engine, Preferences& preferences) {
-  GameObject& root = engine.CreateObject("LoginPage");
-  root.AddComponent<Canvas>();
-  Instantiate(BackgroundTemplate(), root).InitBackground();
-  AddTitle(root);
-  auto& page = root.AddComponent<LoginPageController>(preferences);
-  page.loadingText = MakeHandle(AddLoadingText(root));
-  page.registerScreen = MakeHandle(BuildRegisterScreen(root, page));
-  page.failurePanel = MakeHandle(BuildFailurePanel(root));
-  page.errorPopup = MakeHandle(Instantiate(ErrorPopupTemplate(), root));
-  return page;
+  Screen screen = BuildScreenRoot(engine, "LoginPage");
+  GameObject& page = AddPage(*screen.root);
+  AddBand(page, "Title", "ZIRURIZE", TextStyles::Display, {960, 200}, Pin::Centre({0, -500}));
+  auto& controller = screen.root->AddComponent<LoginPageController>(preferences);
+  TextLabel& loading = AddBand(page, "loadingText", "", TextStyles::Body, {960, 180}, Pin::Centre());
+  loading.gameObject().SetActive(false);
+  controller.loadingText = MakeHandle(loading);
+  controller.registerScreen = MakeHandle(BuildRegisterScreen(page, controller));
+  controller.failurePanel = MakeHandle(BuildFailurePanel(page));
+  controller.errorPopup = MakeHandle(Instantiate(ErrorPopupTemplate(), page));
+  return controller;
 }
 
 }  // namespace zr

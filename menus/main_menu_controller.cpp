@@ -1,6 +1,7 @@
 #include "menus/main_menu_controller.h"
 
 #include "accounts/friends_list_utility.h"
+#include "platform/engine/engine.h"
 #include "menus/challenge_screen_controller.h"
 #include "menus/daily_screen_controller.h"
 #include "shell/audio_utility.h"
@@ -34,6 +35,14 @@ void MainMenuController::Start() {
   for (const auto& mark : mainMenuExclaimationPoints) {
     if (auto* shown = mark.Get()) shown->CheckShouldShow();
   }
+  _keys = engine().Keys().Subscribe([this](const KeyPress& press) { OnKey(press); });
+}
+
+void MainMenuController::OnKey(const KeyPress& press) {
+  auto* back = exitButton.Get();
+  if (press.kind != KeyKind::Escape || back == nullptr) return;
+  // As a tap would: only a back button that shows and lies on top.
+  if (engine().Events().IsUncovered(back->gameObject())) back->OnPointerClick(PointerEventData{});
 }
 
 void MainMenuController::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/key_input.h"
 #include "shell/exclamation_point_utility.h"
 #include "shell/info_container.h"
 
@@ -20,6 +21,7 @@ class DailyScreenController;
 // tells the scene flow the scene is ready, shows the main menu, starts
 // listening to the friends list, schedules CheckReward 1 s later and lets
 // each attention mark decide; when the scene goes, the friends listener stops.
+// Escape presses the back button while it shows and nothing covers it.
 class MainMenuController : public Component {
  public:
   Handle<GameObject> mainMenuScreen;
@@ -46,6 +48,9 @@ class MainMenuController : public Component {
 
  private:
   void ShowScreens(bool menu, bool daily, bool challenge);
+  void OnKey(const KeyPress& press);
+
+  KeySubscription _keys;
 };
 
 }  // namespace zr

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/scene_names.h"
 #include "common/layout/layout.h"
+#include "common/scene_names.h"
 #include "menus/challenge_leaderboard_controller.h"
 #include "menus/challenge_screen_controller.h"
 #include "menus/coming_soon_panel.h"
@@ -13,122 +13,136 @@
 #include "menus/friends_menu_controller.h"
 #include "menus/leaderboard_panel.h"
 #include "menus/main_menu_controller.h"
-#include "menus/menu_look.h"
 #include "menus/record_screens.h"
-#include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
 #include "shell/exclaimation_coins.h"
 #include "shell/exclaimation_themes.h"
 #include "shell/info_container.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 
 namespace {
 
-using namespace MenuLook;
+using namespace ui;
 
-constexpr Vec2 kBigButton{880, 190};
-constexpr Vec2 kGridButton{430, 150};
-constexpr float kGridColumn = 225;
-constexpr float kGridLabelSize = 44;
-// The badge sits on the button's top-right corner.
-constexpr Vec2 kBadgeAt{kGridButton.x / 2 - 30, -kGridButton.y / 2 + 22};
+constexpr float kColumnWidth = 880;
+constexpr Vec2 kBigButton{kColumnWidth, 190};
+constexpr Vec2 kGridCell{430, 150};
 
-GameObject& AddScreen(GameObject& root, const std::string& name) {
-  return ShellLayout::Place(root.engine().CreateObject(name, &root), {0, 0}, Canvas::ReferenceSize);
+TextLabel& AddBand(GameObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
+                   Vec2 size) {
+  Image& band = AddImage(parent, name, "panel", Palette::Band, size);
+  band.SetRaycastTarget(false);
+  return AddText(band.gameObject(), text, style.In(Palette::OnDark));
 }
 
+// In a column: the 20 of the column on either side make a group's 40.
+void AddGroupGap(GameObject& column) { AddBox(column, "gap", {kColumnWidth, 0}); }
+
 // The menus not built yet: each button opens the coming-soon panel under
-// the menu's name.
+// the menu's name. The first two sit in the grid after the leaderboards and
+// friends buttons, the last on a row of its own.
 struct PlaceholderMenu {
   const char* buttonName;
   const char* buttonText;
   const char* menuTitle;
-  Vec2 position;
-  Vec2 size;
 };
 
-constexpr PlaceholderMenu kPlaceholders[] = {
-    {"themeButton", "THEMES", "THEME SHOP", {-kGridColumn, 400}, kGridButton},
-    {"coinsButton", "COINS", "COINS", {kGridColumn, 400}, kGridButton},
-    {"settingsButton", "SETTINGS", "SETTINGS", {0, 570}, {kBigButton.x, kGridButton.y}},
+constexpr PlaceholderMenu kGridMenus[] = {
+    {"themeButton", "THEMES", "THEME SHOP"},
+    {"coinsButton", "COINS", "COINS"},
 };
+constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
 
-Button& AddGridButton(GameObject& screen, const char* name, const char* text, Vec2 position) {
-  Button& button = AddSecondaryButton(screen, name, text, position, kGridButton);
-  button.gameObject().FindChild("label")->GetComponent<TextLabel>()->SetFontSize(kGridLabelSize);
+Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 size, ComingSoonPanel& panel) {
+  Button& button = AddButton(parent, menu.buttonName, menu.buttonText, ButtonStyles::Secondary.Small(), size);
+  button.onClick.AddListener([panel = MakeHandle(panel), title = std::string(menu.menuTitle)] {
+    if (auto* shown = panel.Get()) shown->Open(title);
+  });
   return button;
 }
 
-void BuildMenuScreen(GameObject& root, MainMenuController& menu, ComingSoonPanel& comingSoon,
-                     Preferences& preferences, FriendsMenuController& friends) {
-  GameObject& screen = AddScreen(root, "MainMenuScreen");
-  AddBandLabel(screen, "Title", "ZIRURIZE", 100, {0, -520}, {960, 170});
-  auto self = MakeHandle(menu);
-  Button& daily = AddPrimaryButton(screen, "dailyButton", "DAILY WORDS", {0, -260}, kBigButton);
-  daily.onClick.AddListener([self] {
-    if (auto* controller = self.Get()) controller->MoveToDailyMenu();
-  });
-  Button& challenge = AddSecondaryButton(screen, "challengeButton", "CHALLENGE", {0, -30}, kBigButton);
-  challenge.onClick.AddListener([self] {
-    if (auto* controller = self.Get()) controller->MoveToChallengeMenu();
-  });
-  AddGridButton(screen, "leaderboardButton", "LEADERBOARDS", {-kGridColumn, 230}).onClick.AddListener([self] {
-    if (auto* controller = self.Get()) controller->MoveToLeaderboards();
-  });
-  AddGridButton(screen, "friendsButton", "FRIENDS", {kGridColumn, 230})
+void AddMarks(GameObject& menus, MainMenuController& menu, Preferences& preferences) {
+  GameObject& coins = *menus.FindChild("coinsButton");
+  auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
+  coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins));
+  GameObject& themes = *menus.FindChild("themeButton");
+  auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
+  themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes));
+  menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
+                                     MakeHandle<ExclamationPointUtility>(themesMark)};
+}
+
+// The menus built so far: the leaderboards (over the daily screen) and the friends menu.
+void AddBuiltMenus(GameObject& grid, MainMenuController& menu, FriendsMenuController& friends) {
+  AddButton(grid, "leaderboardButton", "LEADERBOARDS", ButtonStyles::Secondary.Small(), kGridCell)
+      .onClick.AddListener([self = MakeHandle(menu)] {
+        if (auto* controller = self.Get()) controller->MoveToLeaderboards();
+      });
+  AddButton(grid, "friendsButton", "FRIENDS", ButtonStyles::Secondary.Small(), kGridCell)
       .onClick.AddListener([friendsMenu = MakeHandle(friends)] {
         if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
       });
-  auto panel = MakeHandle(comingSoon);
-  for (const PlaceholderMenu& placeholder : kPlaceholders) {
-    Button& button = AddSecondaryButton(screen, placeholder.buttonName, placeholder.buttonText, placeholder.position,
-                                        placeholder.size);
-    button.gameObject().FindChild("label")->GetComponent<TextLabel>()->SetFontSize(kGridLabelSize);
-    button.onClick.AddListener([panel, title = std::string(placeholder.menuTitle)] {
-      if (auto* shown = panel.Get()) shown->Open(title);
-    });
-  }
-  GameObject& coins = *screen.FindChild("coinsButton");
-  auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
-  coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins, kBadgeAt));
-  GameObject& themes = *screen.FindChild("themeButton");
-  auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
-  themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes, kBadgeAt));
-  menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
-                                     MakeHandle<ExclamationPointUtility>(themesMark)};
+}
+
+void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel& comingSoon,
+                     Preferences& preferences, FriendsMenuController& friends) {
+  GameObject& screen = AddColumn(page, "MainMenuScreen", kColumnWidth, 20, Pin::Centre({0, 80}));
+  AddBand(screen, "Title", "ZIRURIZE", TextStyles::Title, {960, 170});
+  AddGroupGap(screen);
+  auto self = MakeHandle(menu);
+  Button& daily = AddButton(screen, "dailyButton", "DAILY WORDS", ButtonStyles::Primary, kBigButton);
+  daily.onClick.AddListener([self] {
+    if (auto* controller = self.Get()) controller->MoveToDailyMenu();
+  });
+  Button& challenge = AddButton(screen, "challengeButton", "CHALLENGE", ButtonStyles::Secondary, kBigButton);
+  challenge.onClick.AddListener([self] {
+    if (auto* controller = self.Get()) controller->MoveToChallengeMenu();
+  });
+  AddGroupGap(screen);
+  GameObject& menus = AddGrid(screen, "menus", kColumnWidth, kGridCell, 2, {20, 20});
+  AddBuiltMenus(menus, menu, friends);
+  for (const PlaceholderMenu& placeholder : kGridMenus) AddPlaceholder(menus, placeholder, kGridCell, comingSoon);
+  AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, comingSoon);
+  AddMarks(menus, menu, preferences);
   menu.mainMenuScreen = MakeHandle(screen);
 }
 
 }  // namespace
 
 MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices) {
-  GameObject& root = engine.CreateObject(std::string(SceneNames::MainMenuScene));
-  root.AddComponent<Canvas>();
-  Instantiate(BackgroundTemplate(), root).InitBackground();
-  auto& menu = root.AddComponent<MainMenuController>();
-  menu.infoContainer = MakeHandle(Instantiate(InfoContainerTemplate(), root));
-  // The panels and menus are moved last so they cover everything; the
-  // buttons need them first.
-  GameObject& panelLayer = AddScreen(root, "PanelLayer");
-  GameObject& menuLayer = ui::AddLayer(root, "MenuLayer");
-  auto& errors = Instantiate(ErrorPopupTemplate(), root);
+  // The controller reports the scene ready when it first runs.
+  ScreenOptions options;
+  options.setUpByController = true;
+  Screen screen = BuildScreenRoot(engine, std::string(SceneNames::MainMenuScene), options);
+  if (screen.background != nullptr) screen.background->InitBackground();
+  GameObject& page = AddPage(*screen.root);
+  auto& menu = screen.root->AddComponent<MainMenuController>();
+  InfoContainer& header = Instantiate(InfoContainerTemplate(), page);
+  Place(header.gameObject(), header.rectTransform().Size(), Pin::Top(20));
+  menu.infoContainer = MakeHandle(header);
+  // Over everything, the whole window; the menu's buttons need them first.
+  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
+  GameObject& menuLayer = AddLayer(*screen.root, "MenuLayer");
+  auto& errors = Instantiate(ErrorPopupTemplate(), *screen.root);
   FriendsMenuController& friends = BuildFriendsMenu(menuLayer, devices.gameWebLink, MakeHandle(errors));
   auto openFriends = [friendsMenu = MakeHandle(friends)] {
     if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
   };
   DailyLeaderboardController& dailyBoard = BuildDailyLeaderboardPanel(menuLayer, openFriends);
   ChallengeLeaderboardController& challengeBoard = BuildChallengeLeaderboardPanel(menuLayer, openFriends);
+  // The sync section's button opens the friends menu over its closing panel.
   friends.gameObject().SetAsLastSibling();
-  BuildMenuScreen(root, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences, friends);
-  DailyScreenController& daily = BuildDailyScreen(root, devices.board, dailyBoard);
+  BuildMenuScreen(page, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences, friends);
+  DailyScreenController& daily = BuildDailyScreen(page, devices.board, dailyBoard);
   daily.SetMainMenu(MakeHandle(menu));
   menu.dailyScreen = MakeHandle(daily);
-  menu.challengeScreen = MakeHandle(BuildChallengeScreen(root, devices.board, challengeBoard));
-  menu.exitButton = MakeHandle(AddSecondaryButton(root, "backButton", "BACK", {-390, -720}, {240, 120}));
+  menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices.board, challengeBoard));
+  menu.exitButton = MakeHandle(
+      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
   panelLayer.SetAsLastSibling();
   menuLayer.SetAsLastSibling();
   errors.gameObject().SetAsLastSibling();

@@ -1,7 +1,7 @@
 #include "shell/exclamation_point_utility.h"
 
+#include "common/layout/layout.h"
 #include "platform/engine/engine.h"
-#include "shell/shell_layout.h"
 
 namespace zr {
 
@@ -20,10 +20,12 @@ bool ExclamationPointUtility::IsExclaimationPointActive() const {
   return badge != nullptr && badge->IsActiveInHierarchy();
 }
 
-GameObject& AddExclamationBadge(GameObject& button, Vec2 position) {
-  Image& badge = ShellLayout::AddImage(button, "ExclamationPoint", "badge_circle", ExclamationBadgeColor, position, kBadgeSize);
+GameObject& AddExclamationBadge(GameObject& button) {
+  // Half over the button's top-right corner, so it reads as stuck on it.
+  Image& badge = ui::AddImage(button, "ExclamationPoint", "badge_circle", ExclamationBadgeColor, kBadgeSize,
+                              ui::Pin::TopRight({-kBadgeSize.x / 4, -kBadgeSize.y / 4}));
   badge.SetRaycastTarget(false);
-  ShellLayout::AddLabel(badge.gameObject(), "mark", "!", 52, {0, 0}, kBadgeSize);
+  ui::AddText(badge.gameObject(), "!", ui::TextStyles::Body.In(ui::Palette::OnDark));
   badge.gameObject().SetActive(false);
   return badge.gameObject();
 }

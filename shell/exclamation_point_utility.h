@@ -4,7 +4,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/vec2.h"
 
 namespace zr {
 
@@ -25,9 +24,9 @@ class ExclamationPointUtility : public Component {
 
 inline constexpr Color ExclamationBadgeColor{214, 40, 52, 255};
 
-// A red round badge with "!" at `position` of `button` (its own
-// coordinates), drawn above the button's label and taking no pointer hits,
-// hidden until a mark shows it. Returns the badge object.
-GameObject& AddExclamationBadge(GameObject& button, Vec2 position);
+// A red round badge with "!" on the top-right corner of `button`, drawn
+// above the button's label and taking no pointer hits, hidden until a mark
+// shows it. Returns the badge object.
+GameObject& AddExclamationBadge(GameObject& button);
 
 }  // namespace zr

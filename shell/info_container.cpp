@@ -74,12 +74,9 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& root = bar.gameObject();
     TextLabel& name = AddLabel(root, "nameText", "", 54, {-200, 0}, {600, 100});
     name.SetAlignment(TextAlignment::Left);
-    // A 16-character name and a 7-digit balance shrink to their boxes.
-    name.SetMinFontSize(32);
     AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {190, 0}, {90, 90});
     TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {370, 0}, {240, 100});
     coins.SetAlignment(TextAlignment::Right);
-    coins.SetMinFontSize(32);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);

@@ -10,7 +10,7 @@ namespace zr::ui::Palette {
 
 // Actions: one primary action per screen, secondary ones beside it. White
 // text keeps 4.5:1 on both.
-inline constexpr Color Primary{26, 127, 62, 255};
+inline constexpr Color Primary{28, 128, 68, 255};
 inline constexpr Color Secondary{14, 102, 145, 255};
 // Paid for by watching an advert.
 inline constexpr Color Advert{240, 150, 40, 255};

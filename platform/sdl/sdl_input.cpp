@@ -100,13 +100,18 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
   SDL_Keycode code = key.keysym.sym;
   bool submit = code == SDLK_RETURN || code == SDLK_KP_ENTER;
   bool erase = code == SDLK_BACKSPACE;
+  const bool escape = code == SDLK_ESCAPE || code == SDLK_AC_BACK;
   if (_events.Selected() != nullptr) {
+    // Escape leaves the field; the next one goes back.
+    if (escape) return _events.SetSelected(nullptr);
     HandleFieldKey(key);
     return;
   }
   // A held key repeats only for erasing; a held letter or Enter counts once.
   if (key.repeat != 0 && !erase) return;
-  if (submit) {
+  if (escape) {
+    _keys.Publish({KeyKind::Escape, 0});
+  } else if (submit) {
     _keys.Publish({KeyKind::Enter, 0});
   } else if (erase) {
     _keys.Publish({KeyKind::Backspace, 0});

@@ -25,8 +25,9 @@ struct InputGeometry {
 // SDL's mouse events made up from touches are ignored so a touch counts
 // once), the wheel scrolls, and the keyboard types. While an input field is
 // selected, typed text (UTF-8, as the keyboard layout and input method give
-// it), the editing and caret keys, Enter, and a paste (Ctrl+V) go to it;
-// otherwise letters, Backspace and Enter are published on the key hub.
+// it), the editing and caret keys, Enter, and a paste (Ctrl+V) go to it, and
+// Escape leaves it; otherwise letters, Backspace, Enter and Escape (or a
+// phone's back button) are published on the key hub.
 class SdlInput {
  public:
   SdlInput(EventSystem& events, KeyInput& keys) : _events(events), _keys(keys) {}

@@ -220,7 +220,7 @@ void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect
   const float pixels = rect.h * 0.4f;
   const float caretWidth = std::max(2.0f, pixels * 0.08f);
   if (field.Text().empty() && !field.Placeholder().empty()) {
-    _text.Draw(field.Placeholder(), inner, pixels, pixels * 0.75f, Faded(kPlaceholder, alpha), TextAlignment::Left);
+    _text.Draw(field.Placeholder(), inner, pixels, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
   }
   // A text longer than the box scrolls so that the caret stays in view; the
   // box is as wide as the text, so it is never wrapped.

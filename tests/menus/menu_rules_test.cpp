@@ -12,7 +12,8 @@
 
 #include "menus/bad_words.h"
 #include "menus/generic_timespan_timer.h"
-#include "menus/menu_look.h"
+#include "common/layout/palette.h"
+#include "menus/login_scene.h"
 #include "menus/register_screen.h"
 #include "platform/engine/engine.h"
 #include "shell/exclamation_point_utility.h"
@@ -142,22 +143,23 @@ double Contrast(Color a, Color b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST(MenuLook, TextOnEveryMenuSurfaceKeepsFourAndAHalfToOne) {
-  const Color white = MenuLook::Text;
+TEST(MenuSurfaces, TextOnEverySurfaceOfTheMenusKeepsFourAndAHalfToOne) {
+  using namespace ui;
   struct Surface {
     const char* what;
     Color text;
     Color surface;
   };
   const Surface surfaces[] = {
-      {"primary button", white, MenuLook::Primary},
-      {"secondary button", white, MenuLook::Secondary},
-      {"panel and bands", white, MenuLook::Panel},
-      {"inactive tab", *ParseHtmlColor("#C8C8C8"), MenuLook::TabInactive},
+      {"primary button", Palette::OnDark, Palette::Primary},
+      {"secondary button", Palette::OnDark, Palette::Secondary},
+      {"panels and bands", Palette::OnDark, Palette::Band},
+      {"message banner", Palette::OnDark, Palette::Message},
+      {"inactive tab", *ParseHtmlColor("#C8C8C8"), InactiveTabColor},
       // The desktop renderer draws a field's text and placeholder in these.
-      {"typed name", {30, 30, 30, 255}, MenuLook::Field},
-      {"placeholder", {105, 105, 110, 255}, MenuLook::Field},
-      {"attention badge", white, ExclamationBadgeColor},
+      {"typed name", {30, 30, 30, 255}, Palette::Sheet},
+      {"placeholder", {105, 105, 110, 255}, Palette::Sheet},
+      {"attention badge", Palette::OnDark, ExclamationBadgeColor},
   };
   for (const Surface& s : surfaces) {
     EXPECT_GE(Contrast(s.text, s.surface), 4.5) << s.what << ": " << Contrast(s.text, s.surface);

@@ -17,6 +17,7 @@
 #include "shell/error_popup_controller.h"
 #include "shell/loading_screen_controller.h"
 #include "tests/scenarios/scenario_world.h"
+#include "words/word_utility.h"
 
 namespace zr::testing {
 namespace {
@@ -66,7 +67,7 @@ class FrontDoorScenario : public ::testing::Test {
     field.SetText("");
     world.engine.Events().TextEntered(name);
     ASSERT_EQ(field.Text(), name);
-    ASSERT_TRUE(TapPath("LoginPage/RegisterScreen/registerArea/createButton"));
+    ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/registerArea/createButton"));
   }
 
   bool MainMenuShown() { return world.MainMenu() != nullptr && world.CoverIsDown(); }
@@ -87,6 +88,11 @@ class FrontDoorScenario : public ::testing::Test {
 
 TEST_F(FrontDoorScenario, FirstStartRefusesNamesByFilterAndLengthThenRegisters) {
   world.engine.RunFrames(1);
+  // The services' first run came before the page's: the word lists, the
+  // advert mediation and the music are up when the register screen opens.
+  EXPECT_TRUE(world.services.words->DoesWordExistInDictionary("CRANE"));
+  EXPECT_EQ(world.adverts.CountOf("Initialise"), 1);
+  EXPECT_TRUE(world.audio.Sources().at(0)->IsPlaying()) << "the music";
   ASSERT_TRUE(Register().IsOpen());
   EXPECT_EQ(Register().CurrentTab(), RegisterTab::Register);
   EXPECT_TRUE(Register().registerArea->IsActive());
@@ -304,9 +310,9 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
   for (const ProviderRoad& road : kProviderRoads) {
     SCOPED_TRACE(road.button);
     ScriptedIdentityProvider& provider = world.*road.provider;
-    ASSERT_TRUE(TapPath("LoginPage/RegisterScreen/loginTab"));
-    ASSERT_TRUE(Find("LoginPage/RegisterScreen/loginArea").IsActive());
-    ASSERT_TRUE(TapPath(std::string("LoginPage/RegisterScreen/loginArea/") + road.button));
+    ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
+    ASSERT_TRUE(Find("LoginPage/Page/RegisterScreen/loginArea").IsActive());
+    ASSERT_TRUE(TapPath(std::string("LoginPage/Page/RegisterScreen/loginArea/") + road.button));
     EXPECT_FALSE(Register().IsOpen());
     EXPECT_EQ(LoadingText(), "Finding your account...");
     ASSERT_EQ(provider.PendingCount(), 1u);
@@ -321,8 +327,8 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
     world.RunFor(4.9);
     EXPECT_EQ(Page().errorPopup->anim->PlayingName(), "") << "shown for 5 s";
 
-    ASSERT_TRUE(TapPath("LoginPage/RegisterScreen/loginTab"));
-    ASSERT_TRUE(TapPath(std::string("LoginPage/RegisterScreen/loginArea/") + road.button));
+    ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
+    ASSERT_TRUE(TapPath(std::string("LoginPage/Page/RegisterScreen/loginArea/") + road.button));
     ASSERT_TRUE(provider.Fail());  // cancelled or failed
     ASSERT_TRUE(world.RunUntil([&] { return Register().IsOpen(); }, 1));
     EXPECT_EQ(PopupText(), road.message);
@@ -342,8 +348,8 @@ TEST_F(FrontDoorScenario, AProviderThatFindsTheAccountLogsInWithoutTheDelay) {
   world.Restart();
   world.engine.RunFrames(1);
   ASSERT_TRUE(Register().IsOpen());
-  ASSERT_TRUE(TapPath("LoginPage/RegisterScreen/loginTab"));
-  ASSERT_TRUE(TapPath("LoginPage/RegisterScreen/loginArea/appleButton"));
+  ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
+  ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginArea/appleButton"));
   ASSERT_TRUE(world.apple.SignInAs("apple-7"));
   ASSERT_TRUE(world.RunUntil([&] { return LoadingText() == "Done... Welcome Ines!"; }, 0.5))
       << "logged in without waiting 2 s";

@@ -49,7 +49,9 @@ class MainMenuScenario : public ::testing::Test {
     return found != nullptr ? *found : *world.engine.Roots().front();
   }
   bool TapPath(const std::string& path) { return world.Tap(Find(path)); }
-  bool Marked(const std::string& button) { return Find("MainMenuScreen/" + button + "/ExclamationPoint").IsActiveInHierarchy(); }
+  bool Marked(const std::string& button) {
+    return Find("Page/MainMenuScreen/menus/" + button + "/ExclamationPoint").IsActiveInHierarchy();
+  }
 
   ScenarioWorld world;
 };
@@ -91,25 +93,29 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
 
   const int clicks = world.CountOf("ui_click");
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
   EXPECT_EQ(world.CountOf("ui_click"), clicks + 4) << "the menu's click and one from each of the three tabs";
   EXPECT_TRUE(back.IsActive());
   EXPECT_FALSE(menu.mainMenuScreen->IsActive());
-  EXPECT_TRUE(Find("DailyScreen").IsActive());
-  EXPECT_FALSE(Find("ChallengeScreen").IsActive());
+  EXPECT_TRUE(Find("Page/DailyScreen").IsActive());
+  EXPECT_FALSE(Find("Page/ChallengeScreen").IsActive());
 
   ASSERT_TRUE(world.Tap(back));
   EXPECT_EQ(world.CountOf("ui_click"), clicks + 6) << "the back button clicks twice";
   EXPECT_FALSE(back.IsActive());
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
-  EXPECT_FALSE(Find("DailyScreen").IsActive());
+  EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
 
-  ASSERT_TRUE(TapPath("MainMenuScreen/challengeButton"));
-  EXPECT_TRUE(Find("ChallengeScreen").IsActive());
-  EXPECT_FALSE(Find("DailyScreen").IsActive());
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/challengeButton"));
+  EXPECT_TRUE(Find("Page/ChallengeScreen").IsActive());
+  EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
   EXPECT_EQ(menu.challengeScreen->mainContainer->newGameText->Text(), "NEW GAME");
-  ASSERT_TRUE(world.Tap(back));
-  EXPECT_TRUE(menu.mainMenuScreen->IsActive());
+  const int beforeEscape = world.CountOf("ui_click");
+  world.engine.Keys().Publish({KeyKind::Escape, 0});
+  EXPECT_TRUE(menu.mainMenuScreen->IsActive()) << "Escape presses the back button";
+  EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2);
+  world.engine.Keys().Publish({KeyKind::Escape, 0});
+  EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2) << "on the main menu there is nothing to go back from";
 }
 
 TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
@@ -118,23 +124,29 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     const char* button;
     const char* title;
   };
-  const Placeholder placeholders[] = {{"themeButton", "THEME SHOP"},
-                                      {"coinsButton", "COINS"},
+  const Placeholder placeholders[] = {{"menus/themeButton", "THEME SHOP"},
+                                      {"menus/coinsButton", "COINS"},
                                       {"settingsButton", "SETTINGS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
   ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
   for (const Placeholder& placeholder : placeholders) {
     SCOPED_TRACE(placeholder.button);
-    ASSERT_TRUE(TapPath(std::string("MainMenuScreen/") + placeholder.button));
+    ASSERT_TRUE(TapPath(std::string("Page/MainMenuScreen/") + placeholder.button));
     EXPECT_TRUE(panel.IsOpen());
     EXPECT_EQ(panel.Title(), placeholder.title);
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_EQ(panelObject.rectTransform().Position(), (Vec2{0, 0})) << "slid into place";
     // The panel covers the menu: a tap on the daily button lands on it.
-    EXPECT_FALSE(TapPath("MainMenuScreen/dailyButton"));
-    EXPECT_TRUE(Find("MainMenuScreen").IsActive());
-    ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
+    EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
+    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
+    if (placeholder.title == std::string("SETTINGS")) {
+      // Escape closes the panel, and the menu under it stays.
+      world.engine.Keys().Publish({KeyKind::Escape, 0});
+    } else {
+      ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
+    }
     EXPECT_FALSE(panel.IsOpen());
+    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_FALSE(panelObject.IsActive());
   }

@@ -27,12 +27,12 @@ class RecordScreensScenario : public MenuScenario {
  protected:
   DailyScreenController& OpenDailyScreen() {
     OpenMainMenu();
-    EXPECT_TRUE(TapPath("MainMenuScreen/dailyButton"));
+    EXPECT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
     return *Menu().dailyScreen;
   }
   ChallengeScreenController& OpenChallengeScreen() {
     OpenMainMenu();
-    EXPECT_TRUE(TapPath("MainMenuScreen/challengeButton"));
+    EXPECT_TRUE(TapPath("Page/MainMenuScreen/challengeButton"));
     return *Menu().challengeScreen;
   }
   // The round-finished popup's back button, and the menu it returns to.
@@ -71,7 +71,7 @@ TEST_F(RecordScreensScenario, ADailyPlayedTodayIsLockedUntilItsCountdownEndsWhil
   EXPECT_EQ(world.mainMenuBuilds, 2) << "the round returns to a fresh menu";
   EXPECT_TRUE(world.services.friends->IsListening()) << "which listens again";
 
-  ASSERT_TRUE(TapPath("MainMenuScreen/dailyButton"));
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
   daily = Menu().dailyScreen->mainContainer.Get();
   EXPECT_EQ(daily->playsLabel->Text(), "1");
   EXPECT_EQ(daily->winPercLabel->Text(), "100");
@@ -151,7 +151,7 @@ TEST_F(RecordScreensScenario, TheChallengeScreenSaysNewGameUntilAWordIsSolvedThe
   ASSERT_TRUE(world.RunUntil([&] { return board.challengePopup->statusLabel->Text() == "SUCCESS!"; }));
   BackToMenu(*board.challengePopup->backButton);
 
-  ASSERT_TRUE(TapPath("MainMenuScreen/challengeButton"));
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/challengeButton"));
   ChallengeScreenController& after = *Menu().challengeScreen;
   challenge = after.mainContainer.Get();
   EXPECT_EQ(challenge->newGameText->Text(), "CONTINUE") << "a run is under way";
