@@ -132,6 +132,7 @@ FriendsMenuController& BuildFriendsMenu(GameObject& layer, const std::string& ga
   MenuParts::SlidingPanel frame = MenuParts::BuildSlidingPanel(layer, "FriendsMenu", "FRIENDS", "open", "close");
   auto& menu = frame.root->AddComponent<FriendsMenuController>(gameWebLink);
   menu.anim = MakeHandle(*frame.anim);
+  menu.backButton = MakeHandle(*frame.back);
   frame.back->onClick.AddListener(On(MakeHandle(menu), &FriendsMenuController::CloseMenu));
   BuildIdSection(*frame.panel, menu);
   BuildTabs(*frame.panel, menu);

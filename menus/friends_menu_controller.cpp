@@ -3,6 +3,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "common/generic_utility.h"
+#include "menus/menu_parts.h"
 #include "shell/audio_utility.h"
 
 namespace zr {
@@ -26,6 +27,8 @@ void SetShown(const Handle<Button>& button, bool shown) {
 std::string FriendsMenuController::ShareText(const std::string& accountId, const std::string& gameWebLink) {
   return "ADD ME ON ZIRURIZE! MY FREIND ID: " + accountId + " \n\n " + gameWebLink;
 }
+
+void FriendsMenuController::Start() { _keys = MenuParts::PressOnEscape(engine(), backButton); }
 
 void FriendsMenuController::OpenMenu() {
   Click();

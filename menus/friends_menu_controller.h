@@ -9,6 +9,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/key_input.h"
 #include "platform/engine/task.h"
 #include "platform/engine/text_label.h"
 #include "shell/tab_controller.h"
@@ -20,7 +21,8 @@ namespace zr {
 // search for a new friend by ID (AddFriendsArea). It opens on the friends
 // tab when the player has a friend, else on the add tab. Uses
 // AccountUtility, FriendsListUtility, GenericUtility (clipboard and share
-// sheet) and AudioUtility through their instances.
+// sheet) and AudioUtility through their instances. Escape presses the back
+// button while the menu is on top.
 class FriendsMenuController : public Component {
  public:
   // `gameWebLink` ends the text that shares the player's ID (a setting).
@@ -34,6 +36,9 @@ class FriendsMenuController : public Component {
   Handle<TextLabel> friendIDText;
   Handle<Button> androidButton;
   Handle<Button> iPhoneButton;
+  Handle<Button> backButton;
+
+  void Start() override;
 
   void OpenMenu();
   // "ui_click", "close", and no tab, so the next opening picks its tab again.
@@ -57,6 +62,7 @@ class FriendsMenuController : public Component {
 
   std::string _gameWebLink;
   FriendsMenuTabs _currentTab = FriendsMenuTabs::None;
+  KeySubscription _keys;
 };
 
 }  // namespace zr

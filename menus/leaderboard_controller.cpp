@@ -2,6 +2,7 @@
 
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
+#include "menus/menu_parts.h"
 #include "leaderboards/challenge_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "platform/engine/engine.h"
@@ -30,6 +31,11 @@ bool HasFriends() {
 }
 
 }  // namespace
+
+template <class Entry>
+void LeaderboardController<Entry>::Start() {
+  _keys = MenuParts::PressOnEscape(engine(), exitButton);
+}
 
 template <class Entry>
 void LeaderboardController<Entry>::OpenLeaderboard(Difficulty diff) {

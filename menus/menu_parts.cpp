@@ -1,5 +1,6 @@
 #include "menus/menu_parts.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/engine/canvas.h"
@@ -16,31 +17,39 @@ constexpr float kPanelMargin = 30;
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
-// How far below its place a panel waits: the height of what it covers.
-float HiddenDrop(const GameObject& root) {
-  const GameObject* layer = root.Parent();
-  return layer != nullptr ? layer->rectTransform().Size().y : Canvas::ReferenceSize.y;
+// How far below its place the sheet waits: the height of what it covers.
+float HiddenDrop(const GameObject& root) { return root.rectTransform().Size().y; }
+
+// The sheet `share` of the way down, the backdrop dimmed by the rest.
+void Pose(GameObject& root, GameObject& panel, float share) {
+  if (auto* backdrop = root.GetComponent<Image>()) {
+    Color dim = ui::Palette::Backdrop;
+    dim.a = static_cast<std::uint8_t>(static_cast<float>(dim.a) * (1 - share));
+    backdrop->SetColor(dim);
+  }
+  panel.rectTransform().SetAnchoredPosition({0, HiddenDrop(root) * share});
 }
 
-void SetDrop(GameObject& root, float share) {
-  root.rectTransform().SetAnchoredPosition({0, HiddenDrop(root) * share});
-}
-
-AnimationClip SlideIn(Handle<GameObject> root) {
+// The backdrop stays where it is, so it takes every pointer from the first
+// frame: nothing under a panel that is still sliding in reacts.
+AnimationClip SlideIn(Handle<GameObject> root, Handle<GameObject> panel) {
   return {SlideSeconds,
-          [root](float t) {
-            if (GameObject* shown = root.Get()) {
-              shown->SetActive(true);
-              SetDrop(*shown, 1 - EaseOut(t));
-            }
+          [root, panel](float t) {
+            GameObject* shown = root.Get();
+            GameObject* sheet = panel.Get();
+            if (shown == nullptr || sheet == nullptr) return;
+            shown->SetActive(true);
+            Pose(*shown, *sheet, 1 - EaseOut(t));
           },
           {}};
 }
 
-AnimationClip SlideOut(Handle<GameObject> root) {
+AnimationClip SlideOut(Handle<GameObject> root, Handle<GameObject> panel) {
   return {SlideSeconds,
-          [root](float t) {
-            if (GameObject* shown = root.Get()) SetDrop(*shown, EaseOut(t));
+          [root, panel](float t) {
+            GameObject* shown = root.Get();
+            GameObject* sheet = panel.Get();
+            if (shown != nullptr && sheet != nullptr) Pose(*shown, *sheet, EaseOut(t));
           },
           [root] {
             if (GameObject* shown = root.Get()) shown->SetActive(false);
@@ -54,6 +63,14 @@ void ReplaceClick(const Handle<Button>& button, std::function<void()> action) {
   if (target == nullptr) return;
   target->onClick.RemoveAllListeners();
   target->onClick.AddListener(std::move(action));
+}
+
+KeySubscription PressOnEscape(Engine& engine, Handle<Button> back) {
+  return engine.Keys().Subscribe([&engine, back](const KeyPress& press) {
+    Button* button = back.Get();
+    if (press.kind != KeyKind::Escape || button == nullptr) return;
+    if (engine.Events().IsUncovered(button->gameObject())) button->OnPointerClick(PointerEventData{});
+  });
 }
 
 TabController& AddTab(GameObject& parent, std::string name, std::string caption, Vec2 size) {
@@ -92,8 +109,8 @@ SlidingPanel BuildSlidingPanel(GameObject& layer, std::string name, std::string 
                    {kPanelWidth - titleLeft - kPanelMargin, kBackSize.y}, ui::Pin::TopLeft({titleLeft, kPanelMargin}));
   heading.SetAlignment(TextAlignment::Left);
   Animator& anim = root.AddComponent<Animator>();
-  anim.AddTrigger(openTrigger, SlideIn(root.handle()));
-  anim.AddTrigger(closeTrigger, SlideOut(root.handle()));
+  anim.AddTrigger(openTrigger, SlideIn(root.handle(), panel.handle()));
+  anim.AddTrigger(closeTrigger, SlideOut(root.handle(), panel.handle()));
   root.SetActive(false);
   return {&root, &panel, &back, &heading, &anim};
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/button.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/key_input.h"
 #include "platform/engine/text_label.h"
 #include "shell/tab_controller.h"
 
@@ -23,6 +24,10 @@ inline constexpr Vec2 TabSize{300, 120};
 // missing button.
 void ReplaceClick(const Handle<Button>& button, std::function<void()> action);
 
+// Escape presses `back` as a tap would: only while it shows and nothing lies
+// over it. Keep the subscription for as long as the screen lives.
+[[nodiscard]] KeySubscription PressOnEscape(Engine& engine, Handle<Button> back);
+
 // A tab button: dark blue with white text when shown, dimmed when not.
 TabController& AddTab(GameObject& parent, std::string name, std::string caption, Vec2 size = TabSize);
 // The button a tab controller sits on.
@@ -32,10 +37,11 @@ Button& ButtonOf(TabController& tab);
 // `width` wide. Returns the number's label.
 TextLabel& AddStatistic(GameObject& row, std::string name, std::string caption, float width);
 
-// A menu that slides up over the whole screen: a dimmed backdrop that takes
-// every pointer, and on it a full-height sheet (`panel`) with "BACK" at its
-// top left and the title beside it. Hidden until `openTrigger` slides it in;
-// `closeTrigger` slides it out and hides it. Both take SlideSeconds.
+// A menu that slides up over the whole screen: a backdrop that takes every
+// pointer, and on it a full-height sheet (`panel`) with "BACK" at its top
+// left and the title beside it. Hidden until `openTrigger` slides the sheet
+// in as the backdrop dims; `closeTrigger` slides it out and hides it all.
+// Both take SlideSeconds.
 struct SlidingPanel {
   GameObject* root = nullptr;
   GameObject* panel = nullptr;
