@@ -7,7 +7,7 @@
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "records/round_popup_layout.h"
+#include "records/round_finished_popup.h"
 #include "shell/audio_utility.h"
 
 namespace zr {

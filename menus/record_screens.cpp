@@ -21,7 +21,8 @@ constexpr float kWidth = 960;
 constexpr float kTitleTop = 180;
 constexpr float kTabsTop = 330;
 constexpr float kCardTop = 480;
-constexpr float kBarHeight = 300;
+// The statistics, the caption and six bars of 90 with their gaps.
+constexpr float kCardHeight = 30 + 144 + 20 + 44 + 20 + 6 * 90 + 5 * 8 + 30;
 constexpr Vec2 kPlaySize{kWidth, 160};
 constexpr Vec2 kLeaderboardSize{kWidth, 130};
 
@@ -53,14 +54,14 @@ struct Card {
 };
 
 Card AddCard(GameObject& page) {
-  GameObject& sheet = AddImage(page, "container", "panel", Palette::Sheet, {kWidth, 710}, Pin::Top(kCardTop))
+  GameObject& sheet = AddImage(page, "container", "panel", Palette::Sheet, {kWidth, kCardHeight}, Pin::Top(kCardTop))
                           .gameObject();
   GameObject& column = AddColumn(sheet, "column", kWidth - 60, 20, Pin::Top(30));
   Card card{&AddRow(column, "statistics", 144, 0), {}};
   AddLabel(column, "distributionTitle", "GUESS DISTRIBUTION", TextStyles::Caption, {900, 44});
-  GameObject& bars = AddRow(column, "distribution", kBarHeight + 125, 20);
+  GameObject& bars = AddColumn(column, "distribution", kWidth - 60, 8);
   for (int guesses = 1; guesses <= 6; ++guesses) {
-    card.bars.push_back(MakeHandle(Instantiate(GuessDistributionTemplate(guesses, kBarHeight), bars)));
+    card.bars.push_back(MakeHandle(Instantiate(GuessDistributionTemplate(guesses), bars)));
   }
   return card;
 }

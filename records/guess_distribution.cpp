@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "common/generic_utility.h"
@@ -12,15 +13,12 @@ namespace zr {
 
 namespace {
 
-constexpr float ColumnWidth = 120;
-constexpr float BarWidth = 100;
-// Below a full bar: the caption under the baseline, and a margin above the bar.
-constexpr float BelowBar = 125;
-// From the column's bottom edge up to the bars' baseline.
-constexpr float BaselineHeight = 60;
-constexpr Color CaptionColor{34, 40, 49, 255};
+constexpr Vec2 RowSize{840, 90};
+constexpr float CaptionWidth = 50;
+constexpr float BarLeft = 70;  // from the row's left edge, past the caption
+constexpr float BarThickness = 70;
 
-// A share outside 0..1 (or not a number) would push the bar out of its column.
+// A share outside 0..1 (or not a number) would push the bar out of its row.
 float ClampedShare(float percent) {
   if (!(percent > 0)) return 0;
   return std::min(percent, 1.0f);
@@ -31,10 +29,7 @@ float ClampedShare(float percent) {
 void GuessDistribution::Setup(float percent, std::int32_t count, bool current) {
   if (Image* bar = image.Get()) {
     RectTransform& rect = bar->rectTransform();
-    const float height = zeroSize + (fullSize - zeroSize) * ClampedShare(percent);
-    const float bottom = rect.Position().y + rect.Size().y / 2;
-    rect.SetSize({rect.Size().x, height});
-    rect.SetPosition({rect.Position().x, bottom - height / 2});
+    rect.SetSize({zeroSize + (fullSize - zeroSize) * ClampedShare(percent), rect.Size().y});
     bar->SetColor(current ? HighlightBarColor : BarColor);
   }
   if (TextLabel* label = countLabel.Get()) {
@@ -53,33 +48,20 @@ void SetupGuessBars(const std::vector<Handle<GuessDistribution>>& bars, const st
   }
 }
 
-Template<GuessDistribution> GuessDistributionTemplate(int guessCount, float fullSize) {
-  return [guessCount, fullSize](GameObject& parent) -> GuessDistribution& {
-    Engine& engine = parent.engine();
-    GameObject& column = engine.CreateObject("Guess" + std::to_string(guessCount), &parent);
-    const float height = fullSize + BelowBar;
-    column.rectTransform().SetSize({ColumnWidth, height});
-    // From the column's centre, above the caption.
-    const float barBottom = height / 2 - BaselineHeight;
-    auto& distribution = column.AddComponent<GuessDistribution>();
-    distribution.fullSize = fullSize;
-
-    GameObject& bar = engine.CreateObject("bar", &column);
-    bar.rectTransform().SetSize({BarWidth, distribution.zeroSize});
-    bar.rectTransform().SetPosition({0, barBottom - distribution.zeroSize / 2});
-    distribution.image = MakeHandle(bar.AddComponent<Image>("bar", GuessDistribution::BarColor));
-
-    // The count sits in the bar's bottom end, which every bar keeps (zeroSize
-    // tall), so it stays on the bar however the bar grows.
-    GameObject& count = engine.CreateObject("count", &column);
-    count.rectTransform().SetSize({BarWidth, distribution.zeroSize});
-    count.rectTransform().SetPosition(bar.rectTransform().Position());
-    distribution.countLabel = MakeHandle(count.AddComponent<TextLabel>("0", 40, GuessDistribution::CountColor));
-
-    GameObject& caption = engine.CreateObject("guessCount", &column);
-    caption.rectTransform().SetSize({BarWidth, 50});
-    caption.rectTransform().SetPosition({0, barBottom + 35});
-    caption.AddComponent<TextLabel>(std::to_string(guessCount), 40, CaptionColor);
+Template<GuessDistribution> GuessDistributionTemplate(int guessCount) {
+  return [guessCount](GameObject& parent) -> GuessDistribution& {
+    GameObject& row = ui::AddBox(parent, "Guess" + std::to_string(guessCount), RowSize);
+    auto& distribution = row.AddComponent<GuessDistribution>();
+    ui::AddLabel(row, "guessCount", std::to_string(guessCount), ui::TextStyles::Label, {CaptionWidth, RowSize.y},
+                 ui::Pin::Left(0));
+    // Pinned by its left end, so a longer bar reaches further right.
+    Image& bar = ui::AddImage(row, "bar", "bar", GuessDistribution::BarColor, {distribution.zeroSize, BarThickness},
+                              ui::Pin::Left(BarLeft));
+    distribution.image = MakeHandle(bar);
+    // The count rides in the bar's far end, which every bar keeps (zeroSize long).
+    distribution.countLabel =
+        MakeHandle(ui::AddLabel(bar.gameObject(), "count", "0", ui::TextStyles::Label.In(GuessDistribution::CountColor),
+                                {distribution.zeroSize, BarThickness}, ui::Pin::Right(0)));
     return distribution;
   };
 }

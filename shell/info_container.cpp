@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "accounts/account_utility.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
 #include "common/generic_utility.h"
 #include "common/number_format.h"
-#include "shell/shell_layout.h"
 
 namespace zr {
 
@@ -69,14 +69,13 @@ void InfoContainer::ShowCoins(std::int64_t coins) {
 
 Template<InfoContainer> InfoContainerTemplate() {
   return [](GameObject& parent) -> InfoContainer& {
-    using namespace ShellLayout;
-    Image& bar = AddImage(parent, "InfoContainer", "panel", PanelColor, {0, -880}, {1040, 140});
-    GameObject& root = bar.gameObject();
-    TextLabel& name = AddLabel(root, "nameText", "", 54, {-200, 0}, {600, 100});
-    name.SetAlignment(TextAlignment::Left);
-    AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {190, 0}, {90, 90});
-    TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {370, 0}, {240, 100});
-    coins.SetAlignment(TextAlignment::Right);
+    const ui::TextStyle text = ui::TextStyles::Action;
+    GameObject& root = ui::AddImage(parent, "InfoContainer", "panel", ui::Palette::Band, {1040, 140}, ui::Pin::Top(10))
+                           .gameObject();
+    TextLabel& name = ui::AddLabel(root, "nameText", "", text.Aligned(TextAlignment::Left), {560, 100}, ui::Pin::Left(20));
+    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({200, 0}));
+    TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {240, 100},
+                                    ui::Pin::Right(30));
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);

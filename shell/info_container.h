@@ -38,8 +38,9 @@ class InfoContainer : public Component {
   void ShowCoins(std::int64_t coins);
 };
 
-// The header across the top of the 1080 x 1920 canvas: a panel with the name
-// on the left and a coin icon with the balance on the right.
+// The header pinned to the top of its parent (a screen's root or page): a
+// band with the name on the left and a coin icon with the balance on the
+// right.
 Template<InfoContainer> InfoContainerTemplate();
 
 }  // namespace zr

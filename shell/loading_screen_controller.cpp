@@ -9,6 +9,7 @@
 #include "platform/engine/image.h"
 #include "common/layout/layout.h"
 #include "common/scene_names.h"
+#include "common/layout/widgets.h"
 
 namespace zr {
 

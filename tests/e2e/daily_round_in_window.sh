@@ -41,8 +41,8 @@ fail() {
 }
 
 driver_start_display
-# A window wider than the canvas's 9:16, so the canvas is letterboxed with
-# bars left and right.
+# A window wider than the canvas's 9:16, so the canvas grows sideways and the
+# theme's background shows beside the screens.
 driver_start_game "$game" --data "$work/data" --window 700x960
 driver_register "E2E Player"
 driver_wait_for_main_menu

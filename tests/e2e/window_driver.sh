@@ -3,9 +3,11 @@
 #
 # The caller sets `work` (a scratch folder it removes) and defines
 # `fail MESSAGE`. Positions are canvas units of the 1080 x 1920 reference
-# canvas, which the game letterboxes into its window; the ones below are the
-# register screen's, the main menu's, the daily screen's and the tile-drag
-# board's layout.
+# canvas; the ones below are the register screen's, the main menu's, the
+# daily screen's and the tile-drag board's layout. On a window of 9:16 or
+# wider the canvas is 1920 high and the content stays centred in it, so a
+# point lands where the reference canvas, scaled to fit and centred, puts it;
+# a taller window moves the screens' parts apart and is not driven here.
 
 driver_xvfb_pid=""
 driver_game_pid=""
@@ -57,7 +59,7 @@ driver_start_game() {
   driver_game_pid=$(xdotool getwindowpid "$driver_window")
   local WIDTH HEIGHT X Y SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$driver_window")"
-  # The canvas at the largest scale that fits, centred.
+  # The reference canvas at the largest scale that fits, centred.
   read -r driver_scale driver_offset_x driver_offset_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     s = w / 1080; if (h / 1920 < s) s = h / 1920
     printf "%f %f %f\n", s, (w - 1080 * s) / 2, (h - 1920 * s) / 2 }')
