@@ -1,6 +1,9 @@
 #include "platform/sdl/frame_signature.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/engine/button.h"
@@ -9,6 +12,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/input_field.h"
 #include "platform/engine/particle_burst.h"
+#include "platform/engine/pointer_handlers.h"
 #include "platform/engine/slider.h"
 #include "platform/engine/text_label.h"
 #include "platform/engine/toggle.h"
@@ -75,17 +79,46 @@ void AddComponents(Hasher& hash, const GameObject& object) {
   }
 }
 
-void AddObject(Hasher& hash, const GameObject& object) {
+// Where an object lies on the canvas, and the scroll view clip above it, in
+// canvas units: the renderer skips what lies wholly outside a clip, and so
+// does the signature, so rows scrolled out of view cost nothing here either.
+struct Place {
+  Vec2 position;
+  Vec2 scale{1, 1};
+  std::optional<Rect> clip;
+};
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return std::abs(a.center.x - b.center.x) * 2 < a.size.x + b.size.x &&
+         std::abs(a.center.y - b.center.y) * 2 < a.size.y + b.size.y;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float left = std::max(a.center.x - a.size.x / 2, b.center.x - b.size.x / 2);
+  const float right = std::min(a.center.x + a.size.x / 2, b.center.x + b.size.x / 2);
+  const float top = std::max(a.center.y - a.size.y / 2, b.center.y - b.size.y / 2);
+  const float bottom = std::min(a.center.y + a.size.y / 2, b.center.y + b.size.y / 2);
+  return {{(left + right) / 2, (top + bottom) / 2}, {std::max(0.0f, right - left), std::max(0.0f, bottom - top)}};
+}
+
+void AddObject(Hasher& hash, const GameObject& object, Place parent) {
   if (!object.IsActive() || object.IsPendingDestroy()) return;
+  const RectTransform& rect = object.rectTransform();
+  Place place = parent;
+  place.position = parent.position + parent.scale * rect.Position();
+  place.scale = parent.scale * rect.Scale();
+  const Vec2 extent = rect.Size() * place.scale;
+  const Rect onCanvas{place.position, {std::abs(extent.x), std::abs(extent.y)}};
+  if (place.clip && !Overlaps(*place.clip, onCanvas)) return;
   // Identity too: a different object in the same place may draw differently.
   hash.Add(object.Id().index);
   hash.Add(object.Id().generation);
-  const RectTransform& rect = object.rectTransform();
   hash.Add(rect.Position());
   hash.Add(rect.Size());
   hash.Add(rect.Scale());
   AddComponents(hash, object);
-  for (const GameObject* child : object.Children()) AddObject(hash, *child);
+  if (object.GetComponent<HitClip>() != nullptr) place.clip = place.clip ? Intersection(*place.clip, onCanvas) : onCanvas;
+  for (const GameObject* child : object.Children()) AddObject(hash, *child, place);
   hash.Add('^');  // closes the subtree: moving a child up a level changes the hash
 }
 
@@ -97,7 +130,7 @@ std::uint64_t FrameSignature(const Engine& engine, const CanvasView& view) {
   hash.Add(view.canvasSize);
   hash.Add(view.drawableWidth);
   hash.Add(view.drawableHeight);
-  for (const GameObject* root : engine.DrawOrderRoots()) AddObject(hash, *root);
+  for (const GameObject* root : engine.DrawOrderRoots()) AddObject(hash, *root, Place{});
   return hash.Value();
 }
 

@@ -13,7 +13,8 @@ class Engine;
 // and colour, text, font size and alignment, slider value, toggle state,
 // typed text and focus, particle progress), plus the canvas view. Equal
 // signatures draw equal frames, so an idle front-end can skip drawing.
-// Walking the tree for it costs a fraction of drawing it.
+// Walking the tree for it costs a fraction of drawing it. What lies wholly
+// outside a scroll view is not drawn and does not count here either.
 std::uint64_t FrameSignature(const Engine& engine, const CanvasView& view);
 
 }  // namespace zr

@@ -95,6 +95,10 @@ void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
   place.scale = parent.scale * rect.Scale();
   Vec2 size = rect.Size() * place.scale;
   SDL_FRect drawn = ToDrawable(place.position, size);
+  // Inside a scroll view, what lies wholly outside it is skipped with all
+  // below it (a list's rows keep their parts inside themselves), so a long
+  // list costs what its visible rows cost.
+  if (place.clip && !Overlaps(*place.clip, drawn)) return;
   float uniformScale = std::abs(place.scale.y);
   for (const auto& component : object.Components()) {
     if (const auto* group = dynamic_cast<const HitGroup*>(component.get())) place.alpha *= group->Alpha();
@@ -105,11 +109,7 @@ void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
   // Faded out, or wholly outside a scroll view: nothing below shows either.
   if (place.alpha <= 0 || (place.clip && (place.clip->w <= 0 || place.clip->h <= 0))) return;
   SetClip(place.clip);
-  // A row scrolled out of its view draws nothing of its own (a long list
-  // costs what its visible rows cost); its children may still reach in.
-  const bool seen = !place.clip || Overlaps(*place.clip, drawn);
   for (const auto& component : object.Components()) {
-    if (!seen) break;
     const Component* part = component.get();
     if (const auto* image = dynamic_cast<const Image*>(part)) DrawImage(*image, drawn, uniformScale, place.alpha);
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) DrawLabel(*label, drawn, uniformScale, place.alpha);

@@ -27,7 +27,9 @@ class Toggle;
 // components before its children, children in sibling order. Positions and
 // sizes follow RectTransform (centre pivot, y down, scales multiplied down
 // the chain); alpha multiplies down HitGroups; a scroll view (a HitClip)
-// clips what lies below it. Images are pictures or shapes (SpriteLibrary),
+// clips what lies below it, and an object wholly outside that clip is
+// skipped with everything below it (a list's rows keep their parts inside
+// their own rectangles). Images are pictures or shapes (SpriteLibrary),
 // labels are text (TextRenderer); sliders, toggles, input fields and particle
 // bursts draw their state over their object. A button that is not
 // interactable draws itself and everything below it dimmed.
