@@ -13,7 +13,9 @@
 #include "menus/bad_words.h"
 #include "menus/generic_timespan_timer.h"
 #include "common/layout/palette.h"
+#include "menus/leaderboard_entry.h"
 #include "menus/login_scene.h"
+#include "records/guess_distribution.h"
 #include "menus/register_screen.h"
 #include "platform/engine/engine.h"
 #include "shell/exclamation_point_utility.h"
@@ -160,6 +162,14 @@ TEST(MenuSurfaces, TextOnEverySurfaceOfTheMenusKeepsFourAndAHalfToOne) {
       {"typed name", {30, 30, 30, 255}, Palette::Sheet},
       {"placeholder", {105, 105, 110, 255}, Palette::Sheet},
       {"attention badge", Palette::OnDark, ExclamationBadgeColor},
+      {"sliding menu's sheet", Palette::OnDark, Palette::Panel},
+      {"column captions on the sheet", Palette::Muted, Palette::Panel},
+      {"list rows and cards", Palette::OnDark, Palette::Row},
+      {"captions on a card", Palette::Muted, Palette::Row},
+      {"the player's own row", LeaderboardEntry::PlayerTextColor, Palette::OwnRow},
+      {"the statistics card", Palette::Ink, Palette::Sheet},
+      {"a tab not shown", Palette::Muted, Palette::Inactive},
+      {"a guess bar's count", GuessDistribution::CountColor, GuessDistribution::BarColor},
   };
   for (const Surface& s : surfaces) {
     EXPECT_GE(Contrast(s.text, s.surface), 4.5) << s.what << ": " << Contrast(s.text, s.surface);
