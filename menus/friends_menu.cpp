@@ -112,7 +112,7 @@ void BuildAddArea(GameObject& panel, FriendsMenuController& menu, Handle<ErrorPo
   });
   AddButton(column, "searchButton", "SEARCH", ButtonStyles::Primary, kWideButton)
       .onClick.AddListener(On(self, &AddFriendsArea::OnSubmitClicked));
-  AddLabel(column, "hint", "5 letters and digits, as your friend sees it here",
+  AddLabel(column, "hint", "Five letters and digits: your friend's MY FRIEND ID",
            TextStyles::Caption.In(Palette::Muted), {kWidth, 50});
   GameObject& card = BuildCard(column, search);
   card.SetActive(false);

@@ -87,7 +87,7 @@ void LeaderboardController<Entry>::Ask(LeaderboardTab tab) {
     return;
   }
   RetireRequest();
-  ShowStatus("", false);
+  ShowStatus("NO FRIENDS YET", false);
   ShowSyncSection(true);
 }
 

@@ -33,9 +33,13 @@ void AddTitle(GameObject& page, const std::string& text) {
   AddText(band, text, TextStyles::Heading.In(Palette::OnDark));
 }
 
+// On a band of their own, so the chosen tab stands out on any background.
 template <class Screen>
 void AddTabs(GameObject& page, Screen& screen) {
-  GameObject& row = AddRow(page, "tabs", MenuParts::TabSize.y, 20, Pin::Top(kTabsTop));
+  GameObject& band = AddImage(page, "tabBand", "panel", Palette::Band, {kWidth + 20, MenuParts::TabSize.y + 20},
+                              Pin::Top(kTabsTop - 10))
+                         .gameObject();
+  GameObject& row = AddRow(band, "tabs", MenuParts::TabSize.y, 20);
   TabController& easy = MenuParts::AddTab(row, "easyTab", "EASY");
   TabController& medium = MenuParts::AddTab(row, "mediumTab", "MEDIUM");
   TabController& hard = MenuParts::AddTab(row, "hardTab", "HARD");
