@@ -34,6 +34,7 @@
 #include "platform/testing/memory_preferences.h"
 #include "platform/testing/recording_audio_output.h"
 #include "platform/testing/recording_clipboard.h"
+#include "platform/testing/recording_local_notifications.h"
 #include "platform/testing/recording_share_sheet.h"
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
@@ -144,6 +145,7 @@ struct PlayerDevice {
   FakeScreenCapture screenCapture;
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
+  RecordingLocalNotifications notifications;
   ScriptedIdentityProvider facebook{"Facebook"};
   ScriptedIdentityProvider apple{"Sign in with Apple"};
   ScriptedIdentityProvider googlePlay{"Google Play Games"};
@@ -151,7 +153,7 @@ struct PlayerDevice {
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   GamePlatform platform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                        webLinks, adverts, facebook, apple, googlePlay, DefaultGameSettings(), AudioAssets{},
+                        webLinks, adverts, notifications, facebook, apple, googlePlay, DefaultGameSettings(), AudioAssets{},
                         {}, "CRANE\nPLANET\n", "CRANE\nPLANET\nSLATE\n", DigitGrouping{}};
   GameServices services = CreateGameServices(engine, platform);
 
