@@ -36,7 +36,7 @@ void AddTitle(GameObject& page, const std::string& text) {
 // On a band of their own, so the chosen tab stands out on any background.
 template <class Screen>
 void AddTabs(GameObject& page, Screen& screen) {
-  GameObject& band = AddImage(page, "tabBand", "panel", Palette::Band, {kWidth + 20, MenuParts::TabSize.y + 20},
+  GameObject& band = AddImage(page, "tabBand", "panel", Palette::Band, {kWidth, MenuParts::TabSize.y + 20},
                               Pin::Top(kTabsTop - 10))
                          .gameObject();
   GameObject& row = AddRow(band, "tabs", MenuParts::TabSize.y, 20);
