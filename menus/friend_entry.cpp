@@ -11,12 +11,12 @@ void FriendEntry::SetName(const std::string& name) {
 Template<FriendEntry> FriendEntryTemplate() {
   return [](GameObject& parent) -> FriendEntry& {
     using namespace ui;
-    Image& background = AddImage(parent, "FriendEntry", "row", Palette::Row, {980, 110});
+    Image& background = AddImage(parent, "FriendEntry", "row", Palette::Row, {940, 110});
     background.SetRaycastTarget(false);
     auto& entry = background.gameObject().AddComponent<FriendEntry>();
     entry.nameLabel = MakeHandle(AddLabel(background.gameObject(), "name", "",
                                           TextStyles::Body.In(Palette::OnDark).Aligned(TextAlignment::Left),
-                                          {920, 90}, Pin::Left(30)));
+                                          {880, 90}, Pin::Left(30)));
     return entry;
   };
 }

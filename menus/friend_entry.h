@@ -17,7 +17,7 @@ class FriendEntry : public Component {
   void SetName(const std::string& name);
 };
 
-// A row 980 x 110 with the name at its left.
+// A row 940 x 110 with the name at its left.
 Template<FriendEntry> FriendEntryTemplate();
 
 }  // namespace zr

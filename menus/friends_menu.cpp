@@ -15,13 +15,13 @@ namespace {
 
 using namespace ui;
 
-constexpr float kWidth = 980;
+constexpr float kWidth = MenuParts::PanelContentWidth;
 constexpr float kIdTop = MenuParts::PanelContentTop;
 constexpr Vec2 kIdBox{kWidth, 210};
 constexpr float kTabsTop = kIdTop + kIdBox.y + 30;
 constexpr float kAreaTop = kTabsTop + MenuParts::TabSize.y + 30;
 constexpr Vec2 kWideButton{620, 150};
-constexpr Vec2 kCardButton{440, 140};
+constexpr Vec2 kCardButton{420, 140};
 
 // Runs `action` on the menu while it lives.
 template <class Target>
@@ -52,8 +52,8 @@ void BuildIdSection(GameObject& panel, FriendsMenuController& menu) {
 
 void BuildTabs(GameObject& panel, FriendsMenuController& menu) {
   GameObject& row = AddRow(panel, "tabs", MenuParts::TabSize.y, 20, Pin::Top(kTabsTop));
-  TabController& friends = MenuParts::AddTab(row, "friendsTab", "FRIENDS", {480, MenuParts::TabSize.y});
-  TabController& add = MenuParts::AddTab(row, "addFriendsTab", "ADD FRIENDS", {480, MenuParts::TabSize.y});
+  TabController& friends = MenuParts::AddTab(row, "friendsTab", "FRIENDS", {460, MenuParts::TabSize.y});
+  TabController& add = MenuParts::AddTab(row, "addFriendsTab", "ADD FRIENDS", {460, MenuParts::TabSize.y});
   auto self = MakeHandle(menu);
   MenuParts::ButtonOf(friends).onClick.AddListener(On(self, &FriendsMenuController::FriendsTabButton));
   MenuParts::ButtonOf(add).onClick.AddListener(On(self, &FriendsMenuController::AddFriendsTabButton));

@@ -9,7 +9,7 @@ namespace zr {
 
 namespace {
 
-constexpr Vec2 kRowSize{980, 110};
+constexpr Vec2 kRowSize{940, 110};
 constexpr Color kIconTint{255, 255, 255, 255};
 
 void Paint(const Handle<TextLabel>& label, Color color) {
@@ -59,7 +59,7 @@ Template<LeaderboardEntry> LeaderboardEntryTemplate() {
     Image& icon = AddImage(row, "icon", "badge", Palette::Inactive, {80, 80}, Pin::Left(160));
     icon.SetRaycastTarget(false);
     entry.iconImage = MakeHandle(icon);
-    TextLabel& name = AddLabel(row, "displayName", "", text.Aligned(TextAlignment::Left), {520, 90}, Pin::Left(270));
+    TextLabel& name = AddLabel(row, "displayName", "", text.Aligned(TextAlignment::Left), {480, 90}, Pin::Left(270));
     entry.displayNameLabel = MakeHandle(name);
     entry.dataLabel = MakeHandle(AddLabel(row, "data", "", text.Aligned(TextAlignment::Right), {160, 90},
                                           Pin::Right(30)));

@@ -36,7 +36,7 @@ class LeaderboardEntry : public Component {
                   bool isPlayer);
 };
 
-// A row 980 x 110: the position at the left, the icon, the name, and the
+// A row 940 x 110: the position at the left, the icon, the name, and the
 // best at the right; a plain disc stands where no theme icon is set.
 Template<LeaderboardEntry> LeaderboardEntryTemplate();
 

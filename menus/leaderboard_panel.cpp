@@ -15,7 +15,7 @@ namespace {
 
 using namespace ui;
 
-constexpr float kListWidth = 980;
+constexpr float kListWidth = MenuParts::PanelContentWidth;
 constexpr float kHeadingsTop = MenuParts::PanelContentTop + 150;
 constexpr float kListTop = kHeadingsTop + 54;
 constexpr float kFootHeight = 150;
@@ -24,8 +24,8 @@ constexpr float kFootMargin = 40;
 template <class Controller>
 void AddTabs(GameObject& panel, Controller& controller) {
   GameObject& row = AddRow(panel, "tabs", MenuParts::TabSize.y, 20, Pin::Top(MenuParts::PanelContentTop));
-  TabController& global = MenuParts::AddTab(row, "globalTab", "GLOBAL", {480, MenuParts::TabSize.y});
-  TabController& friends = MenuParts::AddTab(row, "friendTab", "FRIENDS", {480, MenuParts::TabSize.y});
+  TabController& global = MenuParts::AddTab(row, "globalTab", "GLOBAL", {460, MenuParts::TabSize.y});
+  TabController& friends = MenuParts::AddTab(row, "friendTab", "FRIENDS", {460, MenuParts::TabSize.y});
   auto self = MakeHandle(controller);
   MenuParts::ButtonOf(global).onClick.AddListener([self] {
     if (auto* shown = self.Get()) shown->GlobalTabTapped();
@@ -76,7 +76,7 @@ void AddFoot(GameObject& panel, Controller& controller, std::function<void()> fi
       AddImage(panel, "syncSection", "panel", Palette::Row, {kListWidth, kFootHeight}, Pin::Bottom(kFootMargin))
           .gameObject();
   TextLabel& text = AddLabel(sync, "text", "ADD FRIENDS TO SEE\nHOW YOU COMPARE", TextStyles::Label.In(Palette::OnDark),
-                             {560, 130}, Pin::Left(30));
+                             {520, 130}, Pin::Left(30));
   text.SetAlignment(TextAlignment::Left);
   Button& add = AddButton(sync, "findFriendsButton", "ADD FRIENDS", ButtonStyles::Secondary.Small(), {340, 120},
                           Pin::Right(20));

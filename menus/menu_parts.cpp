@@ -11,9 +11,12 @@ namespace zr::MenuParts {
 
 namespace {
 
-constexpr Vec2 kBackSize{220, 120};
-constexpr float kPanelWidth = 1040;
-constexpr float kPanelMargin = 30;
+constexpr Vec2 kBackSize{200, 120};
+constexpr float kPanelWidth = 1000;
+constexpr float kPanelMargin = 20;
+// Below the header, which stays over the sliding menus, as every sub-screen starts.
+constexpr float kPanelTop = 180;
+constexpr float kPanelBottom = 40;
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
@@ -99,7 +102,7 @@ SlidingPanel BuildSlidingPanel(GameObject& layer, std::string name, std::string 
   Image& backdrop = ui::AddImage(layer, std::move(name), "", ui::Palette::Backdrop, {}, ui::Pin::Fill());
   GameObject& root = backdrop.gameObject();
   GameObject& panel =
-      ui::AddImage(root, "panel", "panel", ui::Palette::Panel, {kPanelWidth, 0}, ui::Pin::Column(kPanelMargin, kPanelMargin))
+      ui::AddImage(root, "panel", "panel", ui::Palette::Panel, {kPanelWidth, 0}, ui::Pin::Column(kPanelTop, kPanelBottom))
           .gameObject();
   Button& back = ui::AddButton(panel, "backButton", "BACK", ui::ButtonStyles::Secondary.Small(), kBackSize,
                                ui::Pin::TopLeft({kPanelMargin, kPanelMargin}));

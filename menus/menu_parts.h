@@ -38,8 +38,8 @@ Button& ButtonOf(TabController& tab);
 TextLabel& AddStatistic(GameObject& row, std::string name, std::string caption, float width);
 
 // A menu that slides up over the whole screen: a backdrop that takes every
-// pointer, and on it a full-height sheet (`panel`) with "BACK" at its top
-// left and the title beside it. Hidden until `openTrigger` slides the sheet
+// pointer, and on it a sheet (`panel`) 1000 wide from below the header to
+// the bottom, with "BACK" at its top left and the title beside it. Hidden until `openTrigger` slides the sheet
 // in as the backdrop dims; `closeTrigger` slides it out and hides it all.
 // Both take SlideSeconds.
 struct SlidingPanel {
@@ -52,6 +52,8 @@ struct SlidingPanel {
 SlidingPanel BuildSlidingPanel(GameObject& layer, std::string name, std::string title,
                                const std::string& openTrigger, const std::string& closeTrigger);
 // Where a sliding panel's content starts, below its back button and title.
-inline constexpr float PanelContentTop = 190;
+inline constexpr float PanelContentTop = 160;
+// The width of what a sliding panel lists: rows, cards, tab rows.
+inline constexpr float PanelContentWidth = 940;
 
 }  // namespace zr::MenuParts

@@ -173,7 +173,9 @@ void BM_MainMenuFirstFrame(benchmark::State& state) {
   }
   PlayerDevice device;
   RegisterThemeLooks(window->Sprites(), ThemeUtility::Instance->allThemes());
-  const MainMenuDevices menus{device.preferences, device.clock, Board::Tiles, device.platform.settings.gameWebLink};
+  const GameSettings& settings = device.platform.settings;
+  const MainMenuDevices menus{device.preferences, device.clock, Board::Tiles, &device.webLinks,
+                              settings.privacyPolicyLink, settings.termsLink, settings.gameWebLink};
   for (auto _ : state) {
     MainMenuController& menu = BuildMainMenuScene(device.engine, menus);
     device.engine.Step();

@@ -24,8 +24,8 @@ inline constexpr Color Inactive{60, 66, 86, 255};
 inline constexpr Color Band{40, 44, 60, 240};
 inline constexpr Color Sheet{250, 250, 252, 255};
 inline constexpr Color Cover{24, 26, 38, 255};
-// A sliding menu's sheet, opaque over the screen it slides across.
-inline constexpr Color Panel{34, 38, 54, 255};
+// A sliding menu's sheet: the band, opaque over the screen it slides across.
+inline constexpr Color Panel{40, 44, 60, 255};
 inline constexpr Color Backdrop{0, 0, 0, 170};
 // A message banner: something went wrong, or the word of a lost round.
 inline constexpr Color Message{190, 50, 60, 245};

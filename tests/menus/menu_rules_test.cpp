@@ -170,6 +170,8 @@ TEST(MenuSurfaces, TextOnEverySurfaceOfTheMenusKeepsFourAndAHalfToOne) {
       {"the statistics card", Palette::Ink, Palette::Sheet},
       {"a tab not shown", Palette::Muted, Palette::Inactive},
       {"a guess bar's count", GuessDistribution::CountColor, GuessDistribution::BarColor},
+      {"coin advert button", Palette::Ink, Palette::Advert},
+      {"featured band", Palette::Ink, Palette::Highlight},
   };
   for (const Surface& s : surfaces) {
     EXPECT_GE(Contrast(s.text, s.surface), 4.5) << s.what << ": " << Contrast(s.text, s.surface);

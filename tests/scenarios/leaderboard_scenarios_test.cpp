@@ -96,6 +96,20 @@ TEST_F(LeaderboardScenario, TheGlobalTabListsTheTop20HighestFirstAndThePlayerBel
   EXPECT_TRUE(Find("Page/DailyScreen").IsActive()) << "only the panel closed";
 }
 
+TEST_F(LeaderboardScenario, TheMainMenusLeaderboardsButtonOpensTheDailyLeaderboardOverTheDailyScreen) {
+  Row("ANN00", "Ann", 9);
+  OpenMainMenu();
+  ASSERT_TRUE(TapPath("Page/MainMenuScreen/menus/leaderboardButton"));
+  Slide();
+  DailyLeaderboardController& panel = *Menu().dailyScreen->mainContainer->leaderboardController;
+  EXPECT_TRUE(panel.gameObject().IsActive());
+  EXPECT_EQ(panel.titleText->Text(), "DAILY - MEDIUM") << "the difficulty the daily screen shows";
+  EXPECT_THAT(Rows(panel), ElementsAre("1 Ann 9", "2 Scenario Player 0 !"));
+  ASSERT_TRUE(TapPath("MenuLayer/DailyLeaderboard/panel/backButton"));
+  Slide();
+  EXPECT_TRUE(Find("Page/DailyScreen").IsActive()) << "closing leaves the player on the daily screen";
+}
+
 TEST_F(LeaderboardScenario, APlayerAmongTheBestIsMarkedInTheListAndInTheirOwnRow) {
   WinDailies(3);
   Row("ANN00", "Ann", 9);

@@ -1,6 +1,6 @@
 // The main menu as a signed-up player meets it: the attention marks, the
-// screens that replace each other under the back button, the panels of menus
-// still to come, and the friends listener.
+// screens that replace each other under the back button, and the friends
+// listener.
 
 #include <gmock/gmock.h>
 
@@ -11,7 +11,6 @@
 #include "accounts/friends_list_utility.h"
 #include "common/preference_keys.h"
 #include "menus/challenge_screen_controller.h"
-#include "menus/coming_soon_panel.h"
 #include "menus/daily_screen_controller.h"
 #include "menus/main_menu_controller.h"
 #include "records/daily_finished_popup.h"
@@ -116,41 +115,6 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2);
   world.engine.Keys().Publish({KeyKind::Escape, 0});
   EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2) << "on the main menu there is nothing to go back from";
-}
-
-TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
-  OpenMainMenu();
-  struct Placeholder {
-    const char* button;
-    const char* title;
-  };
-  const Placeholder placeholders[] = {{"menus/themeButton", "THEME SHOP"},
-                                      {"menus/coinsButton", "COINS"},
-                                      {"settingsButton", "SETTINGS"}};
-  GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
-  ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
-  for (const Placeholder& placeholder : placeholders) {
-    SCOPED_TRACE(placeholder.button);
-    ASSERT_TRUE(TapPath(std::string("Page/MainMenuScreen/") + placeholder.button));
-    EXPECT_TRUE(panel.IsOpen());
-    EXPECT_EQ(panel.Title(), placeholder.title);
-    world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
-    EXPECT_EQ(panelObject.rectTransform().Position(), (Vec2{0, 0})) << "slid into place";
-    // The panel covers the menu: a tap on the daily button lands on it.
-    EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
-    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    if (placeholder.title == std::string("SETTINGS")) {
-      // Escape closes the panel, and the menu under it stays.
-      world.engine.Keys().Publish({KeyKind::Escape, 0});
-    } else {
-      ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
-    }
-    EXPECT_FALSE(panel.IsOpen());
-    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
-    EXPECT_FALSE(panelObject.IsActive());
-  }
-  EXPECT_EQ(ReadPref(world.preferences, PrefKeys::RemainingCoinAds), 0) << "the coins stand-in renews nothing";
 }
 
 TEST_F(MainMenuScenario, TheFriendsListenerRunsExactlyWhileTheMenuDoes) {
