@@ -101,7 +101,8 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
 
 void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
   RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board, &platform.webLinks,
-                                         platform.settings.privacyPolicyLink, platform.settings.termsLink});
+                                          platform.settings.privacyPolicyLink, platform.settings.termsLink,
+                                          platform.settings.gameWebLink});
   RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
 }

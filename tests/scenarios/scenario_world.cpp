@@ -83,7 +83,7 @@ void ScenarioWorld::BuildServices() {
   engine.Scenes().Register(std::string(SceneNames::MainMenuScene), [this](Engine& e) {
     ++mainMenuBuilds;
     BuildMainMenuScene(e, {preferences, clock, Board::Tiles, &webLinks, platform->settings.privacyPolicyLink,
-                             platform->settings.termsLink});
+                           platform->settings.termsLink, platform->settings.gameWebLink});
   });
 }
 

@@ -131,6 +131,26 @@ TEST_F(DrawingTest, AScrollViewClipsItsContent) {
   EXPECT_EQ(PixelAtCanvas({540, 960 + 250}), kBlack) << "content below the view is clipped";
 }
 
+TEST_F(DrawingTest, RowsScrolledOutOfTheirViewAreSkippedUntilTheyScrollIn) {
+  GameObject& root = BlackScreen();
+  GameObject& view = Box(root, "view", {0, 0}, {400, 400});
+  auto& scroll = view.AddComponent<ScrollView>();
+  GameObject& content = Box(view, "content", {0, 0}, {400, 1200});
+  scroll.SetContent(content);
+  Box(content, "first", {0, -400}, {400, 400}).AddComponent<Image>("", kWhite);
+  auto& last = Box(content, "last", {0, 400}, {400, 400}).AddComponent<Image>("", kWhite);
+  DrawFrame();
+  EXPECT_EQ(PixelAtCanvas({540, 960}), kWhite) << "the first row shows";
+  const std::int64_t drawn = platform->FramesDrawn();
+  last.SetColor({36, 255, 65, 255});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn) << "a change out of view draws no frame";
+  scroll.SetScrollOffset({0, 800});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn + 1);
+  EXPECT_EQ(PixelAtCanvas({540, 960}), (Color{36, 255, 65, 255})) << "the last row, scrolled in, shows its change";
+}
+
 TEST_F(DrawingTest, ShapesFollowSpriteNamesAndPicturesReplaceThem) {
   EXPECT_EQ(SpriteLibrary::ShapeForName("tile"), SpriteShape::RoundedRectangle);
   EXPECT_EQ(SpriteLibrary::ShapeForName("themes/classic/tile_socket"), SpriteShape::RoundedRectangle);
