@@ -45,6 +45,7 @@ class LoadingScreenController;
 class LoginPageController;
 class MultiplierAdUtility;
 class ParticleUtility;
+class SaveFailureNotice;
 class ThemeUtility;
 class WordUtility;
 
@@ -81,6 +82,7 @@ struct GamePlatform {
 // The services, as created; each is also reachable through its Instance.
 struct GameServices {
   GameObject* object = nullptr;
+  SaveFailureNotice* saveFailures = nullptr;
   CloudStoreUtility* cloud = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;

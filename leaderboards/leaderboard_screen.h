@@ -22,6 +22,9 @@ class LeaderboardScreen {
   // The player's global rank, 1-based; -1 when the player's stored row is
   // missing or behind the local best.
   virtual void UpdatePlayerEntry(int position, Difficulty diff) = 0;
+  // The rows could not be read (the top 20 or the friends view): nothing
+  // else comes for this request. A screen may offer to try again.
+  virtual void LeaderboardFailed(Difficulty) {}
 };
 
 using DailyLeaderboardScreen = LeaderboardScreen<DailyLeaderboardEntry>;

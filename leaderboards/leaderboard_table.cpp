@@ -58,7 +58,10 @@ void LeaderboardTable<Entry>::LoadTop20(Difficulty diff, Handle<Screen> screen) 
   if (collection == nullptr || db == nullptr) return;
   db->RunQuery(Query::TopDescending(collection, _kind.valueField, 20),
                [screen, diff](StoreStatus status, const QuerySnapshot& result) {
-                 if (status != StoreStatus::Ok) return;
+                 if (status != StoreStatus::Ok) {
+                   if (Screen* target = screen.Get()) target->LeaderboardFailed(diff);
+                   return;
+                 }
                  std::vector<Entry> rows;
                  rows.reserve(result.Count());
                  for (const DocumentSnapshot& document : result.Documents) rows.push_back(document.ToRecord<Entry>());
@@ -109,6 +112,7 @@ void LeaderboardTable<Entry>::LoadFriends(Difficulty diff, const std::vector<std
                    if (status != StoreStatus::Ok) {
                      Log("Leaderboard row " + id + " could not be read; the friends view is not shown.");
                      gathered->failed = true;
+                     if (Screen* target = screen.Get()) target->LeaderboardFailed(diff);
                      return;
                    }
                    if (result.Count() > 0) gathered->rows.push_back(result.Documents.front().ToRecord<Entry>());

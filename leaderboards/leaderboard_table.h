@@ -49,7 +49,7 @@ class LeaderboardTable {
   void UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const;
 
   // The 20 highest rows, highest first (equal values in document-ID order),
-  // loaded into `screen` if it still exists.
+  // loaded into `screen` if it still exists; a failed read tells it so.
   void LoadTop20(Difficulty diff, Handle<Screen> screen) const;
 
   // Reports the player's rank: 1 + the rows with a higher value + the rows
@@ -62,7 +62,8 @@ class LeaderboardTable {
   // Queries the rows of `ids` all at once and, when every answer is in, loads
   // them into `screen` sorted by value, highest first, equal values in the
   // order their answers arrived. An ID without a row is left out. If any
-  // query fails, nothing is loaded: a partial view would look like lost friends.
+  // query fails, nothing is loaded (a partial view would look like lost
+  // friends) and the screen hears of the failure once.
   void LoadFriends(Difficulty diff, const std::vector<std::string>& ids, Handle<Screen> screen) const;
 
  private:

@@ -47,9 +47,11 @@ Task GenericTimespanTimer::Countdown() {
 }
 
 std::string GenericTimespanTimer::Format(std::chrono::microseconds span) {
-  // Components truncate toward zero, as a time span's do.
+  // Components truncate toward zero, as a time span's do. The hours are all
+  // of them: on the day clocks go back the wait to midnight can pass 24 h,
+  // and "00:30:00" would promise the next word a day too early.
   const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
-  return TwoDigits(seconds / 3600 % 24) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
 }
 
 void GenericTimespanTimer::UpdateLabel() {

@@ -26,8 +26,8 @@ class GenericTimespanTimer : public Component {
   void StartTimer();
   void StopTimer();
   bool IsRunning() const { return IsSequenceRunning(_countdown); }
-  // The span's hours, minutes and seconds, two digits each ("05:29:59");
-  // days are not shown.
+  // The span's hours, minutes and seconds, at least two digits each
+  // ("05:29:59"); a span of a day or more counts its hours on ("24:30:00").
   void UpdateLabel();
   // Stops a running countdown and shows `label` instead.
   void OverrideLabel(const std::string& label);

@@ -69,6 +69,13 @@ void MainMenuController::MoveToChallengeMenu() {
   if (auto* challenge = challengeScreen.Get()) challenge->Init();
 }
 
+void MainMenuController::MoveToLeaderboards() {
+  MoveToDailyMenu();
+  DailyScreenController* daily = dailyScreen.Get();
+  if (daily == nullptr) return;
+  if (DailyContainer* container = daily->mainContainer.Get()) container->OpenLeaderboard(daily->CurrentDifficulty());
+}
+
 void MainMenuController::ShowScreens(bool menu, bool daily, bool challenge) {
   if (auto* screen = mainMenuScreen.Get()) screen->SetActive(menu);
   if (auto* screen = dailyScreen.Get()) screen->gameObject().SetActive(daily);

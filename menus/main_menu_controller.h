@@ -37,6 +37,9 @@ class MainMenuController : public Component {
   // "ui_click", the back button, and the daily or challenge screen (Init).
   void MoveToDailyMenu();
   void MoveToChallengeMenu();
+  // The daily screen, with its leaderboard opening over it for the
+  // difficulty it shows.
+  void MoveToLeaderboards();
   // The main menu; "ui_click" unless `fromLoad`. The back button plays a
   // second click after this one.
   void MoveToMainMenu(bool fromLoad);

@@ -4,12 +4,21 @@
 
 #include "common/layout/layout.h"
 #include "common/scene_names.h"
+#include "menus/challenge_leaderboard_controller.h"
 #include "menus/challenge_screen_controller.h"
-#include "menus/coming_soon_panel.h"
+#include "menus/coins_menu_controller.h"
+#include "menus/daily_leaderboard_controller.h"
 #include "menus/daily_screen_controller.h"
+#include "menus/friends_menu.h"
+#include "menus/friends_menu_controller.h"
+#include "menus/leaderboard_panel.h"
 #include "menus/main_menu_controller.h"
+#include "menus/record_screens.h"
+#include "menus/settings_menu_controller.h"
+#include "menus/theme_menu_controller.h"
 #include "platform/engine/engine.h"
 #include "shell/background_controller.h"
+#include "shell/error_popup_controller.h"
 #include "shell/exclaimation_coins.h"
 #include "shell/exclaimation_themes.h"
 #include "shell/info_container.h"
@@ -21,13 +30,9 @@ namespace {
 
 using namespace ui;
 
-constexpr const char* kDifficultyNames[] = {"EASY", "MEDIUM", "HARD"};
 constexpr float kColumnWidth = 880;
 constexpr Vec2 kBigButton{kColumnWidth, 190};
 constexpr Vec2 kGridCell{430, 150};
-constexpr Vec2 kRowButton{kColumnWidth, 150};
-// Below the header and the back button.
-constexpr float kSubScreenTop = 330;
 
 TextLabel& AddBand(GameObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
                    Vec2 size) {
@@ -39,42 +44,54 @@ TextLabel& AddBand(GameObject& parent, const std::string& name, const std::strin
 // In a column: the 20 of the column on either side make a group's 40.
 void AddGroupGap(GameObject& column) { AddBox(column, "gap", {kColumnWidth, 0}); }
 
-// The menus not built yet: each button opens the coming-soon panel under
-// the menu's name. The first four sit in a grid, the last on a row of its own.
-struct PlaceholderMenu {
-  const char* buttonName;
-  const char* buttonText;
-  const char* menuTitle;
+// The sliding menus the main menu opens, built on the panel layer.
+struct MenuPanels {
+  CoinsMenuController& coins;
+  ThemeMenuController& themes;
+  SettingsMenuController& settings;
+  FriendsMenuController& friends;
 };
 
-constexpr PlaceholderMenu kGridMenus[] = {
-    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS"},
-    {"friendsButton", "FRIENDS", "FRIENDS"},
-    {"themeButton", "THEMES", "THEME SHOP"},
-    {"coinsButton", "COINS", "COINS"},
-};
-constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
-
-Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 size, ComingSoonPanel& panel) {
-  Button& button = AddButton(parent, menu.buttonName, menu.buttonText, ButtonStyles::Secondary.Small(), size);
-  button.onClick.AddListener([panel = MakeHandle(panel), title = std::string(menu.menuTitle)] {
-    if (auto* shown = panel.Get()) shown->Open(title);
-  });
-  return button;
+// The leaderboards open over the daily screen; the friends menu slides up.
+void AddLeaderboardsAndFriends(GameObject& menus, MainMenuController& menu, FriendsMenuController& friends) {
+  AddButton(menus, "leaderboardButton", "LEADERBOARDS", ButtonStyles::Secondary.Small(), kGridCell)
+      .onClick.AddListener([self = MakeHandle(menu)] {
+        if (auto* controller = self.Get()) controller->MoveToLeaderboards();
+      });
+  AddButton(menus, "friendsButton", "FRIENDS", ButtonStyles::Secondary.Small(), kGridCell)
+      .onClick.AddListener([friendsMenu = MakeHandle(friends)] {
+        if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
+      });
 }
 
-void AddMarks(GameObject& menus, MainMenuController& menu, Preferences& preferences) {
+void AddThemeButton(GameObject& menus, ThemeMenuController& themeMenu) {
+  Button& button = AddButton(menus, "themeButton", "THEMES", ButtonStyles::Secondary.Small(), kGridCell);
+  button.onClick.AddListener([themeMenu = MakeHandle(themeMenu)] {
+    if (auto* shown = themeMenu.Get()) shown->OpenMenu();
+  });
+}
+
+void AddCoinsButton(GameObject& menus, CoinsMenuController& coinsMenu) {
+  Button& button = AddButton(menus, "coinsButton", "COINS", ButtonStyles::Secondary.Small(), kGridCell);
+  button.onClick.AddListener([coinsMenu = MakeHandle(coinsMenu)] {
+    if (auto* shown = coinsMenu.Get()) shown->OpenMenu();
+  });
+}
+
+void AddMarks(GameObject& menus, MainMenuController& menu, const MenuPanels& panels, Preferences& preferences) {
   GameObject& coins = *menus.FindChild("coinsButton");
   auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
   coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins));
+  panels.coins.coinsExclaimation = MakeHandle<ExclamationPointUtility>(coinsMark);
   GameObject& themes = *menus.FindChild("themeButton");
   auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
   themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes));
+  panels.themes.exclamationPoint = MakeHandle<ExclamationPointUtility>(themesMark);
   menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
                                      MakeHandle<ExclamationPointUtility>(themesMark)};
 }
 
-void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel& comingSoon,
+void BuildMenuScreen(GameObject& page, MainMenuController& menu, const MenuPanels& panels,
                      Preferences& preferences) {
   GameObject& screen = AddColumn(page, "MainMenuScreen", kColumnWidth, 20, Pin::Centre({0, 80}));
   AddBand(screen, "Title", "ZIRURIZE", TextStyles::Title, {960, 170});
@@ -90,54 +107,30 @@ void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel
   });
   AddGroupGap(screen);
   GameObject& menus = AddGrid(screen, "menus", kColumnWidth, kGridCell, 2, {20, 20});
-  for (const PlaceholderMenu& placeholder : kGridMenus) AddPlaceholder(menus, placeholder, kGridCell, comingSoon);
-  AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, comingSoon);
-  AddMarks(menus, menu, preferences);
+  AddLeaderboardsAndFriends(menus, menu, panels.friends);
+  AddThemeButton(menus, panels.themes);
+  AddCoinsButton(menus, panels.coins);
+  Button& settings = AddButton(screen, "settingsButton", "SETTINGS", ButtonStyles::Secondary.Small(),
+                               {kColumnWidth, kGridCell.y});
+  settings.onClick.AddListener([menu = MakeHandle(panels.settings)] {
+    if (auto* shown = menu.Get()) shown->OpenWithButton();
+  });
+  AddMarks(menus, menu, panels, preferences);
   menu.mainMenuScreen = MakeHandle(screen);
 }
 
-// A difficulty's button and the band under it that says whether it is ready.
-struct RowPieces {
-  Button* button;
-  TextLabel* status;
-};
-
-RowPieces AddDifficultyRow(GameObject& screen, std::size_t index) {
-  const std::string name = kDifficultyNames[index];
-  GameObject& row = AddColumn(screen, "row" + name, kColumnWidth, 20);
-  Button& button = AddButton(row, "play" + name, name, ButtonStyles::Secondary, kRowButton);
-  TextLabel& status = AddBand(row, "status" + name, "", TextStyles::Label, {kColumnWidth, 76});
-  return {&button, &status};
+// A device without a browser opens nothing.
+WebLinks& NoBrowser() {
+  struct None final : WebLinks {
+    bool Open(const std::string&) override { return false; }
+  };
+  static None none;
+  return none;
 }
 
-GameObject& AddSubScreen(GameObject& page, const std::string& name, const std::string& title) {
-  GameObject& screen = AddColumn(page, name, kColumnWidth, 40, Pin::Top(kSubScreenTop));
-  AddBand(screen, "Title", title, TextStyles::Heading, {960, 150});
-  return screen;
-}
-
-DailyScreenController& BuildDailyScreen(GameObject& page, const MainMenuDevices& devices) {
-  GameObject& screen = AddSubScreen(page, "DailyScreen", "DAILY WORDS");
-  auto& controller = screen.AddComponent<DailyScreenController>(devices.clock, devices.board);
-  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
-    RowPieces pieces = AddDifficultyRow(screen, i);
-    auto& timer = pieces.status->gameObject().AddComponent<GenericTimespanTimer>();
-    timer.optionalLabel = MakeHandle(*pieces.status);
-    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*CaptionOf(*pieces.button)), MakeHandle(timer)};
-  }
-  screen.SetActive(false);
-  return controller;
-}
-
-ChallengeScreenController& BuildChallengeScreen(GameObject& page, const MainMenuDevices& devices) {
-  GameObject& screen = AddSubScreen(page, "ChallengeScreen", "CHALLENGE");
-  auto& controller = screen.AddComponent<ChallengeScreenController>(devices.board);
-  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
-    RowPieces pieces = AddDifficultyRow(screen, i);
-    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*pieces.status)};
-  }
-  screen.SetActive(false);
-  return controller;
+SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
+  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
+          devices.privacyPolicyLink, devices.termsLink};
 }
 
 }  // namespace
@@ -150,17 +143,44 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   if (screen.background != nullptr) screen.background->InitBackground();
   GameObject& page = AddPage(*screen.root);
   auto& menu = screen.root->AddComponent<MainMenuController>();
-  InfoContainer& header = Instantiate(InfoContainerTemplate(), page);
+  // Over the screens, the whole window; the menu's buttons need it first.
+  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
+  // The header stays on top of the sliding menus too.
+  GameObject& headerPage = AddPage(*screen.root, "HeaderPage");
+  InfoContainer& header = Instantiate(InfoContainerTemplate(), headerPage);
   Place(header.gameObject(), header.rectTransform().Size(), Pin::Top(20));
   menu.infoContainer = MakeHandle(header);
-  // Over everything, the whole window; the menu's buttons need it first.
-  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
-  BuildMenuScreen(page, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences);
-  menu.dailyScreen = MakeHandle(BuildDailyScreen(page, devices));
-  menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices));
+  CoinsMenuController& coinsMenu = Instantiate(CoinsMenuTemplate(), panelLayer);
+  coinsMenu.infoContainer = MakeHandle(header);
+  ThemeMenuController& themeMenu = Instantiate(ThemeMenuTemplate(), panelLayer);
+  themeMenu.infoContainer = MakeHandle(header);
+  themeMenu.coinsMenu = MakeHandle(coinsMenu);
+  // The coins menu opens over the shop.
+  coinsMenu.gameObject().SetAsLastSibling();
+  SettingsMenuController& settingsMenu = Instantiate(SettingsMenuTemplate(SettingsDevices(devices)), panelLayer);
+  // The leaderboard panels and the friends menu, over the screens.
+  GameObject& menuLayer = AddLayer(*screen.root, "MenuLayer");
+  auto& errors = Instantiate(ErrorPopupTemplate(), *screen.root);
+  FriendsMenuController& friends = BuildFriendsMenu(menuLayer, devices.gameWebLink, MakeHandle(errors));
+  auto openFriends = [friendsMenu = MakeHandle(friends)] {
+    if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
+  };
+  DailyLeaderboardController& dailyBoard = BuildDailyLeaderboardPanel(menuLayer, openFriends);
+  ChallengeLeaderboardController& challengeBoard = BuildChallengeLeaderboardPanel(menuLayer, openFriends);
+  // The sync section's button opens the friends menu over its closing panel.
+  friends.gameObject().SetAsLastSibling();
+  const MenuPanels panels{coinsMenu, themeMenu, settingsMenu, friends};
+  BuildMenuScreen(page, menu, panels, devices.preferences);
+  DailyScreenController& daily = BuildDailyScreen(page, devices.board, dailyBoard);
+  daily.SetMainMenu(MakeHandle(menu));
+  menu.dailyScreen = MakeHandle(daily);
+  menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices.board, challengeBoard));
   menu.exitButton = MakeHandle(
       AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
   panelLayer.SetAsLastSibling();
+  menuLayer.SetAsLastSibling();
+  headerPage.SetAsLastSibling();
+  errors.gameObject().SetAsLastSibling();
   return menu;
 }
 

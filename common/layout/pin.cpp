@@ -27,7 +27,9 @@ Pin Pin::Fill(Insets insets) {
           {-(insets.left + insets.right), -(insets.top + insets.bottom)}};
 }
 
-Pin Pin::Column() { return {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {}}; }
+Pin Pin::Column(float top, float bottom) {
+  return {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, (top - bottom) / 2}, {0, -(top + bottom)}};
+}
 
 GameObject& Place(GameObject& object, Vec2 size, const Pin& pin) {
   RectTransform& rect = object.rectTransform();

@@ -38,8 +38,9 @@ struct Pin {
   static Pin TopRight(Vec2 margins);
   static Pin Fill(Insets insets = {});
   // The parent's full height, centred across: a page column whose width is
-  // the box's (the canvas is never narrower than the 1080 reference).
-  static Pin Column();
+  // the box's (the canvas is never narrower than the 1080 reference). With
+  // margins: that much less at the top and the bottom.
+  static Pin Column(float top = 0, float bottom = 0);
 };
 
 // Puts `object` where `pin` says, `size` big on each axis the pin does not

@@ -91,4 +91,13 @@ GameObject& AddGrid(GameObject& parent, std::string name, float width, Vec2 cell
   return grid;
 }
 
+ScrollList AddScrollList(GameObject& parent, std::string name, Vec2 size, float spacing, const Pin& pin) {
+  Image& face = AddImage(parent, std::move(name), "", Palette::Clear, size, pin);
+  auto& view = face.gameObject().AddComponent<ScrollView>();
+  // Centred anchors: the scroll view moves the column by its centre.
+  GameObject& content = AddColumn(face.gameObject(), "content", size.x, spacing);
+  view.SetContent(content);
+  return {&view, &content};
+}
+
 }  // namespace zr::ui

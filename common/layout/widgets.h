@@ -9,6 +9,7 @@
 #include "platform/engine/color.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/scroll_view.h"
 #include "platform/engine/text_label.h"
 #include "platform/engine/vec2.h"
 
@@ -65,5 +66,16 @@ GameObject& AddRow(GameObject& parent, std::string name, float height, float spa
                    const Pin& pin = Pin::Centre());
 GameObject& AddGrid(GameObject& parent, std::string name, float width, Vec2 cell, int columns, Vec2 spacing,
                     const Pin& pin = Pin::Centre());
+
+// A list that scrolls: a view `size` big (it takes the wheel and drags, and
+// nothing inside it shows or takes hits outside it) over a column of
+// `spacing`, as wide as the view, whose top shows first. Build the rows in
+// `content`; the column grows with them.
+struct ScrollList {
+  ScrollView* view = nullptr;
+  GameObject* content = nullptr;
+};
+ScrollList AddScrollList(GameObject& parent, std::string name, Vec2 size, float spacing,
+                         const Pin& pin = Pin::Centre());
 
 }  // namespace zr::ui

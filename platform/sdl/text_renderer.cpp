@@ -12,12 +12,39 @@ namespace zr {
 
 namespace {
 
-constexpr std::int64_t kKeepFrames = 120;
+// Fonts unused this many frames are closed; lines and fits unused this many
+// frames may go when over budget (never those of the frames just drawn).
+constexpr std::int64_t kKeepFontFrames = 120;
+constexpr std::int64_t kKeepFrames = 2;
+constexpr std::size_t kMaxFits = 1024;
 constexpr int kMaxPixelSize = 512;
+// The size a font file is first opened at, to tell whether it loads at all.
+constexpr int kProbePixelSize = 32;
+
+// Drops the least recently used entries of `cache`, not used in the last few
+// frames, while `over()` holds; `drop` frees one.
+template <class Map, class Over, class Drop>
+void DropOldest(Map& cache, std::int64_t frame, Over over, Drop drop) {
+  if (!over()) return;
+  std::vector<typename Map::iterator> old;
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (frame - it->second.lastUsed > kKeepFrames) old.push_back(it);
+  }
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : old) {
+    if (!over()) break;
+    drop(it->second);
+    cache.erase(it);
+  }
+}
+
+std::size_t BytesOf(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 }  // namespace
 
-std::optional<std::filesystem::path> TextRenderer::FindFont() {
+std::vector<std::filesystem::path> TextRenderer::FontCandidates() {
   static constexpr std::array kCandidates = {
       "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
       "/usr/share/fonts/opentype/inter/Inter-Bold.otf",
@@ -27,23 +54,52 @@ std::optional<std::filesystem::path> TextRenderer::FindFont() {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
       "/usr/local/share/fonts/Inter-Regular.otf",
   };
+  std::vector<std::filesystem::path> found;
   std::error_code error;
   for (const char* candidate : kCandidates) {
-    if (std::filesystem::is_regular_file(candidate, error)) return std::filesystem::path(candidate);
+    if (std::filesystem::is_regular_file(candidate, error)) found.emplace_back(candidate);
   }
-  return std::nullopt;
+  return found;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile)
-    : _renderer(renderer), _fontFile(std::move(fontFile)) {
-  if (!_fontFile) Log("No font found (install fonts-inter or fonts-dejavu-core): text is not drawn.");
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles)
+    : _renderer(renderer), _fontFiles(std::move(fontFiles)) {
+  TakeLoadableFont(kProbePixelSize);
 }
 
-TextRenderer::~TextRenderer() {
+TextRenderer::~TextRenderer() { DropRendered(); }
+
+std::optional<std::filesystem::path> TextRenderer::FontFile() const {
+  if (!HasFont()) return std::nullopt;
+  return _fontFiles[_current];
+}
+
+void TextRenderer::DropRendered() {
   for (auto& [key, line] : _lines) SDL_DestroyTexture(line.texture);
+  _lines.clear();
+  _lineBytes = 0;
+  _fits.clear();
   for (auto& [size, face] : _fonts) {
     if (face.font != nullptr) TTF_CloseFont(face.font);
   }
+  _fonts.clear();
+}
+
+TTF_Font* TextRenderer::OpenCurrent(int pixelSize) {
+  const std::filesystem::path& file = _fontFiles[_current];
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font == nullptr) Log("Font " + file.string() + " could not be loaded: " + TTF_GetError());
+  return font;
+}
+
+void TextRenderer::TakeLoadableFont(int pixelSize) {
+  for (; HasFont(); ++_current) {
+    if (TTF_Font* font = OpenCurrent(pixelSize)) {
+      _fonts.emplace(pixelSize, Face{font, _frame});
+      return;
+    }
+  }
+  Log("No font could be loaded (install fonts-inter or fonts-dejavu-core): text is not drawn.");
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize) {
@@ -51,13 +107,13 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
     found->second.lastUsed = _frame;
     return found->second.font;
   }
-  TTF_Font* font = TTF_OpenFont(_fontFile->string().c_str(), pixelSize);
-  if (font == nullptr) {
-    Log("Font " + _fontFile->string() + " could not be opened: " + TTF_GetError());
-    _fontFile.reset();
-  }
-  _fonts.emplace(pixelSize, Face{font, _frame});
-  return font;
+  if (!HasFont()) return nullptr;
+  if (TTF_Font* font = OpenCurrent(pixelSize)) return _fonts.emplace(pixelSize, Face{font, _frame}).first->second.font;
+  // Lines drawn with the failed face would mix with the next one's.
+  DropRendered();
+  ++_current;
+  TakeLoadableFont(pixelSize);
+  return HasFont() ? _fonts.at(pixelSize).font : nullptr;
 }
 
 float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
@@ -68,7 +124,7 @@ float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
 }
 
 float TextRenderer::Width(const std::string& text, float pixelSize) {
-  if (!_fontFile) return 0;
+  if (!HasFont()) return 0;
   return LineWidth(text, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize));
 }
 
@@ -105,27 +161,38 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   SDL_FreeSurface(surface);
   if (rendered.texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+  _lineBytes += BytesOf(rendered.width, rendered.height);
   return &_lines.emplace(key, rendered).first->second;
 }
 
-void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
-                        Color color, TextAlignment alignment) {
-  if (!_fontFile || text.empty() || color.a == 0) return;
+bool TextRenderer::LaidOut(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize,
+                           std::vector<const Line*>& lines, int& size) {
+  const std::size_t font = _current;
+  const FittedText fitted = Fit(text, box, pixelSize, minPixelSize);
+  size = fitted.pixelSize;
+  lines.clear();
+  for (const std::string& part : fitted.lines) lines.push_back(part.empty() ? nullptr : Rendered(part, size));
+  return _current == font && HasFont();
+}
+
+const std::vector<TextRenderer::Placed>& TextRenderer::Layout(const std::string& text, const SDL_FRect& box,
+                                                             float pixelSize, float minPixelSize,
+                                                             TextAlignment alignment) {
+  _placed.clear();
+  if (!HasFont() || text.empty()) return _placed;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
   const int floor = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, kMaxPixelSize);
-  const FittedText& fitted = Fit(text, box, wanted, floor);
-  if (!_fontFile) return;
-  const int size = fitted.pixelSize;
-  const float emptyLine = LineHeight(size);
   std::vector<const Line*> lines;
-  float total = 0;
-  for (const std::string& part : fitted.lines) {
-    const Line* line = part.empty() ? nullptr : Rendered(part, size);
-    lines.push_back(line);
-    total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
-    if (!_fontFile) return;
+  int size = wanted;
+  // A font that stops loading drops every fit and rendered line and gives
+  // way to the next: the text is laid out again with that one.
+  if (!LaidOut(text, box, wanted, floor, lines, size) && !LaidOut(text, box, wanted, floor, lines, size)) {
+    return _placed;
   }
+  const float emptyLine = LineHeight(size);
+  float total = 0;
+  for (const Line* line : lines) total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
     if (line == nullptr) {
@@ -133,29 +200,48 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
       continue;
     }
     float width = static_cast<float>(line->width);
-    float height = static_cast<float>(line->height);
     float x = alignment == TextAlignment::Left    ? box.x
               : alignment == TextAlignment::Right ? box.x + box.w - width
                                                   : box.x + (box.w - width) / 2;
-    SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height};
-    SDL_SetTextureColorMod(line->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(line->texture, color.a);
-    SDL_RenderCopy(_renderer, line->texture, nullptr, &target);
-    y += height;
+    _placed.push_back({line, {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height}});
+    y += static_cast<float>(line->height);
+  }
+  return _placed;
+}
+
+void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                        Color color, TextAlignment alignment) {
+  if (color.a == 0) return;
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
+    SDL_SetTextureColorMod(placed.line->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(placed.line->texture, color.a);
+    SDL_RenderCopy(_renderer, placed.line->texture, nullptr, &placed.target);
   }
 }
 
-void TextRenderer::EndFrame() {
+SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                              TextAlignment alignment) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
+    if (bounds.w == 0) {
+      bounds = placed.target;
+    } else {
+      SDL_UnionRect(&bounds, &placed.target, &bounds);
+    }
+  }
+  return bounds;
+}
+
+void TextRenderer::EndFrame(std::size_t budgetBytes) {
   ++_frame;
-  std::erase_if(_lines, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
-    SDL_DestroyTexture(entry.second.texture);
-    return true;
+  DropOldest(_lines, _frame, [&] { return _lineBytes > budgetBytes; }, [&](Line& line) {
+    _lineBytes -= BytesOf(line.width, line.height);
+    SDL_DestroyTexture(line.texture);
   });
-  std::erase_if(_fits, [this](auto& entry) { return _frame - entry.second.lastUsed > kKeepFrames; });
-  // A label popping in passes through many sizes; their faces go too.
+  DropOldest(_fits, _frame, [&] { return _fits.size() > kMaxFits; }, [](Fitted&) {});
+  // A label popping in passes through many sizes; their faces go.
   std::erase_if(_fonts, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
+    if (_frame - entry.second.lastUsed <= kKeepFontFrames) return false;
     if (entry.second.font != nullptr) TTF_CloseFont(entry.second.font);
     return true;
   });

@@ -12,4 +12,9 @@ WriteBatch& WriteBatch::Update(std::string collection, std::string id, FieldUpda
   return *this;
 }
 
+WriteBatch& WriteBatch::KeepLocalAccount(std::string id) {
+  _localAccounts.push_back(std::move(id));
+  return *this;
+}
+
 }  // namespace zr

@@ -28,12 +28,18 @@ class WriteBatch {
  public:
   WriteBatch& Set(std::string collection, std::string id, ValueMap document);
   WriteBatch& Update(std::string collection, std::string id, FieldUpdates fields);
+  // Records an account as one kept on this device, together with the
+  // batch's writes (see DocumentStore::ListLocalAccounts). The ID must pass
+  // IsValidDocumentId, or the batch fails.
+  WriteBatch& KeepLocalAccount(std::string id);
 
   const std::vector<DocumentWrite>& Writes() const { return _writes; }
-  bool Empty() const { return _writes.empty(); }
+  const std::vector<std::string>& LocalAccounts() const { return _localAccounts; }
+  bool Empty() const { return _writes.empty() && _localAccounts.empty(); }
 
  private:
   std::vector<DocumentWrite> _writes;
+  std::vector<std::string> _localAccounts;
 };
 
 }  // namespace zr

@@ -18,22 +18,28 @@ driver_window=""
 readonly DRIVER_NAME_FIELD=(540 990)
 readonly DRIVER_CREATE_BUTTON=(540 1435)
 readonly DRIVER_CREATE_SPOT=(300 1435 28 128 68)
-# The main menu's daily button (a plain spot of it, the same green) and the
-# daily screen's buttons by difficulty.
+# The main menu's daily button (a plain spot of it, the same green), the
+# daily screen's difficulty tabs (Easy's centre, and the pitch to the next)
+# and its play button, which keeps to the bottom of the window.
 readonly DRIVER_MENU_DAILY=(540 775)
 readonly DRIVER_MENU_DAILY_SPOT=(200 775 28 128 68)
-readonly DRIVER_DAILY_EASY_Y=595
-readonly DRIVER_DAILY_PITCH=286
+readonly DRIVER_DAILY_TABS_Y=390
+readonly DRIVER_DAILY_EASY_TAB_X=220
+readonly DRIVER_DAILY_TAB_PITCH=320
+readonly DRIVER_DAILY_PLAY=(540 1630)
 readonly DRIVER_SUBMIT=(540 1740)
 readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 # A plain spot of the open tutorial's panel, and the panel's colour.
 readonly DRIVER_TUTORIAL_PANEL=(100 440 245 245 250)
 readonly DRIVER_BANK_ROWS=(QWERTYUIOP ASDFGHJKL ZXCVBNM)
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY.
+# Starts Xvfb on a display it picks itself and exports DISPLAY. The screen
+# is DRIVER_SCREEN (WIDTHxHEIGHTxDEPTH) when set.
 driver_start_display() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a program that opens the display right after another closed it
+  # must not meet a server in the middle of its reset.
+  Xvfb -displayfd 3 -screen 0 "${DRIVER_SCREEN:-1280x1400x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   driver_xvfb_pid=$!
   local t
   for ((t = 0; t < 50; t++)); do
@@ -172,7 +178,8 @@ driver_wait_for_main_menu() {
 driver_play_daily() {
   driver_click "${DRIVER_MENU_DAILY[@]}"
   sleep 0.5
-  driver_click 540 $((DRIVER_DAILY_EASY_Y + $1 * DRIVER_DAILY_PITCH))
+  driver_click $((DRIVER_DAILY_EASY_TAB_X + $1 * DRIVER_DAILY_TAB_PITCH)) "$DRIVER_DAILY_TABS_Y"
+  driver_click "${DRIVER_DAILY_PLAY[@]}"
 }
 
 # A fresh data folder's first round opens the tutorial; once its panel is

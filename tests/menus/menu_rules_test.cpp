@@ -13,7 +13,9 @@
 #include "menus/bad_words.h"
 #include "menus/generic_timespan_timer.h"
 #include "common/layout/palette.h"
+#include "menus/leaderboard_entry.h"
 #include "menus/login_scene.h"
+#include "records/guess_distribution.h"
 #include "menus/register_screen.h"
 #include "platform/engine/engine.h"
 #include "shell/exclamation_point_utility.h"
@@ -53,7 +55,7 @@ TEST(NameFilter, AnEntryAnywhereInAnyCaseRefusesTheName) {
   }
 }
 
-TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsWithoutDays) {
+TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsCountingAllTheHours) {
   struct Case {
     std::chrono::microseconds span;
     const char* shown;
@@ -61,7 +63,7 @@ TEST(GenericTimespanTimer, FormatsHoursMinutesAndSecondsWithoutDays) {
   const Case cases[] = {
       {5h + 30min, "05:30:00"},     {5h + 29min + 59s + 999ms, "05:29:59"},
       {0s, "00:00:00"},             {23h + 59min + 59s, "23:59:59"},
-      {25h + 1min, "01:01:00"},  // the day is not shown
+      {25h + 1min, "25:01:00"},  // the day clocks go back is 25 hours long
       {-1s, "00:00:-01"},
   };
   for (const Case& c : cases) EXPECT_EQ(GenericTimespanTimer::Format(c.span), c.shown);
@@ -160,6 +162,16 @@ TEST(MenuSurfaces, TextOnEverySurfaceOfTheMenusKeepsFourAndAHalfToOne) {
       {"typed name", {30, 30, 30, 255}, Palette::Sheet},
       {"placeholder", {105, 105, 110, 255}, Palette::Sheet},
       {"attention badge", Palette::OnDark, ExclamationBadgeColor},
+      {"sliding menu's sheet", Palette::OnDark, Palette::Panel},
+      {"column captions on the sheet", Palette::Muted, Palette::Panel},
+      {"list rows and cards", Palette::OnDark, Palette::Row},
+      {"captions on a card", Palette::Muted, Palette::Row},
+      {"the player's own row", LeaderboardEntry::PlayerTextColor, Palette::OwnRow},
+      {"the statistics card", Palette::Ink, Palette::Sheet},
+      {"a tab not shown", Palette::Muted, Palette::Inactive},
+      {"a guess bar's count", GuessDistribution::CountColor, GuessDistribution::BarColor},
+      {"coin advert button", Palette::Ink, Palette::Advert},
+      {"featured band", Palette::Ink, Palette::Highlight},
   };
   for (const Surface& s : surfaces) {
     EXPECT_GE(Contrast(s.text, s.surface), 4.5) << s.what << ": " << Contrast(s.text, s.surface);

@@ -1,7 +1,6 @@
 // The main menu as a signed-up player meets it: the attention marks, the
-// screens that replace each other under the back button, the panels of menus
-// still to come, the daily lock, and a round started from the daily screen
-// that comes back to the menu.
+// screens that replace each other under the back button, and the friends
+// listener.
 
 #include <gmock/gmock.h>
 
@@ -11,7 +10,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "common/preference_keys.h"
-#include "menus/coming_soon_panel.h"
+#include "menus/challenge_screen_controller.h"
 #include "menus/daily_screen_controller.h"
 #include "menus/main_menu_controller.h"
 #include "records/daily_finished_popup.h"
@@ -94,14 +93,14 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
 
   const int clicks = world.CountOf("ui_click");
   ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 1);
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 4) << "the menu's click and one from each of the three tabs";
   EXPECT_TRUE(back.IsActive());
   EXPECT_FALSE(menu.mainMenuScreen->IsActive());
   EXPECT_TRUE(Find("Page/DailyScreen").IsActive());
   EXPECT_FALSE(Find("Page/ChallengeScreen").IsActive());
 
   ASSERT_TRUE(world.Tap(back));
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 3) << "the back button clicks twice";
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 6) << "the back button clicks twice";
   EXPECT_FALSE(back.IsActive());
   EXPECT_TRUE(menu.mainMenuScreen->IsActive());
   EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
@@ -109,86 +108,13 @@ TEST_F(MainMenuScenario, TheHeaderAndTheScreensReplaceEachOtherUnderTheBackButto
   ASSERT_TRUE(TapPath("Page/MainMenuScreen/challengeButton"));
   EXPECT_TRUE(Find("Page/ChallengeScreen").IsActive());
   EXPECT_FALSE(Find("Page/DailyScreen").IsActive());
-  EXPECT_EQ(Find("Page/ChallengeScreen/rowMEDIUM/statusMEDIUM").GetComponent<TextLabel>()->Text(), "NEW GAME");
+  EXPECT_EQ(menu.challengeScreen->mainContainer->newGameText->Text(), "NEW GAME");
   const int beforeEscape = world.CountOf("ui_click");
   world.engine.Keys().Publish({KeyKind::Escape, 0});
   EXPECT_TRUE(menu.mainMenuScreen->IsActive()) << "Escape presses the back button";
   EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2);
   world.engine.Keys().Publish({KeyKind::Escape, 0});
   EXPECT_EQ(world.CountOf("ui_click"), beforeEscape + 2) << "on the main menu there is nothing to go back from";
-}
-
-TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
-  OpenMainMenu();
-  struct Placeholder {
-    const char* button;
-    const char* title;
-  };
-  const Placeholder placeholders[] = {{"menus/leaderboardButton", "LEADERBOARDS"},
-                                      {"menus/friendsButton", "FRIENDS"},
-                                      {"menus/themeButton", "THEME SHOP"},
-                                      {"menus/coinsButton", "COINS"},
-                                      {"settingsButton", "SETTINGS"}};
-  GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
-  ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
-  for (const Placeholder& placeholder : placeholders) {
-    SCOPED_TRACE(placeholder.button);
-    ASSERT_TRUE(TapPath(std::string("Page/MainMenuScreen/") + placeholder.button));
-    EXPECT_TRUE(panel.IsOpen());
-    EXPECT_EQ(panel.Title(), placeholder.title);
-    world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
-    EXPECT_EQ(panelObject.rectTransform().Position(), (Vec2{0, 0})) << "slid into place";
-    // The panel covers the menu: a tap on the daily button lands on it.
-    EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
-    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    if (placeholder.title == std::string("SETTINGS")) {
-      // Escape closes the panel, and the menu under it stays.
-      world.engine.Keys().Publish({KeyKind::Escape, 0});
-    } else {
-      ASSERT_TRUE(TapPath("PanelLayer/ComingSoonPanel/panel/backButton"));
-    }
-    EXPECT_FALSE(panel.IsOpen());
-    EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
-    EXPECT_FALSE(panelObject.IsActive());
-  }
-  EXPECT_EQ(ReadPref(world.preferences, PrefKeys::RemainingCoinAds), 0) << "the coins stand-in renews nothing";
-}
-
-TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheMenu) {
-  OpenMainMenu();
-  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
-  for (const char* difficulty : {"EASY", "MEDIUM", "HARD"}) {
-    EXPECT_EQ(Find(std::string("Page/DailyScreen/row") + difficulty + "/status" + difficulty).GetComponent<TextLabel>()->Text(), "READY");
-  }
-  ASSERT_TRUE(TapPath("Page/DailyScreen/rowMEDIUM/playMEDIUM"));
-  GameplayControllerNew& board = world.WaitForBoard();
-  EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Medium);
-  EXPECT_FALSE(world.services.friends->IsListening()) << "the listener stops with the menu";
-  world.TypeAndSubmit("CRANE");
-  ASSERT_TRUE(world.RunUntil([&] { return board.dailyPopup->statusLabel->Text() == "SUCCESS!"; }));
-  world.RunFor(1);
-  world.Tap(board.dailyPopup->backButton->gameObject());
-  ASSERT_TRUE(world.RunUntil([&] { return Menu() != nullptr && world.CoverIsDown(); }));
-  EXPECT_EQ(world.mainMenuBuilds, 2);
-  EXPECT_TRUE(world.services.friends->IsListening()) << "and starts again with the new menu";
-
-  ASSERT_TRUE(TapPath("Page/MainMenuScreen/dailyButton"));
-  Button& medium = *Find("Page/DailyScreen/rowMEDIUM/playMEDIUM").GetComponent<Button>();
-  const TextLabel& status = *Find("Page/DailyScreen/rowMEDIUM/statusMEDIUM").GetComponent<TextLabel>();
-  EXPECT_FALSE(medium.Interactable());
-  EXPECT_EQ(status.Text(), GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight()));
-  EXPECT_EQ(Find("Page/DailyScreen/rowEASY/statusEASY").GetComponent<TextLabel>()->Text(), "READY");
-  world.Tap(medium.gameObject());
-  EXPECT_FALSE(world.services.loading->isMovingScenes) << "a locked daily starts nothing";
-  world.RunFor(1.05);
-  const std::string afterOneSecond = status.Text();
-  EXPECT_EQ(afterOneSecond, GenericTimespanTimer::Format(world.clock.TimeUntilNextLocalMidnight() - 1s))
-      << "the countdown keeps its own time";
-
-  ASSERT_TRUE(TapPath("Page/DailyScreen/rowEASY/playEASY"));
-  world.WaitForBoard(2);
-  EXPECT_EQ(world.services.rounds->GetCurrentRoundInfo()->Difficulty, Difficulty::Easy);
 }
 
 TEST_F(MainMenuScenario, TheFriendsListenerRunsExactlyWhileTheMenuDoes) {

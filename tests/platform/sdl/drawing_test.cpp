@@ -131,6 +131,26 @@ TEST_F(DrawingTest, AScrollViewClipsItsContent) {
   EXPECT_EQ(PixelAtCanvas({540, 960 + 250}), kBlack) << "content below the view is clipped";
 }
 
+TEST_F(DrawingTest, RowsScrolledOutOfTheirViewAreSkippedUntilTheyScrollIn) {
+  GameObject& root = BlackScreen();
+  GameObject& view = Box(root, "view", {0, 0}, {400, 400});
+  auto& scroll = view.AddComponent<ScrollView>();
+  GameObject& content = Box(view, "content", {0, 0}, {400, 1200});
+  scroll.SetContent(content);
+  Box(content, "first", {0, -400}, {400, 400}).AddComponent<Image>("", kWhite);
+  auto& last = Box(content, "last", {0, 400}, {400, 400}).AddComponent<Image>("", kWhite);
+  DrawFrame();
+  EXPECT_EQ(PixelAtCanvas({540, 960}), kWhite) << "the first row shows";
+  const std::int64_t drawn = platform->FramesDrawn();
+  last.SetColor({36, 255, 65, 255});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn) << "a change out of view draws no frame";
+  scroll.SetScrollOffset({0, 800});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn + 1);
+  EXPECT_EQ(PixelAtCanvas({540, 960}), (Color{36, 255, 65, 255})) << "the last row, scrolled in, shows its change";
+}
+
 TEST_F(DrawingTest, ShapesFollowSpriteNamesAndPicturesReplaceThem) {
   EXPECT_EQ(SpriteLibrary::ShapeForName("tile"), SpriteShape::RoundedRectangle);
   EXPECT_EQ(SpriteLibrary::ShapeForName("themes/classic/tile_socket"), SpriteShape::RoundedRectangle);
@@ -241,6 +261,8 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
   auto& label = word.AddComponent<TextLabel>("ONE", 80, kWhite);
   GameObject& group = Box(root, "group", {0, -300}, {100, 100});
   auto& alpha = group.AddComponent<HitGroup>();
+  Box(group, "faded", {0, 0}, {100, 100}).AddComponent<Image>("", kWhite);
+  GameObject& empty = Box(root, "empty", {0, 700}, {100, 100});
   DrawFrame();
   std::int64_t drawn = platform->FramesDrawn();
   DrawFrame();
@@ -257,7 +279,7 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
       {"scale", [&] { tile.rectTransform().SetScale(1.1f); }},
       {"alpha", [&] { alpha.SetAlpha(0.5f); }},
       {"hidden", [&] { word.SetActive(false); }},
-      {"a new object", [&] { Box(root, "new", {0, 600}, {10, 10}); }},
+      {"a new object", [&] { Box(root, "new", {0, 600}, {10, 10}).AddComponent<Image>("", kWhite); }},
   };
   for (const Change& change : changes) {
     change.apply();
@@ -265,6 +287,11 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
     EXPECT_EQ(platform->FramesDrawn(), drawn + 1) << change.what;
     drawn = platform->FramesDrawn();
   }
+  // Changes that draw nothing draw no frame.
+  empty.rectTransform().SetPosition({100, 700});
+  Box(root, "nothing", {0, 0}, {10, 10});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn) << "an object without a picture moved";
   SDL_SetWindowSize(platform->Window(), 600, 900);
   DrawFrame();
   EXPECT_EQ(platform->FramesDrawn(), drawn + 1) << "the window's size";

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "leaderboards/challenge_leaderboard_entry.h"
+#include "menus/leaderboard_controller.h"
+
+namespace zr {
+
+// The challenge leaderboard panel: best scores, from
+// ChallengeLeaderboardUtility, the player's best from ChallengesUtility (see
+// LeaderboardController).
+class ChallengeLeaderboardController : public LeaderboardController<ChallengeLeaderboardEntry> {
+ protected:
+  void AskTop20(Difficulty diff, Handle<Screen> screen) override;
+  void AskGlobalPosition(Difficulty diff) override;
+  void AskFriends(Difficulty diff, Handle<Screen> screen) override;
+  std::int32_t ValueOf(const ChallengeLeaderboardEntry& row) const override { return row.HighestScore; }
+  std::int32_t PlayerBest(Difficulty diff) const override;
+};
+
+}  // namespace zr

@@ -1,0 +1,142 @@
+#include "menus/record_screens.h"
+
+#include <string>
+#include <vector>
+
+#include "common/layout/layout.h"
+#include "menus/challenge_leaderboard_controller.h"
+#include "menus/challenge_screen_controller.h"
+#include "menus/daily_leaderboard_controller.h"
+#include "menus/daily_screen_controller.h"
+#include "menus/menu_parts.h"
+#include "platform/engine/engine.h"
+
+namespace zr {
+
+namespace {
+
+using namespace ui;
+
+constexpr float kWidth = 960;
+constexpr float kTitleTop = 180;
+constexpr float kTabsTop = 330;
+constexpr float kCardTop = 480;
+// The statistics, the caption and six bars of 90 with their gaps.
+constexpr float kCardHeight = 30 + 144 + 20 + 44 + 20 + 6 * 90 + 5 * 8 + 30;
+constexpr Vec2 kPlaySize{kWidth, 160};
+constexpr Vec2 kLeaderboardSize{kWidth, 130};
+
+// Beside the main menu's back button, which sits at the page's top left.
+void AddTitle(GameObject& page, const std::string& text) {
+  GameObject& band = AddImage(page, "Title", "panel", Palette::Band, {760, 120}, Pin::TopRight({30, kTitleTop}))
+                         .gameObject();
+  AddText(band, text, TextStyles::Heading.In(Palette::OnDark));
+}
+
+// On a band of their own, so the chosen tab stands out on any background.
+template <class Screen>
+void AddTabs(GameObject& page, Screen& screen) {
+  GameObject& band = AddImage(page, "tabBand", "panel", Palette::Band, {kWidth, MenuParts::TabSize.y + 20},
+                              Pin::Top(kTabsTop - 10))
+                         .gameObject();
+  GameObject& row = AddRow(band, "tabs", MenuParts::TabSize.y, 20);
+  TabController& easy = MenuParts::AddTab(row, "easyTab", "EASY");
+  TabController& medium = MenuParts::AddTab(row, "mediumTab", "MEDIUM");
+  TabController& hard = MenuParts::AddTab(row, "hardTab", "HARD");
+  screen.easyTab = MakeHandle(easy);
+  screen.mediumTab = MakeHandle(medium);
+  screen.hardTab = MakeHandle(hard);
+  screen.easyTabButton = MakeHandle(MenuParts::ButtonOf(easy));
+  screen.mediumTabButton = MakeHandle(MenuParts::ButtonOf(medium));
+  screen.hardTabButton = MakeHandle(MenuParts::ButtonOf(hard));
+}
+
+// The card's column: the statistics row on top, then the distribution.
+struct Card {
+  GameObject* statistics = nullptr;
+  std::vector<Handle<GuessDistribution>> bars;
+};
+
+Card AddCard(GameObject& page) {
+  GameObject& sheet = AddImage(page, "container", "panel", Palette::Sheet, {kWidth, kCardHeight}, Pin::Top(kCardTop))
+                          .gameObject();
+  GameObject& column = AddColumn(sheet, "column", kWidth - 60, 20, Pin::Top(30));
+  Card card{&AddRow(column, "statistics", 144, 0), {}};
+  AddLabel(column, "distributionTitle", "GUESS DISTRIBUTION", TextStyles::Caption, {900, 44});
+  GameObject& bars = AddColumn(column, "distribution", kWidth - 60, 8);
+  for (int guesses = 1; guesses <= 6; ++guesses) {
+    card.bars.push_back(MakeHandle(Instantiate(GuessDistributionTemplate(guesses), bars)));
+  }
+  return card;
+}
+
+// The play button and the leaderboard button at the bottom of the page, in
+// `actions` (a column that may hold more above them).
+template <class Container>
+TextLabel& AddActions(GameObject& actions, Container& container, const std::string& playCaption) {
+  Button& play = AddButton(actions, "playButton", playCaption, ButtonStyles::Primary, kPlaySize);
+  Button& leaderboard = AddButton(actions, "leaderboardButton", "LEADERBOARD", ButtonStyles::Secondary, kLeaderboardSize);
+  container.playButton = MakeHandle(play);
+  container.leaderboardButton = MakeHandle(leaderboard);
+  return *CaptionOf(play);
+}
+
+// "READY", or "NEXT WORD IN" and the countdown, on a band.
+void AddStatusBand(GameObject& actions, DailyContainer& container) {
+  GameObject& band = AddImage(actions, "status", "panel", Palette::Band, {kWidth, 100}).gameObject();
+  GameObject& row = AddRow(band, "row", 90, 20);
+  TextLabel& caption = AddLabel(row, "lockCaption", "NEXT WORD IN",
+                                TextStyles::Body.In(Palette::OnDark).Aligned(TextAlignment::Right), {440, 90});
+  TextLabel& time = AddLabel(row, "timer", "READY", TextStyles::Action, {300, 90});
+  auto& timer = time.gameObject().AddComponent<GenericTimespanTimer>();
+  timer.optionalLabel = MakeHandle(time);
+  container.timer = MakeHandle(timer);
+  container.lockCaption = MakeHandle(caption.gameObject());
+  caption.gameObject().SetActive(false);
+}
+
+GameObject& AddActionColumn(GameObject& page) { return AddColumn(page, "actions", kWidth, 20, Pin::Bottom(60)); }
+
+}  // namespace
+
+DailyScreenController& BuildDailyScreen(GameObject& root, Board board, DailyLeaderboardController& leaderboard) {
+  GameObject& page = AddPage(root, "DailyScreen");
+  AddTitle(page, "DAILY WORDS");
+  auto& screen = page.AddComponent<DailyScreenController>();
+  AddTabs(page, screen);
+  auto& container = page.AddComponent<DailyContainer>(board);
+  Card card = AddCard(page);
+  container.playsLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "plays", "PLAYED", 220));
+  container.winPercLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "winPerc", "WIN %", 220));
+  container.streakLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "streak", "STREAK", 220));
+  container.maxLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "max", "MAX STREAK", 220));
+  container.guesses = std::move(card.bars);
+  GameObject& actions = AddActionColumn(page);
+  AddStatusBand(actions, container);
+  container.playText = MakeHandle(AddActions(actions, container, DailyContainer::PlayText));
+  container.leaderboardController = MakeHandle(leaderboard);
+  screen.mainContainer = MakeHandle(container);
+  page.SetActive(false);
+  return screen;
+}
+
+ChallengeScreenController& BuildChallengeScreen(GameObject& root, Board board,
+                                                ChallengeLeaderboardController& leaderboard) {
+  GameObject& page = AddPage(root, "ChallengeScreen");
+  AddTitle(page, "CHALLENGE");
+  auto& screen = page.AddComponent<ChallengeScreenController>();
+  AddTabs(page, screen);
+  auto& container = page.AddComponent<ChallengeContainer>(board);
+  Card card = AddCard(page);
+  container.finishedRuns = MakeHandle(MenuParts::AddStatistic(*card.statistics, "runs", "RUNS", 290));
+  container.currentLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "current", "CURRENT", 290));
+  container.bestLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "best", "BEST", 290));
+  container.guesses = std::move(card.bars);
+  container.newGameText = MakeHandle(AddActions(AddActionColumn(page), container, "NEW GAME"));
+  container.leaderboardController = MakeHandle(leaderboard);
+  screen.mainContainer = MakeHandle(container);
+  page.SetActive(false);
+  return screen;
+}
+
+}  // namespace zr
