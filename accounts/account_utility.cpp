@@ -6,6 +6,7 @@
 
 #include "accounts/account_collections.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "common/generic_utility.h"
@@ -83,7 +84,7 @@ void AccountUtility::TryFreeAccountID(AccountInfo info, Action afterAccountCreat
 }
 
 void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation) {
-  Db().Set(kAccountCollection, id, ToMap(info));
+  WriteBackDocument(kAccountCollection, id, ToMap(info));
   WritePref(_preferences, PrefKeys::AccountId, id);
   info.AccountID = id;
   _currentAccountInfo = std::move(info);
@@ -210,7 +211,7 @@ void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {
   for (std::string_view collection : AccountCollections::kLeaderboards) {
     batch.Update(std::string(collection), _currentAccountInfo.AccountID, FieldUpdates{{"ThemeID", themeID}});
   }
-  Db().Commit(std::move(batch));
+  WriteBack(std::move(batch));
 }
 
 void AccountUtility::GiveCoins(std::int32_t coins) {
@@ -238,7 +239,7 @@ std::string AccountUtility::GetAccountID() const { return ReadPref(_preferences,
 
 void AccountUtility::PushLocalAccountToServer() {
   if (!RequireCurrentAccount("PushLocalAccountToServer")) return;
-  Db().Set(kAccountCollection, GetAccountID(), ToMap(_currentAccountInfo));
+  WriteBackDocument(kAccountCollection, GetAccountID(), ToMap(_currentAccountInfo));
 }
 
 }  // namespace zr

@@ -17,8 +17,8 @@ namespace zr {
 // The account service: creates accounts, finds them by a provider ID, loads
 // this device's account and keeps the signed-in player's record. Every change
 // is made to the in-memory record first and then written back whole
-// (PushLocalAccountToServer); writes are not awaited, so a failed write leaves
-// the change in memory and the next write-back sends it again.
+// (PushLocalAccountToServer) through PendingWritesUtility, which keeps a
+// failed write and tries it again; writes are not awaited.
 //
 // `Instance` is set in Awake and cleared in OnDestroy (if it is still this
 // one). The store is CloudStoreUtility::Instance->db, read at each call;

@@ -7,6 +7,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/friends_list_writes.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 
@@ -36,7 +37,7 @@ void FriendsListUtility::OnDestroy() {
 }
 
 void FriendsListUtility::CreateFriendsList() {
-  Db().Set(kFriendsCollection, OwnAccountID(), ToMap(FriendsList{}));
+  WriteBackDocument(kFriendsCollection, OwnAccountID(), ToMap(FriendsList{}));
 }
 
 void FriendsListUtility::StartListening() {

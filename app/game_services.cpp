@@ -3,6 +3,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/friends_list_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "board_drag/test_game_scene.h"
 #include "board_grid/game_scene.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
@@ -29,6 +30,7 @@ namespace {
 
 void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices& services) {
   services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
+  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(platform.store);
   GenericDevices devices{platform.random,       platform.preferences,   platform.clock,  platform.clipboard,
                          platform.shareSheet,   platform.screenCapture, platform.adverts};
   services.generic =

@@ -34,6 +34,7 @@ class GenericUtility;
 class InterstitialAdUtility;
 class LoadingScreenController;
 class MultiplierAdUtility;
+class PendingWritesUtility;
 class ParticleUtility;
 class ThemeUtility;
 class WordUtility;
@@ -65,6 +66,7 @@ struct GamePlatform {
 struct GameServices {
   GameObject* object = nullptr;
   CloudStoreUtility* cloud = nullptr;
+  PendingWritesUtility* pendingWrites = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;
   ThemeUtility* themes = nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "accounts/friends_list_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "leaderboards/challenge_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "platform/log.h"
@@ -38,17 +39,18 @@ const char* LeaderboardTable<Entry>::CollectionOf(Difficulty diff) const {
 
 template <class Entry>
 void LeaderboardTable<Entry>::SetRows(const std::string& accountId, const Entry& row) const {
-  DocumentStore* db = _store();
-  if (db == nullptr) return;
-  for (const char* collection : _kind.collections) db->Set(collection, accountId, ToMap(row));
+  WriteBatch batch;
+  for (const char* collection : _kind.collections) batch.Set(collection, accountId, ToMap(row));
+  WriteBack(std::move(batch));
 }
 
 template <class Entry>
 void LeaderboardTable<Entry>::UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const {
   const char* collection = CollectionOf(diff);
-  DocumentStore* db = _store();
-  if (collection == nullptr || db == nullptr) return;
-  db->Update(collection, accountId, FieldUpdates{{_kind.valueField, Value(value)}});
+  if (collection == nullptr) return;
+  WriteBatch batch;
+  batch.Update(collection, accountId, FieldUpdates{{_kind.valueField, Value(value)}});
+  WriteBack(std::move(batch));
 }
 
 template <class Entry>

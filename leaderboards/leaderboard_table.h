@@ -42,10 +42,12 @@ class LeaderboardTable {
 
   LeaderboardTable(LeaderboardKind<Entry> kind, StoreAccess store) : _kind(kind), _store(store) {}
 
-  // Replaces the player's row in all three collections with `row`; not awaited.
+  // Replaces the player's row in all three collections with `row`, in one
+  // batch through the pending writes; not awaited.
   void SetRows(const std::string& accountId, const Entry& row) const;
 
-  // Changes only the value field of the player's row; not awaited.
+  // Changes only the value field of the player's row, through the pending
+  // writes; not awaited.
   void UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const;
 
   // The 20 highest rows, highest first (equal values in document-ID order),

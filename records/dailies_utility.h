@@ -24,8 +24,8 @@ namespace zr {
 // runs. A best streak that rises is announced through onBestStreakRaised, which
 // the program points at the leaderboards. Main thread only.
 //
-// Writes are not awaited: a failed write leaves the change in memory, and the
-// next write-back sends the whole record again.
+// Writes go through PendingWritesUtility, which keeps a failed write and
+// tries it again; they are not awaited.
 class DailiesUtility : public Component {
  public:
   static inline DailiesUtility* Instance = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/log.h"
@@ -16,20 +17,13 @@ namespace zr {
 // How the records services read and write the player's one document of their
 // collection: the whole record every time.
 
-// Writes `record` whole as `collection`/`accountId`. `afterWrite` (may be
-// empty) runs once the store has answered, whatever the outcome, or at once
-// when there is no store.
+// Writes `record` whole as `collection`/`accountId`, through the pending
+// writes (a failed write is kept and tried again). `afterWrite` (may be empty)
+// runs once the store has answered the first try, whatever the outcome.
 template <class Record>
 void WritePlayerRecord(const char* collection, const std::string& accountId, const Record& record,
                        std::function<void()> afterWrite) {
-  DocumentStore* db = ServiceStore();
-  if (db == nullptr) {
-    if (afterWrite) afterWrite();
-    return;
-  }
-  db->Set(collection, accountId, ToMap(record), [afterWrite = std::move(afterWrite)](StoreStatus) {
-    if (afterWrite) afterWrite();
-  });
+  WriteBackDocument(collection, accountId, ToMap(record), std::move(afterWrite));
 }
 
 // Reads `collection`/(the player's account ID) into `*record`, which belongs

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounts/account_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
 #include "common/number_format.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int CountSteps = 25;
 constexpr double StepSeconds = 0.015;
+// Amber on the header's panel: a warning that reads at a glance (contrast
+// above 9:1) without looking like an error.
+constexpr Color kUnsavedTextColor{255, 205, 60, 255};
 
 void PlaySound(const char* key) {
   if (AudioUtility::Instance) AudioUtility::Instance->PlaySFX(key, 0);
@@ -33,6 +37,13 @@ void InfoContainer::Show() {
 }
 
 void InfoContainer::Hide() { gameObject().SetActive(false); }
+
+void InfoContainer::Update() {
+  GameObject* mark = unsavedMark.Get();
+  if (mark == nullptr) return;
+  const PendingWritesUtility* writes = PendingWritesUtility::Instance;
+  mark->SetActive(writes != nullptr && writes->HasUnsavedProgress());
+}
 
 void InfoContainer::UpdateCoins(float delay) {
   if (!AccountUtility::Instance) return;
@@ -76,9 +87,14 @@ Template<InfoContainer> InfoContainerTemplate() {
     AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {250, 0}, {90, 90});
     TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {390, 0}, {200, 100});
     coins.SetAlignment(TextAlignment::Right);
+    Image& mark = AddImage(root, "unsavedMark", "panel", PanelColor, {-240, 108}, {560, 56});
+    TextLabel& markText = AddLabel(mark.gameObject(), "label", "PROGRESS NOT SAVED YET", 32, {0, 0}, {520, 48});
+    markText.SetColor(kUnsavedTextColor);
+    mark.gameObject().SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);
+    container.unsavedMark = mark.gameObject().handle();
     return container;
   };
 }

@@ -9,6 +9,7 @@
 
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_utility.h"
 #include "leaderboard_file.h"
@@ -54,6 +55,7 @@ class DailyWriter {
     WritePref(_preferences, PrefKeys::AccountId, kPlayer);
     GameObject& object = _engine.CreateObject("Services");
     object.AddComponent<CloudStoreUtility>(*_store);
+    object.AddComponent<PendingWritesUtility>(*_store);
     object.AddComponent<AccountUtility>(_preferences, _clock);
     dailies = &object.AddComponent<DailiesUtility>(_preferences, _clock);
     object.AddComponent<DailyLeaderboardUtility>();

@@ -133,18 +133,22 @@ class AccountWriteFaultTest : public ::testing::Test {
   std::string id;
 };
 
-TEST_F(AccountWriteFaultTest, AFailedWriteKeepsTheChangeAndTheNextWriteBackSendsTheWholeRecord) {
+TEST_F(AccountWriteFaultTest, AFailedWriteKeepsTheChangeAndIsTriedAgainWithTheChangesAfterIt) {
   world.Memory()->FailNextWrites(1);
   accounts.GiveCoins(25);
   world.Settle();
   EXPECT_EQ(accounts.GetCoins(), 25);
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0));
+  EXPECT_TRUE(world.Device().pendingWrites->HasUnsavedProgress());
 
   accounts.SyncApple("apple-77");
   world.Settle();
+  EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0)) << "nothing overtakes the failed write";
+  world.engine.RunFor(1.1);  // the first try again
   const ValueMap stored = *world.Memory()->Peek("AccountInfo", id);
   EXPECT_EQ(stored, ToMap(accounts.CurrentAccountInfo()));
   EXPECT_EQ(stored.at("Coins"), Value(25));
+  EXPECT_FALSE(world.Device().pendingWrites->HasUnsavedProgress());
 }
 
 }  // namespace
