@@ -6,6 +6,7 @@
 
 #include "accounts/account_collections.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/friends_list.h"
 #include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
@@ -84,7 +85,10 @@ void AccountUtility::TryFreeAccountID(AccountInfo info, Action afterAccountCreat
 }
 
 void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation) {
-  WriteBackDocument(kAccountCollection, id, ToMap(info));
+  // The account and every document the creation action writes (leaderboard
+  // rows, friends list, records) are one commit: a first start cut short
+  // leaves all of them or none.
+  PendingWritesUtility::BatchScope creation;
   WritePref(_preferences, PrefKeys::AccountId, id);
   info.AccountID = id;
   _currentAccountInfo = std::move(info);
@@ -167,7 +171,18 @@ void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
   _currentAccountInfo = std::move(info);
   _hasCurrentAccount = true;
   PushLocalAccountToServer();
+  RepairFriendsList();
   Log("ACCOUNT " + _currentAccountInfo.DisplayName + " LOGGED IN!");
+}
+
+void AccountUtility::RepairFriendsList() {
+  const std::string id = GetAccountID();
+  const std::string collection(AccountCollections::kFriendsList);
+  Db().Get(collection, id, [collection, id](StoreStatus status, const DocumentSnapshot&) {
+    if (status != StoreStatus::NotFound) return;
+    Log("The friends list of " + id + " is missing; creating it empty");
+    WriteBackDocument(collection, id, ToMap(FriendsList{}));
+  });
 }
 
 // --- providers ------------------------------------------------------------------

@@ -51,9 +51,11 @@ class AccountUtility : public Component {
   // no coins, no providers), handed to AddAccountInfo.
   void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
   // Draws account IDs until one names no document (no limit: the ID space is
-  // large), writes `info` under it, stores it under "ACCOUNT_ID", makes the
-  // record current and calls `afterAccountCreation`. A failed read stops the
-  // search: nothing is written and `afterReadFailed` runs.
+  // large), stores it under "ACCOUNT_ID", makes the record current, writes it
+  // under that ID and calls `afterAccountCreation`. The account and whatever
+  // `afterAccountCreation` writes at once go to the store in one commit (see
+  // PendingWritesUtility::BatchScope). A failed read stops the search:
+  // nothing is written and `afterReadFailed` runs.
   void AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
 
   // Find the account linked to a provider ID: the first document of the
@@ -70,7 +72,8 @@ class AccountUtility : public Component {
 
   // Loads the account named by "ACCOUNT_ID" as the current record, repairs
   // what older documents lack (theme 1, the ID from "ACCOUNT_ID"), stamps the
-  // login time and writes the record back. A document known to be absent (or
+  // login time and writes the record back. A friends list found missing (a
+  // first start cut short by an older version) is then created empty. A document known to be absent (or
   // no stored ID at all) calls `afterFailedLogin`; a failed read calls
   // `afterReadFailed`.
   void LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed);
@@ -127,6 +130,7 @@ class AccountUtility : public Component {
   void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
                             Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);
+  void RepairFriendsList();
   void SyncProvider(std::string Authorization::*field, const std::string& id);
   void CopyThemeToLeaderboards(std::int32_t themeID);
 

@@ -54,6 +54,34 @@ void LeaderboardTable<Entry>::UpdateValue(const std::string& accountId, std::int
 }
 
 template <class Entry>
+void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty diff,
+                                        std::function<std::optional<Entry>()> currentRow) const {
+  const char* collection = CollectionOf(diff);
+  DocumentStore* db = _store();
+  if (collection == nullptr || db == nullptr) return;
+  // The record is read when the row arrives, not now: a round may end in
+  // between, and the repair must not take its row back.
+  db->Get(collection, accountId,
+          [collection, accountId, currentRow = std::move(currentRow), field = _kind.valueField, value = _kind.value](
+              StoreStatus status, const DocumentSnapshot& stored) {
+            const std::optional<Entry> row = currentRow();
+            if (!row || status == StoreStatus::Failed) return;
+            const Value best((*row).*value);
+            if (status == StoreStatus::NotFound) {
+              Log("Leaderboard row " + std::string(collection) + "/" + accountId + " is missing; setting it up");
+              return WriteBackDocument(collection, accountId, ToMap(*row));
+            }
+            const Value* held = stored.FieldValue(field);
+            if (held != nullptr && *held == best) return;
+            Log("Leaderboard row " + std::string(collection) + "/" + accountId + " disagrees with the record; " +
+                "setting " + field + " to the record's best");
+            WriteBatch batch;
+            batch.Update(collection, accountId, FieldUpdates{{field, best}});
+            WriteBack(std::move(batch));
+          });
+}
+
+template <class Entry>
 void LeaderboardTable<Entry>::LoadTop20(Difficulty diff, Handle<Screen> screen) const {
   const char* collection = CollectionOf(diff);
   DocumentStore* db = _store();

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
@@ -35,12 +36,21 @@ void ChallengesUtility::CreateChallenge(std::function<void()> onceChallengesIsCr
 
 void ChallengesUtility::GrabPlayerChallenges(std::function<void()> afterChallengeGrabbed,
                                              std::function<void()> afterFailed) {
-  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, kCollection, "Challenges",
-                   std::move(afterChallengeGrabbed), std::move(afterFailed));
+  auto afterGrabbed = [self = MakeHandle(*this), afterChallengeGrabbed = std::move(afterChallengeGrabbed)] {
+    if (const ChallengesUtility* challenges = self.Get(); challenges != nullptr && challenges->onRecordLoaded) {
+      challenges->onRecordLoaded();
+    }
+    if (afterChallengeGrabbed) afterChallengeGrabbed();
+  };
+  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, kCollection, "Challenges", std::move(afterGrabbed),
+                   std::move(afterFailed));
 }
+
 
 void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries,
                                                     Difficulty difficulty) {
+  // The record and the leaderboard row the hook updates are one commit.
+  PendingWritesUtility::BatchScope entryAndRow;
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     group->CurrentEntries.push_back(ChallengeEntry{word, tries});
     const auto score = static_cast<std::int32_t>(group->CurrentEntries.size());

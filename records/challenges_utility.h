@@ -31,8 +31,15 @@ class ChallengesUtility : public Component {
   static inline ChallengesUtility* Instance = nullptr;
 
   // Called with the new best score and its difficulty when
-  // AddCurrentEntryToDifficulty raises it, before the record is written back.
+  // AddCurrentEntryToDifficulty raises it, before the record is written back;
+  // what it writes through the pending writes goes to the store in one commit
+  // with the record.
   std::function<void(std::int32_t bestScore, Difficulty difficulty)> onBestScoreRaised;
+
+  // Called each time GrabPlayerChallenges has the record, before its action
+  // runs: the program points it at the leaderboards, which make the player's
+  // rows agree with the record.
+  std::function<void()> onRecordLoaded;
 
   // `preferences` gives the account ID for CreateChallenge.
   explicit ChallengesUtility(Preferences& preferences);

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
@@ -40,11 +41,20 @@ void DailiesUtility::CreateDaily(std::function<void()> onceDailyIsCreated) {
 }
 
 void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, std::function<void()> afterFailed) {
-  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, kCollection, "Dailies", std::move(afterDailyGrabbed),
+  auto afterGrabbed = [self = MakeHandle(*this), afterDailyGrabbed = std::move(afterDailyGrabbed)] {
+    if (const DailiesUtility* dailies = self.Get(); dailies != nullptr && dailies->onRecordLoaded) {
+      dailies->onRecordLoaded();
+    }
+    if (afterDailyGrabbed) afterDailyGrabbed();
+  };
+  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, kCollection, "Dailies", std::move(afterGrabbed),
                    std::move(afterFailed));
 }
 
+
 void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, bool correct, Difficulty difficulty) {
+  // The record and the leaderboard row the hook updates are one commit.
+  PendingWritesUtility::BatchScope entryAndRow;
   if (DailyGroup* group = GroupOf(_currentDailiesInfo, difficulty)) {
     group->DailyEntries.push_back(DailyEntry{word, tries, correct, TodaysMidnight()});
     if (!correct) {

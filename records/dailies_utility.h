@@ -31,8 +31,14 @@ class DailiesUtility : public Component {
   static inline DailiesUtility* Instance = nullptr;
 
   // Called with the new best streak and its difficulty when AddDailyEntry
-  // raises it, before the record is written back.
+  // raises it, before the record is written back; what it writes through the
+  // pending writes goes to the store in one commit with the record.
   std::function<void(std::int32_t bestStreak, Difficulty difficulty)> onBestStreakRaised;
+
+  // Called each time GrabPlayerDaily has the record, before its action runs:
+  // the program points it at the leaderboards, which make the player's rows
+  // agree with the record.
+  std::function<void()> onRecordLoaded;
 
   // `preferences` gives the account ID for CreateDaily; `clock` the local dates.
   DailiesUtility(Preferences& preferences, const Clock& clock);

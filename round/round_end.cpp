@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounts/account_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "round/board_sounds.h"
 #include "records/challenge_finished_popup.h"
 #include "records/challenges_utility.h"
@@ -60,6 +61,10 @@ void FinishDailyRound(const FinishedRound& finished, DailyFinishedPopup* popup, 
 }  // namespace
 
 void RoundEnd::Finish(const FinishedRound& finished, const RoundEndScreen& screen, const RoundEndActions& actions) {
+  // The coins, the record and its leaderboard row are one commit: an end cut
+  // short never pays without recording (a daily paid twice) or moves the row
+  // past the record.
+  PendingWritesUtility::BatchScope roundEnd;
   InfoContainer* header = screen.infoContainer.Get();
   if (header != nullptr) header->Show();
   PayCoins(finished.coinsEarned, header);

@@ -58,7 +58,8 @@ class RoundEnd {
   // 1 s, records the round, opens the popup of the round's type with the
   // actions; a daily's result then goes to the clipboard. A challenge round,
   // won or lost, first adds one to "TOTAL_CHALLENGES"; a lost one closes the
-  // run after its popup has opened.
+  // run after its popup has opened. The coins, the record and the
+  // leaderboard row go to the store in one commit.
   void Finish(const FinishedRound& finished, const RoundEndScreen& screen, const RoundEndActions& actions);
 
   // The advert bonus: coin particles at `explosionPosition`,

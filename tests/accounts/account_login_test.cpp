@@ -53,6 +53,7 @@ class AccountLoginTest : public ServiceTest {
 
 TEST_P(AccountLoginTest, LoadsTheStoredRecordStampsTheLoginAndWritesItBack) {
   ASSERT_EQ(world.Write("AccountInfo", "L0G1N", StoredAccount("L0G1N", "Grace")), StoreStatus::Ok);
+  ASSERT_EQ(world.Write("FriendsList", "L0G1N", {{"Friends", ValueArray{}}}), StoreStatus::Ok);
   WritePref(preferences, PrefKeys::AccountId, "L0G1N");
   const UtcTime now = kCreated + 24h * 30 + 5min;
   world.clock.SetUtcNow(now);
