@@ -35,6 +35,7 @@ void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices&
                          platform.shareSheet,   platform.screenCapture, platform.adverts};
   services.generic =
       &object.AddComponent<GenericUtility>(devices, platform.settings.advertSdkKey, platform.cacheFolder);
+  services.generic->numberGrouping = platform.numberGrouping;
   services.accounts = &object.AddComponent<AccountUtility>(platform.preferences, platform.clock);
   services.themes = &object.AddComponent<ThemeUtility>();
   services.accounts->themeCoinCost = services.themes->CoinCostLookup();

@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/digit_grouping.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/screen_capture.h"
@@ -60,6 +61,8 @@ struct GamePlatform {
   // The texts of the two word files (answers, accepted guesses).
   std::string usableWords;
   std::string dictionaryWords;
+  // How the device's locale groups digits, read once at start.
+  DigitGrouping numberGrouping;
 };
 
 // The services, as created; each is also reachable through its Instance.

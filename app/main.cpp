@@ -15,6 +15,7 @@
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
+#include "platform/digit_grouping.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
 #include "platform/log.h"
@@ -129,7 +130,8 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             zr::LoadAudioAssets(window->Audio(), settings.assetsFolder / "sounds"),
                             zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
                             std::move(wordFiles->first),
-                            std::move(wordFiles->second)};
+                            std::move(wordFiles->second),
+                            zr::EnvironmentDigitGrouping()};
   zr::CreateGameServices(engine, platform);
   zr::RegisterThemeLooks(window->Sprites(), zr::ThemeUtility::Instance->allThemes());
   zr::RegisterGameScenes(engine, platform);

@@ -8,16 +8,12 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
-#include "records/challenge_finished_popup.h"
-#include "records/daily_finished_popup.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
-#include "common/generic_utility.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
 #include "common/preference_keys.h"
-#include "shell/round_sharing.h"
 #include "shop/theme_utility.h"
 #include "words/current_round_utility.h"
 #include "words/guess_scoring.h"
@@ -43,14 +39,6 @@ std::vector<Correctness> RowOf(const std::vector<Handle<DragTile>>& tiles) {
     if (auto* tile = handle.Get()) row.push_back(tile->GetCorrectness());
   }
   return row;
-}
-
-// A board action bound to the controller's handle: the popups and the advert
-// reward may call it after the screen has gone.
-std::function<void()> Bound(Handle<GameplayControllerNew> self, void (GameplayControllerNew::*operation)()) {
-  return [self, operation] {
-    if (auto* board = self.Get()) (board->*operation)();
-  };
 }
 
 }  // namespace
@@ -322,36 +310,15 @@ void GameplayControllerNew::SwapColorVision() {
 
 void GameplayControllerNew::OnFinishedRound(bool isCorrect) {
   _isCorrect = isCorrect;
-  const auto self = MakeHandle(*this);
-  RoundEndActions actions{
-      .shareText = Bound(self, &GameplayControllerNew::ShareText),
-      .shareScreenshot = Bound(self, &GameplayControllerNew::ShareScreenshot),
-      .giveMultipliedCoins = Bound(self, &GameplayControllerNew::GiveMultipliedCoins),
-      .nextChallenge = Bound(self, &GameplayControllerNew::SetupNextChallenge),
-      .backToMenuDaily = Bound(self, &GameplayControllerNew::MoveToMainMenuDaily),
-      .backToMenuChallenge = Bound(self, &GameplayControllerNew::MoveToMainMenuChallenge),
-      .copyResultsToClipboard = Bound(self, &GameplayControllerNew::CopyResultsToClipboard),
-  };
-  const FinishedRound finished{*_currentRoundInfo, _currentGuess, _isCorrect, GetCoinsEarned()};
-  _roundEnd.Finish(finished, RoundEndScreen{infoContainer, dailyPopup, challengePopup}, actions);
+  _roundEnd.OnFinishedRound();
 }
 
-void GameplayControllerNew::MoveToMainMenuDaily() { _roundEnd.MoveToMainMenuDaily(); }
-
-void GameplayControllerNew::MoveToMainMenuChallenge() { _roundEnd.MoveToMainMenuChallenge(); }
-
-void GameplayControllerNew::SetupNextChallenge() {
-  _roundEnd.SetupNextChallenge(_currentRoundInfo->Difficulty, [] {
-    if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->MoveToTestGameScene();
-  });
+RoundEndScreen GameplayControllerNew::EndScreen() const {
+  return RoundEndScreen{infoContainer, dailyPopup, challengePopup, explosionPosition};
 }
 
-int GameplayControllerNew::GetCoinsEarned() const {
-  return zr::GetCoinsEarned(_currentRoundInfo->RoundType, _currentRoundInfo->Difficulty, _currentGuess, _isCorrect);
-}
-
-void GameplayControllerNew::GiveMultipliedCoins() {
-  RoundEnd::GiveBonusCoins(GetCoinsEarned(), explosionPosition, infoContainer.Get());
+void GameplayControllerNew::MoveToPlayScene() {
+  if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->MoveToTestGameScene();
 }
 
 std::string GameplayControllerNew::GetResultsString() const {
@@ -363,14 +330,6 @@ std::string GameplayControllerNew::GetResultsString() const {
   const int day = WordUtility::Instance != nullptr ? WordUtility::Instance->GetDaysSince() : 0;
   return DragBoardResultsString(day, _currentRoundInfo->Difficulty, _currentGuess, _isCorrect, rows);
 }
-
-void GameplayControllerNew::CopyResultsToClipboard() {
-  if (GenericUtility::Instance != nullptr) GenericUtility::Instance->CopyToClipboard(GetResultsString());
-}
-
-void GameplayControllerNew::ShareText() { StartSequence(ShareTextSequence(GetResultsString())); }
-
-void GameplayControllerNew::ShareScreenshot() { StartSequence(TakeSSAndShare(GetResultsString())); }
 
 bool GameplayControllerNew::IsInputBlocked() const {
   auto* blocker = inputBlocker.Get();

@@ -7,7 +7,6 @@
 #include "board_drag/drag_tile.h"
 #include "board_drag/drop_zone.h"
 #include "board_drag/previous_guess_location.h"
-#include "round/round_end.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
 #include "platform/engine/button.h"
@@ -21,6 +20,8 @@
 #include "platform/engine/vec2.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
+#include "round/round_board.h"
+#include "round/round_end.h"
 #include "words/current_round_info.h"
 
 namespace zr {
@@ -43,7 +44,7 @@ class TutorialPopup;
 // round), so every Awake of the scene has run by then. Services are reached
 // through their Instances; a missing sound or particle service only silences
 // that effect.
-class GameplayControllerNew : public Component {
+class GameplayControllerNew : public Component, public RoundBoard {
  public:
   static inline GameplayControllerNew* Instance = nullptr;
 
@@ -53,7 +54,8 @@ class GameplayControllerNew : public Component {
   static constexpr double AfterFlightStartSeconds = 0.5;
   static constexpr float NotInListSeconds = 2.0f;
 
-  GameplayControllerNew(Preferences& preferences, Random& random) : _preferences(preferences), _random(random), _roundEnd(preferences) {}
+  GameplayControllerNew(Preferences& preferences, Random& random)
+      : _preferences(preferences), _random(random), _roundEnd(*this, *this, preferences) {}
 
   // Layout references.
   Handle<BackgroundController> backgroundController;
@@ -104,23 +106,28 @@ class GameplayControllerNew : public Component {
   // raises the spawners; paints nothing. True when every letter matched.
   bool CheckCorrectness(const std::vector<char>& correctWord);
 
+  // The round's end and its ways out, shared with the grid board (RoundEnd).
   void OnFinishedRound(bool isCorrect);
-  void MoveToMainMenuDaily();
-  void MoveToMainMenuChallenge();
-  void SetupNextChallenge();
+  void MoveToMainMenuDaily() { _roundEnd.MoveToMainMenuDaily(); }
+  void MoveToMainMenuChallenge() { _roundEnd.MoveToMainMenuChallenge(); }
+  void SetupNextChallenge() { _roundEnd.SetupNextChallenge(); }
+  int GetCoinsEarned() const { return _roundEnd.GetCoinsEarned(); }
+  void GiveMultipliedCoins() { _roundEnd.GiveMultipliedCoins(); }
+  void CopyResultsToClipboard() { _roundEnd.CopyResultsToClipboard(); }
+  void ShareText() { _roundEnd.ShareText(); }
+  void ShareScreenshot() { _roundEnd.ShareScreenshot(); }
 
-  int GetCoinsEarned() const;
-  void GiveMultipliedCoins();
-  std::string GetResultsString() const;
-  void CopyResultsToClipboard();
-  void ShareText();
-  void ShareScreenshot();
+  // RoundBoard.
+  const CurrentRoundInfo& RoundInfo() const override { return *_currentRoundInfo; }
+  int CurrentGuess() const override { return _currentGuess; }
+  bool IsCorrect() const override { return _isCorrect; }
+  std::string GetResultsString() const override;
+  RoundEndScreen EndScreen() const override;
+  // A fresh "TestGameScene".
+  void MoveToPlayScene() override;
 
-  const CurrentRoundInfo& RoundInfo() const { return *_currentRoundInfo; }
   int CurrentIndex() const { return _currentIndex; }
-  int CurrentGuess() const { return _currentGuess; }
   int MaxGuesses() const { return _maxGuesses; }
-  bool IsCorrect() const { return _isCorrect; }
   bool IsInputBlocked() const;
   const Preferences& GamePreferences() const { return _preferences; }
 

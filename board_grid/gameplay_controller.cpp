@@ -6,17 +6,13 @@
 #include "round/tutorial_popup.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
-#include "records/challenge_finished_popup.h"
-#include "records/daily_finished_popup.h"
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
-#include "common/generic_utility.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
 #include "common/preference_keys.h"
-#include "shell/round_sharing.h"
 #include "words/current_round_utility.h"
 #include "words/round_results.h"
 #include "words/word_utility.h"
@@ -33,14 +29,6 @@ constexpr float kNarrowRowSpacing = 10;
 
 void PlaySound(const char* key) {
   if (AudioUtility::Instance != nullptr) AudioUtility::Instance->PlaySFX(key, 0);
-}
-
-// A board action bound to the controller's handle: the popups and the advert
-// reward may call it after the screen has gone.
-std::function<void()> Bound(Handle<GameplayController> self, void (GameplayController::*operation)()) {
-  return [self, operation] {
-    if (auto* board = self.Get()) (board->*operation)();
-  };
 }
 
 }  // namespace
@@ -195,36 +183,15 @@ void GameplayController::SwapColorVision() {
 
 void GameplayController::OnFinishedRound(bool isCorrect) {
   _isCorrect = isCorrect;
-  const auto self = MakeHandle(*this);
-  const RoundEndActions actions{
-      .shareText = Bound(self, &GameplayController::ShareText),
-      .shareScreenshot = Bound(self, &GameplayController::ShareScreenshot),
-      .giveMultipliedCoins = Bound(self, &GameplayController::GiveMultipliedCoins),
-      .nextChallenge = Bound(self, &GameplayController::SetupNextChallenge),
-      .backToMenuDaily = Bound(self, &GameplayController::MoveToMainMenuDaily),
-      .backToMenuChallenge = Bound(self, &GameplayController::MoveToMainMenuChallenge),
-      .copyResultsToClipboard = Bound(self, &GameplayController::CopyResultsToClipboard),
-  };
-  const FinishedRound finished{*_currentRoundInfo, _currentGuess, _isCorrect, GetCoinsEarned()};
-  _roundEnd.Finish(finished, RoundEndScreen{infoContainer, dailyPopup, challengePopup}, actions);
+  _roundEnd.OnFinishedRound();
 }
 
-void GameplayController::MoveToMainMenuDaily() { _roundEnd.MoveToMainMenuDaily(); }
-
-void GameplayController::MoveToMainMenuChallenge() { _roundEnd.MoveToMainMenuChallenge(); }
-
-void GameplayController::SetupNextChallenge() {
-  _roundEnd.SetupNextChallenge(_currentRoundInfo->Difficulty, [] {
-    if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->MoveToGameScene();
-  });
+RoundEndScreen GameplayController::EndScreen() const {
+  return RoundEndScreen{infoContainer, dailyPopup, challengePopup, explosionPosition};
 }
 
-int GameplayController::GetCoinsEarned() const {
-  return zr::GetCoinsEarned(_currentRoundInfo->RoundType, _currentRoundInfo->Difficulty, _currentGuess, _isCorrect);
-}
-
-void GameplayController::GiveMultipliedCoins() {
-  RoundEnd::GiveBonusCoins(GetCoinsEarned(), explosionPosition, infoContainer.Get());
+void GameplayController::MoveToPlayScene() {
+  if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->MoveToGameScene();
 }
 
 std::string GameplayController::GetResultsString() const {
@@ -234,14 +201,6 @@ std::string GameplayController::GetResultsString() const {
   }
   return GridBoardResultsString(_currentRoundInfo->Difficulty, _currentGuess, _maxGuesses, _isCorrect, rows);
 }
-
-void GameplayController::CopyResultsToClipboard() {
-  if (GenericUtility::Instance != nullptr) GenericUtility::Instance->CopyToClipboard(GetResultsString());
-}
-
-void GameplayController::ShareText() { StartSequence(ShareTextSequence(GetResultsString())); }
-
-void GameplayController::ShareScreenshot() { StartSequence(TakeSSAndShare(GetResultsString())); }
 
 void GameplayController::BlockInput() {
   _inputBlocked = true;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "round/round_end.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
 #include "platform/engine/component.h"
@@ -15,6 +14,8 @@
 #include "platform/engine/vec2.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
+#include "round/round_board.h"
+#include "round/round_end.h"
 #include "words/current_round_info.h"
 
 namespace zr {
@@ -37,7 +38,7 @@ class TutorialPopup;
 // the round from CurrentRoundUtility::Instance (which must hold a prepared
 // round). Services are reached through their Instances; a missing sound or
 // particle service only silences that effect.
-class GameplayController : public Component, public KeyboardTarget {
+class GameplayController : public Component, public KeyboardTarget, public RoundBoard {
  public:
   static inline GameplayController* Instance = nullptr;
 
@@ -50,7 +51,7 @@ class GameplayController : public Component, public KeyboardTarget {
   static constexpr float MessageSeconds = 2.0f;
 
   GameplayController(Preferences& preferences, Random& random)
-      : _preferences(preferences), _random(random), _roundEnd(preferences) {}
+      : _preferences(preferences), _random(random), _roundEnd(*this, *this, preferences) {}
 
   // Layout references.
   Template<BrimbleRow> brimbleRowTemplate;
@@ -89,24 +90,30 @@ class GameplayController : public Component, public KeyboardTarget {
   // Repaints the scored rows (and the current one) in the current palette.
   void SwapColorVision();
 
+  // The round's end and its ways out, shared with the tile-drag board (RoundEnd).
   void OnFinishedRound(bool isCorrect);
-  void MoveToMainMenuDaily();
-  void MoveToMainMenuChallenge();
+  void MoveToMainMenuDaily() { _roundEnd.MoveToMainMenuDaily(); }
+  void MoveToMainMenuChallenge() { _roundEnd.MoveToMainMenuChallenge(); }
   // A new challenge word of the same difficulty, then a fresh "GameScene".
-  void SetupNextChallenge();
+  void SetupNextChallenge() { _roundEnd.SetupNextChallenge(); }
+  int GetCoinsEarned() const { return _roundEnd.GetCoinsEarned(); }
+  void GiveMultipliedCoins() { _roundEnd.GiveMultipliedCoins(); }
+  void CopyResultsToClipboard() { _roundEnd.CopyResultsToClipboard(); }
+  void ShareText() { _roundEnd.ShareText(); }
+  void ShareScreenshot() { _roundEnd.ShareScreenshot(); }
 
-  int GetCoinsEarned() const;
-  void GiveMultipliedCoins();
-  std::string GetResultsString() const;
-  void CopyResultsToClipboard();
-  void ShareText();
-  void ShareScreenshot();
+  // RoundBoard.
+  const CurrentRoundInfo& RoundInfo() const override { return *_currentRoundInfo; }
+  int CurrentGuess() const override { return _currentGuess; }
+  bool IsCorrect() const override { return _isCorrect; }
+  std::string GetResultsString() const override;
+  RoundEndScreen EndScreen() const override;
+  // A fresh "GameScene".
+  void MoveToPlayScene() override;
 
   const std::vector<Handle<BrimbleRow>>& Rows() const { return _brimbleRows; }
   int CurrentIndex() const { return _currentIndex; }
-  int CurrentGuess() const { return _currentGuess; }
   int MaxGuesses() const { return _maxGuesses; }
-  bool IsCorrect() const { return _isCorrect; }
 
  private:
   void BlockInput();

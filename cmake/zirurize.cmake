@@ -26,12 +26,19 @@ function(zirurize_bench name)
   target_compile_definitions(${name} PRIVATE ZIRURIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# Adds every listed subfolder that has a CMakeLists.txt, so a subsystem joins the
-# build by existing.
+# Adds every listed subfolder. A listed folder without a CMakeLists.txt stops
+# the configure step: skipping it would quietly leave its code (or its tests)
+# out of the build.
 function(zirurize_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    set(lists ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "Listed folder ${dir} does not exist (in ${CMAKE_CURRENT_SOURCE_DIR}); "
+                          "remove it from the list.")
+    elseif(NOT EXISTS ${lists})
+      message(FATAL_ERROR "Listed folder ${dir} has no CMakeLists.txt (in ${CMAKE_CURRENT_SOURCE_DIR}), "
+                          "so nothing in it would be built.")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()

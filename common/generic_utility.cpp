@@ -109,4 +109,9 @@ void GenericUtility::ShareScreenshot(const std::string& resultText) {
   _devices.shareSheet.Share(ShareRequest{resultText, "ZIRURIZE!", file});
 }
 
+const DigitGrouping& ScreenDigitGrouping() {
+  static const DigitGrouping plain;
+  return GenericUtility::Instance != nullptr ? GenericUtility::Instance->numberGrouping : plain;
+}
+
 }  // namespace zr

@@ -8,6 +8,7 @@
 #include "platform/adverts.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/digit_grouping.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -50,6 +51,10 @@ class GenericUtility : public Component, public AdvertListener {
 
   // The 36 symbols of an account ID, "0" ... "9" then "A" ... "Z"; filled in Awake.
   std::vector<std::string> charStringList;
+
+  // How counts and coin amounts group their digits on screen: the device
+  // locale's, which the program reads once at start; "," in threes until set.
+  DigitGrouping numberGrouping;
 
   void Awake() override;
   // Run by Start after the mediation service has started, in order; the
@@ -99,5 +104,9 @@ class GenericUtility : public Component, public AdvertListener {
   std::filesystem::path _cacheFolder;
   bool _listening = false;
 };
+
+// The grouping screens show counts with (FormatN0, ParseN0): GenericUtility's,
+// or the default while there is none.
+const DigitGrouping& ScreenDigitGrouping();
 
 }  // namespace zr

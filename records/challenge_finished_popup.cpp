@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "records/challenges_utility.h"
 #include "records/round_popup_layout.h"
+#include "common/generic_utility.h"
 #include "common/number_format.h"
 #include "shop/multiplier_ad_utility.h"
 
@@ -27,7 +28,7 @@ void ChallengeFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::in
                                   std::function<void()> onBackButton, std::function<void()> onSSButton,
                                   std::function<void()> onAdWatched) {
   _onAdWatchedAction = std::move(onAdWatched);
-  SetLabelText(coinsLabel, FormatN0(coins));
+  SetLabelText(coinsLabel, FormatN0(coins, ScreenDigitGrouping()));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "RUN FINISHED!");
   SetLabelText(currentHeader, isCorrect ? "CURRENT" : "FINAL");
   SetLabelText(gameTypeLabel, GameTypeText("CHALLENGE", difficulty));

@@ -9,6 +9,7 @@
 #include "platform/store/document_store.h"
 #include "records/player_record_io.h"
 #include "records/player_services.h"
+#include "records/record_history.h"
 #include "common/preference_keys.h"
 
 namespace zr {
@@ -53,7 +54,8 @@ void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std
   PendingWritesUtility::BatchScope entryAndRow;
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     group->CurrentEntries.push_back(ChallengeEntry{word, tries});
-    const auto score = static_cast<std::int32_t>(group->CurrentEntries.size());
+    TrimChallengeHistory(*group);
+    const std::int32_t score = CurrentRunScore(*group);
     if (score > group->BestScore) {
       group->BestScore = score;
       if (onBestScoreRaised) onBestScoreRaised(score, difficulty);
@@ -65,8 +67,10 @@ void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std
 void ChallengesUtility::FinishChallenge(Difficulty difficulty) {
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     // "BestScore" already covers this run: it rose with each solved word.
-    group->FinishedRuns.push_back(static_cast<std::int32_t>(group->CurrentEntries.size()));
+    group->FinishedRuns.push_back(CurrentRunScore(*group));
     group->CurrentEntries.clear();
+    group->EarlierCurrentEntries = EntryTally{};
+    TrimChallengeHistory(*group);
   }
   PushLocalDailiesToServer();
 }
@@ -79,10 +83,11 @@ ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficul
   const ChallengeGroup* found = GroupOf(_currentChallengesInfo, difficulty);
   const ChallengeGroup& group = found != nullptr ? *found : kEmptyGroup;
   GuessCounts distribution;
+  distribution.Add(group.EarlierCurrentEntries);
   for (const ChallengeEntry& entry : group.CurrentEntries) distribution.Add(entry.Tries);
   return ChallengeStatistics{
-      .finishedRuns = static_cast<std::int32_t>(group.FinishedRuns.size()),
-      .current = std::to_string(group.CurrentEntries.size()),
+      .finishedRuns = group.EarlierRuns + static_cast<std::int32_t>(group.FinishedRuns.size()),
+      .current = std::to_string(CurrentRunScore(group)),
       .best = std::to_string(group.BestScore),
       .tries = distribution.RelativeBars(),
       .correctAmount = distribution.Counts(),

@@ -66,7 +66,9 @@ class ChallengesUtility : public Component {
   void AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries, Difficulty difficulty);
 
   // Ends the run under way at `difficulty`: its score (0 when nothing was
-  // solved) is appended to "FinishedRuns" and the run is emptied. Written back.
+  // solved) is appended to "FinishedRuns" and the run is emptied. Lists
+  // past their bound are trimmed into their tallies (record_history.h).
+  // Written back.
   void FinishChallenge(Difficulty difficulty);
 
   // The current record's group; nullptr for a value that is not Easy, Medium or Hard.

@@ -9,6 +9,7 @@
 #include "platform/store/document_store.h"
 #include "records/player_record_io.h"
 #include "records/player_services.h"
+#include "records/record_history.h"
 #include "common/preference_keys.h"
 
 namespace zr {
@@ -57,6 +58,7 @@ void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, 
   PendingWritesUtility::BatchScope entryAndRow;
   if (DailyGroup* group = GroupOf(_currentDailiesInfo, difficulty)) {
     group->DailyEntries.push_back(DailyEntry{word, tries, correct, TodaysMidnight()});
+    TrimDailyEntries(*group);
     if (!correct) {
       group->CurrentStreak = 0;
     } else if (++group->CurrentStreak > group->BestStreak) {
@@ -78,10 +80,9 @@ bool DailiesUtility::HasPlayerPlayedTodayByDifficulty(Difficulty difficulty) con
 }
 
 std::chrono::microseconds DailiesUtility::TimeUntilTomorrow() const {
-  // One reading of the wall clock, so the date and the time cannot disagree.
-  const LocalTime now = _clock.LocalNow();
-  const date::local_days tomorrow = date::floor<date::days>(now) + date::days{1};
-  return LocalTime{tomorrow} - now;
+  // Real time, not a difference of wall-clock readings: on the days clocks
+  // change those are an hour off, and the countdown must end as the date turns.
+  return _clock.TimeUntilNextLocalMidnight();
 }
 
 const DailyGroup* DailiesUtility::GetDailyGroupByDifficulty(Difficulty difficulty) const {
@@ -91,14 +92,15 @@ const DailyGroup* DailiesUtility::GetDailyGroupByDifficulty(Difficulty difficult
 DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
   const DailyGroup* found = GroupOf(_currentDailiesInfo, difficulty);
   const DailyGroup& group = found != nullptr ? *found : kEmptyGroup;
-  std::int64_t wins = 0;
+  std::int64_t wins = group.EarlierEntries.Correct;
   GuessCounts distribution;
+  distribution.Add(group.EarlierEntries);
   for (const DailyEntry& entry : group.DailyEntries) {
     if (!entry.Correct) continue;
     ++wins;
     distribution.Add(entry.Tries);
   }
-  const auto plays = static_cast<std::int64_t>(group.DailyEntries.size());
+  const std::int64_t plays = group.EarlierEntries.Entries + static_cast<std::int64_t>(group.DailyEntries.size());
   return DailyStatistics{
       .plays = std::to_string(plays),
       .winperc = std::to_string(WinPercent(wins, plays)),

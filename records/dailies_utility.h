@@ -69,8 +69,10 @@ class DailiesUtility : public Component {
   // not Easy, Medium or Hard.
   bool HasPlayerPlayedTodayByDifficulty(Difficulty difficulty) const;
 
-  // Local wall-clock time from now to the next local midnight: at 18:30 it is
-  // 5 h 30 min, daylight-saving jumps notwithstanding.
+  // Real time from now to the next local midnight: at 18:30 it is 5 h 30 min;
+  // at 01:00 on the day clocks go forward it is 22 h, on the day they go back
+  // 24 h. A countdown of this span ends exactly when
+  // HasPlayerPlayedTodayByDifficulty turns false for today's dailies.
   std::chrono::microseconds TimeUntilTomorrow() const;
 
   // The current record's group; nullptr for a value that is not Easy, Medium or Hard.

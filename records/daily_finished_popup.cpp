@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "records/dailies_utility.h"
 #include "records/round_popup_layout.h"
+#include "common/generic_utility.h"
 #include "common/number_format.h"
 #include "shop/multiplier_ad_utility.h"
 
@@ -25,7 +26,7 @@ void DailyFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::int32_
                               std::function<void()> onShareTextButton, std::function<void()> onBackButton,
                               std::function<void()> onSSButton, std::function<void()> onAdWatched) {
   _onAdWatchedAction = std::move(onAdWatched);
-  SetLabelText(coinsLabel, FormatN0(coins));
+  SetLabelText(coinsLabel, FormatN0(coins, ScreenDigitGrouping()));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "FAILURE!");
   SetLabelText(gameTypeLabel, GameTypeText("DAILY", difficulty));
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/entry_tally.h"
+
 namespace zr {
 
 // The keyed statistics the daily and challenge screens and popups read. Each
@@ -38,6 +40,8 @@ struct ChallengeStatistics {
 class GuessCounts {
  public:
   void Add(std::int32_t tries);
+  // The won entries of a tally, by their guesses.
+  void Add(const EntryTally& tally);
 
   const std::array<std::int32_t, 6>& Counts() const { return _counts; }
   // Each count divided by the largest, not-a-number (no solved words) as 0.

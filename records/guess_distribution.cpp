@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "common/generic_utility.h"
 #include "common/number_format.h"
 
 namespace zr {
@@ -35,7 +36,7 @@ void GuessDistribution::Setup(float percent, std::int32_t count, bool current) {
   }
   if (TextLabel* label = countLabel.Get()) {
     label->SetColor(current ? HighlightCountColor : CountColor);
-    label->SetText(FormatN0(count));
+    label->SetText(FormatN0(count, ScreenDigitGrouping()));
   }
 }
 

@@ -1,18 +1,21 @@
 #include "round/round_end.h"
 
-#include <cmath>
+#include <functional>
 
 #include "accounts/account_utility.h"
 #include "accounts/pending_writes_utility.h"
-#include "round/board_sounds.h"
+#include "common/generic_utility.h"
+#include "common/preference_keys.h"
+#include "platform/engine/game_object.h"
 #include "records/challenge_finished_popup.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
 #include "records/daily_finished_popup.h"
+#include "round/board_sounds.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "common/preference_keys.h"
+#include "shell/round_sharing.h"
 #include "shop/interstitial_ad_utility.h"
 #include "words/current_round_utility.h"
 #include "words/round_results.h"
@@ -28,60 +31,103 @@ void PayCoins(int coins, InfoContainer* header) {
   if (header != nullptr) header->UpdateCoins(kCoinCountDelaySeconds);
 }
 
-void FinishChallengeRound(Preferences& preferences, const FinishedRound& finished, ChallengeFinishedPopup* popup,
-                          const RoundEndActions& actions) {
-  const auto& round = finished.round;
-  WritePref(preferences, PrefKeys::TotalChallenges, ReadPref(preferences, PrefKeys::TotalChallenges) + 1);
-  auto* challenges = ChallengesUtility::Instance;
-  if (finished.isCorrect && challenges != nullptr) {
-    challenges->AddCurrentEntryToDifficulty(round.CurrentWord, finished.guessesUsed, round.Difficulty);
-  }
-  if (popup != nullptr) {
-    popup->Show(finished.isCorrect, round.Difficulty, finished.coinsEarned, finished.guessesUsed,
-                actions.nextChallenge, actions.backToMenuChallenge, actions.shareScreenshot,
-                actions.giveMultipliedCoins);
-  }
-  // The popup shows the run that is ending; only then is it closed.
-  if (!finished.isCorrect && challenges != nullptr) challenges->FinishChallenge(round.Difficulty);
+void TryShowInterstitial(bool forceShow) {
+  if (InterstitialAdUtility::Instance != nullptr) InterstitialAdUtility::Instance->TryShow(forceShow);
 }
 
-void FinishDailyRound(const FinishedRound& finished, DailyFinishedPopup* popup, const RoundEndActions& actions) {
-  const auto& round = finished.round;
+// The board's actions as the popups run them.
+struct PopupActions {
+  std::function<void()> shareText;
+  std::function<void()> shareScreenshot;
+  std::function<void()> giveMultipliedCoins;
+  std::function<void()> nextChallenge;
+  std::function<void()> backToMenuDaily;
+  std::function<void()> backToMenuChallenge;
+};
+
+void FinishChallengeRound(Preferences& preferences, const RoundBoard& board, int coins, ChallengeFinishedPopup* popup,
+                          const PopupActions& actions) {
+  const CurrentRoundInfo& round = board.RoundInfo();
+  WritePref(preferences, PrefKeys::TotalChallenges, ReadPref(preferences, PrefKeys::TotalChallenges) + 1);
+  auto* challenges = ChallengesUtility::Instance;
+  if (board.IsCorrect() && challenges != nullptr) {
+    challenges->AddCurrentEntryToDifficulty(round.CurrentWord, board.CurrentGuess(), round.Difficulty);
+  }
+  if (popup != nullptr) {
+    popup->Show(board.IsCorrect(), round.Difficulty, coins, board.CurrentGuess(), actions.nextChallenge,
+                actions.backToMenuChallenge, actions.shareScreenshot, actions.giveMultipliedCoins);
+  }
+  // The popup shows the run that is ending; only then is it closed.
+  if (!board.IsCorrect() && challenges != nullptr) challenges->FinishChallenge(round.Difficulty);
+}
+
+void FinishDailyRound(const RoundBoard& board, int coins, DailyFinishedPopup* popup, const PopupActions& actions) {
+  const CurrentRoundInfo& round = board.RoundInfo();
   if (DailiesUtility::Instance != nullptr) {
-    DailiesUtility::Instance->AddDailyEntry(round.CurrentWord, finished.guessesUsed, finished.isCorrect,
+    DailiesUtility::Instance->AddDailyEntry(round.CurrentWord, board.CurrentGuess(), board.IsCorrect(),
                                             round.Difficulty);
   }
   if (popup != nullptr) {
-    popup->Show(finished.isCorrect, round.Difficulty, finished.coinsEarned, finished.guessesUsed,
-                actions.shareText, actions.backToMenuDaily, actions.shareScreenshot, actions.giveMultipliedCoins);
+    popup->Show(board.IsCorrect(), round.Difficulty, coins, board.CurrentGuess(), actions.shareText,
+                actions.backToMenuDaily, actions.shareScreenshot, actions.giveMultipliedCoins);
   }
-  if (actions.copyResultsToClipboard) actions.copyResultsToClipboard();
 }
 
 }  // namespace
 
-void RoundEnd::Finish(const FinishedRound& finished, const RoundEndScreen& screen, const RoundEndActions& actions) {
+void RoundEnd::OnFinishedRound() {
   // The coins, the record and its leaderboard row are one commit: an end cut
   // short never pays without recording (a daily paid twice) or moves the row
   // past the record.
   PendingWritesUtility::BatchScope roundEnd;
+  const RoundEndScreen screen = _board.EndScreen();
   InfoContainer* header = screen.infoContainer.Get();
   if (header != nullptr) header->Show();
-  PayCoins(finished.coinsEarned, header);
-  if (finished.round.RoundType == RoundType::Challenge) {
-    FinishChallengeRound(_preferences, finished, screen.challengePopup.Get(), actions);
+  const int coins = GetCoinsEarned();
+  PayCoins(coins, header);
+  // The RoundEnd lives as long as its owner's object, which the handle checks.
+  const auto bound = [owner = MakeHandle(_owner), this](void (RoundEnd::*operation)()) {
+    return [owner, this, operation] {
+      if (owner) (this->*operation)();
+    };
+  };
+  const PopupActions actions{
+      .shareText = bound(&RoundEnd::ShareText),
+      .shareScreenshot = bound(&RoundEnd::ShareScreenshot),
+      .giveMultipliedCoins = bound(&RoundEnd::GiveMultipliedCoins),
+      .nextChallenge = bound(&RoundEnd::SetupNextChallenge),
+      .backToMenuDaily = bound(&RoundEnd::MoveToMainMenuDaily),
+      .backToMenuChallenge = bound(&RoundEnd::MoveToMainMenuChallenge),
+  };
+  if (_board.RoundInfo().RoundType == RoundType::Challenge) {
+    FinishChallengeRound(_preferences, _board, coins, screen.challengePopup.Get(), actions);
   } else {
-    FinishDailyRound(finished, screen.dailyPopup.Get(), actions);
+    FinishDailyRound(_board, coins, screen.dailyPopup.Get(), actions);
+    CopyResultsToClipboard();
   }
 }
 
-void RoundEnd::GiveBonusCoins(int coinsEarned, Vec2 explosionPosition, InfoContainer* header) {
+int RoundEnd::GetCoinsEarned() const {
+  const CurrentRoundInfo& round = _board.RoundInfo();
+  return zr::GetCoinsEarned(round.RoundType, round.Difficulty, _board.CurrentGuess(), _board.IsCorrect());
+}
+
+void RoundEnd::GiveMultipliedCoins() {
+  const RoundEndScreen screen = _board.EndScreen();
   if (ParticleUtility::Instance != nullptr) {
-    ParticleUtility::Instance->SpawnGenericCoinParticlesAtLocation(explosionPosition);
+    ParticleUtility::Instance->SpawnGenericCoinParticlesAtLocation(screen.explosionPosition);
   }
   PlayBoardSound(BoardSounds::CoinExplosion);
-  PayCoins(BonusCoins(coinsEarned), header);
+  PayCoins(BonusCoins(GetCoinsEarned()), screen.infoContainer.Get());
 }
+
+void RoundEnd::CopyResultsToClipboard() {
+  if (GenericUtility::Instance != nullptr) GenericUtility::Instance->CopyToClipboard(_board.GetResultsString());
+}
+
+void RoundEnd::ShareText() { _owner.StartSequence(ShareTextSequence(_board.GetResultsString())); }
+
+void RoundEnd::ShareScreenshot() { _owner.StartSequence(TakeSSAndShare(_board.GetResultsString())); }
 
 void RoundEnd::MoveToMainMenuDaily() {
   if (!StartLeaving()) return;
@@ -95,11 +141,13 @@ void RoundEnd::MoveToMainMenuChallenge() {
   if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->MoveToMainMenu();
 }
 
-void RoundEnd::SetupNextChallenge(Difficulty difficulty, const std::function<void()>& loadPlayScene) {
+void RoundEnd::SetupNextChallenge() {
   if (!StartLeaving()) return;
   TryShowInterstitial(IsInterstitialForced(_preferences));
-  if (CurrentRoundUtility::Instance != nullptr) CurrentRoundUtility::Instance->StartChallengeRound(difficulty);
-  if (loadPlayScene) loadPlayScene();
+  if (CurrentRoundUtility::Instance != nullptr) {
+    CurrentRoundUtility::Instance->StartChallengeRound(_board.RoundInfo().Difficulty);
+  }
+  _board.MoveToPlayScene();
 }
 
 bool RoundEnd::IsInterstitialForced(const Preferences& preferences) {
@@ -110,10 +158,6 @@ bool RoundEnd::StartLeaving() {
   if (_hasLeft) return false;
   _hasLeft = true;
   return true;
-}
-
-void RoundEnd::TryShowInterstitial(bool forceShow) {
-  if (InterstitialAdUtility::Instance != nullptr) InterstitialAdUtility::Instance->TryShow(forceShow);
 }
 
 }  // namespace zr

@@ -1,9 +1,8 @@
 #include "shell/background_controller.h"
 
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
-#include "shell/shell_layout.h"
 #include "shop/theme_utility.h"
 
 namespace zr {
@@ -16,16 +15,14 @@ void BackgroundController::InitBackground() {
     return;
   }
   Color tint = theme->backgroundTemplate.empty() ? theme->palette.backgroundTop : Color{255, 255, 255, 255};
-  Image& background =
-      ShellLayout::AddImage(*parent, "Background", theme->backgroundTemplate, tint, {0, 0}, Canvas::ReferenceSize);
+  Image& background = ui::AddImage(*parent, "Background", theme->backgroundTemplate, tint, {}, ui::Pin::Fill());
   background.SetRaycastTarget(false);
   background.rectTransform().SetScale(1);
 }
 
 Template<BackgroundController> BackgroundTemplate() {
   return [](GameObject& parent) -> BackgroundController& {
-    GameObject& layer =
-        ShellLayout::Place(parent.engine().CreateObject("BackgroundLayer", &parent), {0, 0}, Canvas::ReferenceSize);
+    GameObject& layer = ui::AddLayer(parent, "BackgroundLayer");
     auto& controller = layer.AddComponent<BackgroundController>();
     controller.backgroundTransform = MakeHandle(layer);
     return controller;

@@ -7,9 +7,10 @@
 
 namespace zr {
 
-// Puts the equipped theme's background into a play scene. The theme names
-// its background by asset ("themes/classic/background"), so the background
-// is an image of that sprite filling the canvas; a theme without one gets a
+// Puts the equipped theme's background into a screen. The theme names its
+// background by asset ("themes/classic/background"), so the background is an
+// image of that sprite filling the whole canvas, beside the page too on a
+// wide window; a theme without one gets a
 // plain rectangle in its palette's top colour. Reads
 // ThemeUtility::Instance (and through it the account).
 class BackgroundController : public Component {
@@ -23,8 +24,9 @@ class BackgroundController : public Component {
   void InitBackground();
 };
 
-// A full-screen layer meant as the first child of a play scene's canvas, so
-// everything else draws above it; its own object is the backgroundTransform.
+// A layer over the whole canvas meant as the first child of a screen's root
+// (BuildScreenRoot puts it there), so everything else draws above it; its
+// own object is the backgroundTransform.
 Template<BackgroundController> BackgroundTemplate();
 
 }  // namespace zr

@@ -6,6 +6,7 @@
 #include "accounts/pending_writes_utility.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
+#include "common/generic_utility.h"
 #include "common/number_format.h"
 #include "shell/shell_layout.h"
 
@@ -49,7 +50,7 @@ void InfoContainer::UpdateCoins(float delay) {
   if (!AccountUtility::Instance) return;
   std::int64_t target = AccountUtility::Instance->GetCoins();
   auto* label = coinsText.Get();
-  std::int64_t current = label ? ParseN0(label->Text()).value_or(target) : target;
+  std::int64_t current = label ? ParseN0(label->Text(), ScreenDigitGrouping()).value_or(target) : target;
   StartSequence(TickDownCoins(current, target, delay));
 }
 
@@ -74,7 +75,7 @@ Task InfoContainer::TickDownCoins(std::int64_t current, std::int64_t target, flo
 }
 
 void InfoContainer::ShowCoins(std::int64_t coins) {
-  if (auto* label = coinsText.Get()) label->SetText(FormatN0(coins));
+  if (auto* label = coinsText.Get()) label->SetText(FormatN0(coins, ScreenDigitGrouping()));
 }
 
 Template<InfoContainer> InfoContainerTemplate() {

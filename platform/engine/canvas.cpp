@@ -2,14 +2,18 @@
 
 #include <cassert>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace zr {
 
-void Canvas::Awake() {
+void Canvas::Awake() { FollowScreen(); }
+
+void Canvas::FollowScreen() {
   if (gameObject().Parent() != nullptr) return;
-  rectTransform().SetSize(ReferenceSize);
-  rectTransform().SetPosition(ReferenceSize / 2);
+  const Vec2 size = engine().CanvasSize();
+  rectTransform().SetSize(size);
+  rectTransform().SetPosition(size / 2);
 }
 
 void Canvas::SetScaleFactor(float factor) {

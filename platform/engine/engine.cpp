@@ -63,6 +63,14 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   root->_keepOnLoad = true;
 }
 
+void Engine::SetCanvasSize(Vec2 size) {
+  if (size.x <= 0 || size.y <= 0) return;
+  _canvasSize = size;
+  for (GameObject* root : Roots()) {
+    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowScreen();
+  }
+}
+
 std::vector<GameObject*> Engine::Roots() const {
   std::vector<GameObject*> roots;
   roots.reserve(_roots.size());

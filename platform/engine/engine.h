@@ -19,6 +19,7 @@
 #include "platform/engine/sequence_scheduler.h"
 #include "platform/engine/task.h"
 #include "platform/engine/tweens.h"
+#include "platform/engine/vec2.h"
 
 namespace zr {
 
@@ -43,7 +44,7 @@ namespace zr {
 // phase; none of it disturbs the walk in progress.
 // Widgets are components in their own headers: text_label.h, image.h,
 // button.h, hit_group.h, slider.h, toggle.h, input_field.h, scroll_view.h,
-// list_layout.h, canvas.h, animator.h, particle_burst.h.
+// list_layout.h, grid_layout.h, canvas.h, animator.h, particle_burst.h.
 class Engine {
  public:
   explicit Engine(FrameClock& clock);
@@ -70,6 +71,13 @@ class Engine {
   // The first top-level object (or descendant, by path "root/child") with that
   // name; nullptr if none.
   GameObject* Find(std::string_view path) const;
+
+  // The size of the screen in canvas units: 1080 wide and 1920 high on a
+  // 9:16 screen, taller on a taller one, wider on a wider one (the reference
+  // canvas always fits inside at the largest scale). The backend sets it from
+  // the window; every top-level Canvas takes it, now and when it is added.
+  Vec2 CanvasSize() const { return _canvasSize; }
+  void SetCanvasSize(Vec2 size);
 
   SceneManager& Scenes() { return _scenes; }
   MainThreadQueue& MainThread() { return _mainThread; }
@@ -143,6 +151,7 @@ class Engine {
   std::vector<Component*> _started;
   std::vector<Handle<GameObject>> _marked;
 
+  Vec2 _canvasSize{1080, 1920};
   std::int64_t _frame = -1;
   std::int64_t _clockOrigin = 0;
   std::int64_t _lastClock = 0;

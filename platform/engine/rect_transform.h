@@ -7,14 +7,29 @@ namespace zr {
 class GameObject;
 
 // The rectangle of one object. Conventions, for every object:
-// - Canvas units on a 1080 x 1920 portrait reference canvas; x grows to the
-//   right, y grows downward. World space has its origin at the top-left corner
-//   of the reference canvas; a root object's position is therefore its centre
-//   on the canvas (a full-screen root sits at (540, 960)).
+// - Canvas units; x grows to the right, y grows downward. World space has its
+//   origin at the top-left corner of the canvas; a root object's position is
+//   therefore its centre on the canvas (a full-screen root of the 1080 x 1920
+//   reference canvas sits at (540, 960)).
 // - The pivot is the centre: Position() is where the centre of this rectangle
 //   sits relative to the centre of the parent's rectangle, in the parent's
 //   (scaled) units.
-// - Scale multiplies this rectangle and everything below it; there is no
+// - Anchors tie the rectangle to its parent's edges. AnchorMin and AnchorMax
+//   are points of the parent's rectangle as fractions of its size ((0, 0) its
+//   top-left corner, (1, 1) its bottom-right); both are (0.5, 0.5) unless set.
+//   AnchoredPosition is the offset of this centre from the middle of the two
+//   anchors. On an axis where the anchors differ the rectangle stretches: its
+//   size there is the anchors' span of the parent's size plus SizeDelta; where
+//   they agree its size is SizeDelta itself. So a child anchored to its
+//   parent's top stays at the top when the parent grows, and a child anchored
+//   (0, 0)-(1, 1) with SizeDelta 0 fills it. The pivot is the point of this
+//   rectangle (fractions of its size, (0.5, 0.5) unless set) that
+//   AnchoredPosition places: a pivot at the top edge keeps the top edge where
+//   it is while the rectangle grows. Position() and Size() are always the
+//   values in effect now, Position() of the centre; setting them keeps the
+//   anchors and the pivot.
+// - Scale multiplies this rectangle and everything below it, about its
+//   centre whatever the pivot; there is no
 //   rotation. World scale is the product of the scales up the chain, and
 //   world position = parent world position + parent world scale * Position().
 // Screen pixels are canvas units times the root canvas's scale factor
@@ -25,14 +40,27 @@ class RectTransform {
   RectTransform(const RectTransform&) = delete;
   RectTransform& operator=(const RectTransform&) = delete;
 
-  // Local values, relative to the parent.
-  Vec2 Position() const { return _position; }
-  void SetPosition(Vec2 position) { _position = position; }
-  Vec2 Size() const { return _size; }
-  void SetSize(Vec2 size) { _size = size; }
+  // Local values in effect, relative to the parent.
+  Vec2 Position() const;
+  void SetPosition(Vec2 position);
+  Vec2 Size() const;
+  void SetSize(Vec2 size);
   Vec2 Scale() const { return _scale; }
   void SetScale(Vec2 scale) { _scale = scale; }
   void SetScale(float uniform) { _scale = {uniform, uniform}; }
+
+  // Anchoring, as described above. Changing the anchors keeps AnchoredPosition
+  // and SizeDelta, so the rectangle moves to its new anchors.
+  Vec2 AnchorMin() const { return _anchorMin; }
+  Vec2 AnchorMax() const { return _anchorMax; }
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetAnchor(Vec2 point) { SetAnchors(point, point); }
+  Vec2 AnchoredPosition() const { return _anchoredPosition; }
+  void SetAnchoredPosition(Vec2 position) { _anchoredPosition = position; }
+  Vec2 SizeDelta() const { return _sizeDelta; }
+  void SetSizeDelta(Vec2 delta) { _sizeDelta = delta; }
+  Vec2 Pivot() const { return _pivot; }
+  void SetPivot(Vec2 pivot) { _pivot = pivot; }
 
   // World values, through the parent chain.
   Vec2 WorldPosition() const;
@@ -51,9 +79,17 @@ class RectTransform {
   GameObject& gameObject() const { return _owner; }
 
  private:
+  Vec2 ParentSize() const;
+  // Where the centre lies relative to the parent's centre, less AnchoredPosition.
+  Vec2 AnchorOffset() const;
+  bool IsCentred() const;
+
   GameObject& _owner;
-  Vec2 _position;
-  Vec2 _size{100, 100};
+  Vec2 _anchorMin{0.5f, 0.5f};
+  Vec2 _anchorMax{0.5f, 0.5f};
+  Vec2 _pivot{0.5f, 0.5f};
+  Vec2 _anchoredPosition;
+  Vec2 _sizeDelta{100, 100};
   Vec2 _scale{1, 1};
 };
 

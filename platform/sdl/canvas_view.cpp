@@ -11,11 +11,13 @@ CanvasView CanvasView::Fit(int drawableWidth, int drawableHeight) {
   view.drawableWidth = std::max(1, drawableWidth);
   view.drawableHeight = std::max(1, drawableHeight);
   const Vec2 reference = Canvas::ReferenceSize;
-  view.scale = std::min(static_cast<float>(view.drawableWidth) / reference.x,
-                        static_cast<float>(view.drawableHeight) / reference.y);
-  Vec2 used = reference * view.scale;
-  view.offset = {(static_cast<float>(view.drawableWidth) - used.x) / 2,
-                 (static_cast<float>(view.drawableHeight) - used.y) / 2};
+  const Vec2 drawable{static_cast<float>(view.drawableWidth), static_cast<float>(view.drawableHeight)};
+  const float byWidth = drawable.x / reference.x;
+  const float byHeight = drawable.y / reference.y;
+  view.scale = std::min(byWidth, byHeight);
+  // The axis that sets the scale keeps its reference length exactly.
+  view.canvasSize = byWidth <= byHeight ? Vec2{reference.x, std::max(reference.y, drawable.y / view.scale)}
+                                        : Vec2{std::max(reference.x, drawable.x / view.scale), reference.y};
   return view;
 }
 

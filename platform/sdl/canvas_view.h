@@ -4,23 +4,22 @@
 
 namespace zr {
 
-// Where the 1080 x 1920 reference canvas lands in the drawable: the largest
-// uniform scale that fits, centred, with bars on the spare sides. Drawable
-// pixels are the real pixels of the window (more than window points on a
-// high-density screen).
+// How the canvas covers the drawable: at the largest uniform scale that fits
+// the 1080 x 1920 reference canvas, and grown on the spare axis so that it
+// covers every pixel (a taller window gets a taller canvas, a wider window a
+// wider one; screens anchor their parts to its edges). The canvas's top-left
+// corner is the drawable's. Drawable pixels are the real pixels of the window
+// (more than window points on a high-density screen).
 struct CanvasView {
-  float scale = 1;  // drawable pixels per canvas unit
-  Vec2 offset;      // drawable position of the canvas's top-left corner
+  float scale = 1;                // drawable pixels per canvas unit
+  Vec2 canvasSize{1080, 1920};    // the whole drawable, in canvas units
   int drawableWidth = 1080;
   int drawableHeight = 1920;
 
   static CanvasView Fit(int drawableWidth, int drawableHeight);
 
-  Vec2 CanvasToDrawable(Vec2 canvas) const { return offset + canvas * scale; }
-  Vec2 DrawableToCanvas(Vec2 drawable) const { return (drawable - offset) / scale; }
-  // The event system's screen pixels: drawable pixels counted from the
-  // canvas's corner, so that dividing by the scale gives canvas units.
-  Vec2 DrawableToEventScreen(Vec2 drawable) const { return drawable - offset; }
+  Vec2 CanvasToDrawable(Vec2 canvas) const { return canvas * scale; }
+  Vec2 DrawableToCanvas(Vec2 drawable) const { return drawable / scale; }
 };
 
 // Window points (what mouse and window events report) to drawable pixels.

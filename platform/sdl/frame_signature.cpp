@@ -57,6 +57,7 @@ void AddComponents(Hasher& hash, const GameObject& object) {
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) {
       hash.Add(label->Text());
       hash.Add(label->FontSize());
+      hash.Add(label->MinFontSize());
       hash.Add(label->GetColor());
       hash.Add(label->Alignment());
     }
@@ -91,7 +92,7 @@ void AddObject(Hasher& hash, const GameObject& object) {
 std::uint64_t FrameSignature(const Engine& engine, const CanvasView& view) {
   Hasher hash;
   hash.Add(view.scale);
-  hash.Add(view.offset);
+  hash.Add(view.canvasSize);
   hash.Add(view.drawableWidth);
   hash.Add(view.drawableHeight);
   for (const GameObject* root : engine.DrawOrderRoots()) AddObject(hash, *root);

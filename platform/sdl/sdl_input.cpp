@@ -6,14 +6,13 @@
 namespace zr {
 
 Vec2 SdlInput::EventScreenFromWindow(Vec2 window, const InputGeometry& geometry) {
-  Vec2 drawable = WindowToDrawable(window, geometry.windowWidth, geometry.windowHeight, geometry.view.drawableWidth,
-                                   geometry.view.drawableHeight);
-  return geometry.view.DrawableToEventScreen(drawable);
+  // The canvas covers the drawable from its corner: drawable pixels are the event system's pixels.
+  return WindowToDrawable(window, geometry.windowWidth, geometry.windowHeight, geometry.view.drawableWidth,
+                          geometry.view.drawableHeight);
 }
 
 Vec2 SdlInput::EventScreenFromTouch(float x, float y, const InputGeometry& geometry) {
-  Vec2 drawable{x * static_cast<float>(geometry.view.drawableWidth), y * static_cast<float>(geometry.view.drawableHeight)};
-  return geometry.view.DrawableToEventScreen(drawable);
+  return {x * static_cast<float>(geometry.view.drawableWidth), y * static_cast<float>(geometry.view.drawableHeight)};
 }
 
 bool SdlInput::Handle(const SDL_Event& event, const InputGeometry& geometry) {

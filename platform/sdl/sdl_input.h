@@ -16,7 +16,7 @@ class KeyInput;
 struct InputGeometry {
   int windowWidth = 540;  // window points
   int windowHeight = 960;
-  CanvasView view;  // the canvas in drawable pixels
+  CanvasView view;  // the canvas over the drawable
 };
 
 // Turns SDL input events into the engine's: the left mouse button and the

@@ -108,6 +108,7 @@ SdlInput& SdlPlatform::InputFor(Engine& engine) {
 }
 
 void SdlPlatform::ApplyScale(Engine& engine, const CanvasView& view) {
+  engine.SetCanvasSize(view.canvasSize);
   for (GameObject* root : engine.Roots()) {
     if (auto* canvas = root->GetComponent<Canvas>()) canvas->SetScaleFactor(view.scale);
   }

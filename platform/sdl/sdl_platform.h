@@ -36,7 +36,7 @@ struct SdlPlatformOptions {
 // process-wide).
 //
 // Each frame (RunFrame): pending input is handed to the engine's event
-// system and key hub, the root canvases get the window's scale, the engine
+// system and key hub, the root canvases get the window's size and scale, the engine
 // steps, delayed sounds start, and the tree is drawn into the frame target
 // and shown (when it changed). Run repeats that at up to 60 frames a second while anything
 // moves and sleeps in SDL_WaitEventTimeout while nothing does, until the

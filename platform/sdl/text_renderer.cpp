@@ -15,16 +15,6 @@ namespace {
 constexpr std::int64_t kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> TextRenderer::FindFont() {
@@ -70,37 +60,30 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
   return font;
 }
 
-std::vector<std::string> TextRenderer::Wrapped(const std::string& text, int pixelSize, float width) {
-  std::vector<std::string> lines;
+float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
   TTF_Font* font = Font(pixelSize);
-  for (const std::string& line : SplitLines(text)) {
-    // Most lines fit, and their rendering is cached: measure words only
-    // for the few that do not.
-    const Line* whole = line.empty() ? nullptr : Rendered(line, pixelSize);
-    if (whole == nullptr || static_cast<float>(whole->width) <= width || line.find(' ') == std::string::npos) {
-      lines.push_back(line);
-      continue;
-    }
-    // Greedy, at spaces: a word longer than the box keeps a line of its own.
-    std::string current;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-      std::size_t end = std::min(line.find(' ', start), line.size());
-      std::string word = line.substr(start, end - start);
-      std::string candidate = current.empty() ? word : current + " " + word;
-      int measured = 0;
-      if (font != nullptr) TTF_SizeUTF8(font, candidate.c_str(), &measured, nullptr);
-      if (!current.empty() && static_cast<float>(measured) > width) {
-        lines.push_back(current);
-        current = word;
-      } else {
-        current = candidate;
-      }
-      start = end + 1;
-    }
-    lines.push_back(current);
+  int width = 0;
+  if (font != nullptr && !line.empty()) TTF_SizeUTF8(font, line.c_str(), &width, nullptr);
+  return static_cast<float>(width);
+}
+
+float TextRenderer::LineHeight(int pixelSize) {
+  TTF_Font* font = Font(pixelSize);
+  return font != nullptr ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize) * 1.2f;
+}
+
+const FittedText& TextRenderer::Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize) {
+  // Boxes are kept to whole pixels: a label that stays put reuses its fit.
+  FitKey key{text, static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)), pixelSize,
+             minPixelSize};
+  if (auto found = _fits.find(key); found != _fits.end()) {
+    found->second.lastUsed = _frame;
+    return found->second.text;
   }
-  return lines;
+  TextMeasure measure{[this](const std::string& line, int size) { return LineWidth(line, size); },
+                      [this](int size) { return LineHeight(size); }};
+  FittedText fitted = FitText(text, box.w, box.h, pixelSize, minPixelSize, measure);
+  return _fits.emplace(std::move(key), Fitted{std::move(fitted), _frame}).first->second.text;
 }
 
 const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pixelSize) {
@@ -120,23 +103,28 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   return &_lines.emplace(key, rendered).first->second;
 }
 
-void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color,
-                        TextAlignment alignment) {
+void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                        Color color, TextAlignment alignment) {
   if (!_fontFile || text.empty() || color.a == 0) return;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
-  int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+  const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+  const int floor = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, kMaxPixelSize);
+  const FittedText& fitted = Fit(text, box, wanted, floor);
+  if (!_fontFile) return;
+  const int size = fitted.pixelSize;
+  const float emptyLine = LineHeight(size);
   std::vector<const Line*> lines;
   float total = 0;
-  for (const std::string& part : Wrapped(text, size, box.w)) {
+  for (const std::string& part : fitted.lines) {
     const Line* line = part.empty() ? nullptr : Rendered(part, size);
     lines.push_back(line);
-    total += line != nullptr ? static_cast<float>(line->height) : static_cast<float>(size) * 1.2f;
+    total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
     if (!_fontFile) return;
   }
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
     if (line == nullptr) {
-      y += static_cast<float>(size) * 1.2f;
+      y += emptyLine;
       continue;
     }
     float width = static_cast<float>(line->width);
@@ -159,6 +147,7 @@ void TextRenderer::EndFrame() {
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  std::erase_if(_fits, [this](auto& entry) { return _frame - entry.second.lastUsed > kKeepFrames; });
   // A label popping in passes through many sizes; their faces go too.
   std::erase_if(_fonts, [this](auto& entry) {
     if (_frame - entry.second.lastUsed <= kKeepFrames) return false;

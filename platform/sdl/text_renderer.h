@@ -13,6 +13,7 @@
 
 #include "platform/engine/color.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdl/text_fit.h"
 
 namespace zr {
 
@@ -35,8 +36,10 @@ class TextRenderer {
 
   // Lines split at '\n' and wrapped at spaces to the box's width, stacked and
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
-  // the font size in drawable pixels.
-  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, Color color, TextAlignment alignment);
+  // the font size in drawable pixels. The text never overflows the box: it
+  // shrinks down to `minPixelSize`, then is cut with an ellipsis (FitText).
+  void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize, Color color,
+            TextAlignment alignment);
   // Forgets textures not drawn for a number of frames.
   void EndFrame();
 
@@ -53,14 +56,23 @@ class TextRenderer {
     std::int64_t lastUsed = 0;
   };
 
+  struct Fitted {
+    FittedText text;
+    std::int64_t lastUsed = 0;
+  };
+  using FitKey = std::tuple<std::string, int, int, int, int>;
+
   TTF_Font* Font(int pixelSize);
-  std::vector<std::string> Wrapped(const std::string& text, int pixelSize, float width);
+  const FittedText& Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize);
+  float LineWidth(const std::string& line, int pixelSize);
+  float LineHeight(int pixelSize);
   const Line* Rendered(const std::string& line, int pixelSize);
 
   SDL_Renderer* _renderer;
   std::optional<std::filesystem::path> _fontFile;
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
+  std::map<FitKey, Fitted> _fits;
   std::int64_t _frame = 0;
 };
 

@@ -21,7 +21,6 @@ namespace zr {
 
 namespace {
 
-constexpr Color kBars{18, 18, 22, 255};
 constexpr Color kCanvasGround{238, 238, 238, 255};
 constexpr Color kAccent{70, 150, 250, 255};
 constexpr Color kOff{170, 170, 170, 255};
@@ -68,9 +67,9 @@ void TreeRenderer::Draw(const Engine& engine, const CanvasView& view) {
   _view = view;
   _currentClip.reset();
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+  // The canvas covers the whole target; screens draw their own backgrounds over this.
+  SDL_SetRenderDrawColor(_renderer, kCanvasGround.r, kCanvasGround.g, kCanvasGround.b, kCanvasGround.a);
   SDL_RenderClear(_renderer);
-  FillRectangle(_renderer, ToDrawable(Canvas::ReferenceSize / 2, Canvas::ReferenceSize), kCanvasGround);
   for (const GameObject* root : engine.DrawOrderRoots()) {
     // A root's position is already its place on the canvas.
     DrawObject(*root, Place{});
@@ -182,8 +181,9 @@ void TreeRenderer::FillShape(SpriteShape shape, const SDL_FRect& rect, float rad
 }
 
 void TreeRenderer::DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha) {
-  float pixels = label.FontSize() * scale * _view.scale;
-  _text.Draw(label.Text(), rect, pixels, Faded(label.GetColor(), alpha), label.Alignment());
+  const float toPixels = scale * _view.scale;
+  _text.Draw(label.Text(), rect, label.FontSize() * toPixels, label.MinFontSize() * toPixels,
+             Faded(label.GetColor(), alpha), label.Alignment());
 }
 
 void TreeRenderer::DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha) {
@@ -206,7 +206,7 @@ void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect
   // The typed text, and a caret while the field takes the keyboard.
   std::string shown = field.Text() + (field.IsFocused() ? "|" : "");
   SDL_FRect inner{rect.x + rect.h * 0.25f, rect.y, rect.w - rect.h * 0.5f, rect.h};
-  _text.Draw(shown, inner, rect.h * 0.5f, Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
+  _text.Draw(shown, inner, rect.h * 0.5f, rect.h * 0.5f, Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
 }
 
 void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha) {

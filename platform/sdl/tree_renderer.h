@@ -35,7 +35,7 @@ class TreeRenderer {
  public:
   TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, TextRenderer& text);
 
-  // Clears the target (bars outside the canvas), then draws every root.
+  // Clears the target to a plain ground, then draws every root.
   void Draw(const Engine& engine, const CanvasView& view);
 
  private:

@@ -111,20 +111,29 @@ INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardRowsTest, BothStores(), StoreKindNam
 
 TEST(LeaderboardTop20FaultTest, AFailedQueryOrAGoneScreenGetsNothing) {
   RecordsWorld records(StoreKind::Memory);
+  MemoryDocumentStore& memory = *records.world.Memory();
   WriteRows<DailyLeaderboardEntry>(records.world, Difficulty::Easy, {{"AAAAA", 3}});
   ScreenLog<DailyLeaderboardEntry> log;
   RecordingScreen<DailyLeaderboardEntry>& screen = AddScreen(records.world, log);
+  const Handle<DailyLeaderboardScreen> handle = MakeHandle(screen);
   DailyLeaderboardUtility& board = *records.services.dailyBoard;
 
-  records.world.Memory()->FailNextReads(1);
-  board.GetTop20(Difficulty::Easy, MakeHandle(screen));
+  memory.FailNextReads(1);
+  board.GetTop20(Difficulty::Easy, handle);
   records.world.Settle();
   EXPECT_TRUE(log.loads.empty()) << "a failed query delivers nothing";
 
-  board.GetTop20(Difficulty::Easy, MakeHandle(screen));
+  // A destroyed object lives on to the end of its frame, so the answer is
+  // held until that frame is over; only then does the handle read as empty.
+  memory.HoldCompletions(true);
+  board.GetTop20(Difficulty::Easy, handle);
+  memory.HoldCompletions(false);
   Destroy(screen.gameObject());
+  records.world.engine.RunFrames(1);
+  ASSERT_EQ(handle.Get(), nullptr);
+  memory.ReleaseAll();
   records.world.Settle();
-  EXPECT_TRUE(log.loads.empty()) << "the screen was destroyed before the answer";
+  EXPECT_TRUE(log.loads.empty()) << "the screen was gone before the answer";
 }
 
 }  // namespace

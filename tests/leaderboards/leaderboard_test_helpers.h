@@ -90,6 +90,7 @@ struct Board<ChallengeLeaderboardEntry> {
 enum class BoardKind { Daily, Challenge };
 
 inline const char* BoardName(BoardKind kind) { return kind == BoardKind::Daily ? "Daily" : "Challenge"; }
+inline void PrintTo(BoardKind kind, std::ostream* os) { *os << BoardName(kind); }
 
 // A row as the store holds it: display name, value, theme.
 struct StoredRow {

@@ -26,9 +26,12 @@ TEST_P(ChallengesStoreTest, CreateChallengeWritesThreeEmptyGroupsThenCallsTheAct
   EXPECT_EQ(created.calls, 0) << "the action waits for the write";
   ASSERT_TRUE(world.RunUntil([&] { return created.calls == 1; }));
 
+  const ValueMap noTally{{"Entries", Value(0)}, {"Correct", Value(0)}, {"CorrectByTries", Value(ValueArray{})}};
   const ValueMap empty{{"BestScore", Value(0)},
                        {"FinishedRuns", Value(ValueArray{})},
-                       {"CurrentEntries", Value(ValueArray{})}};
+                       {"CurrentEntries", Value(ValueArray{})},
+                       {"EarlierRuns", Value(0)},
+                       {"EarlierCurrentEntries", Value(noTally)}};
   const ValueMap expected{{"EasyChallengeGroup", Value(empty)},
                           {"MediumChallengeGroup", Value(empty)},
                           {"HardChallengeGroup", Value(empty)}};

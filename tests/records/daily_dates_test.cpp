@@ -134,8 +134,10 @@ TEST_P(DayPlayedReloadTest, YesterdayIsNotTodayAfterAReload) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, DayPlayedReloadTest, BothStores(), StoreKindName);
 
-// A difference of wall-clock readings: on the days clocks jump it is not the
-// real time left (that is Clock::TimeUntilNextLocalMidnight).
+// A daily played at `now`: the countdown to tomorrow is the real time left,
+// so it ends at the instant the daily stops counting as played today, also
+// on the days clocks change (a difference of wall-clock readings would end an
+// hour early on the autumn day and an hour late on the spring day).
 struct TomorrowCase {
   const char* name;
   const char* zone;
@@ -143,26 +145,45 @@ struct TomorrowCase {
   std::chrono::microseconds expected;
 };
 
+void PrintTo(const TomorrowCase& c, std::ostream* os) { *os << c.name; }
+
 class TimeUntilTomorrowTest : public ::testing::TestWithParam<TomorrowCase> {};
 
-TEST_P(TimeUntilTomorrowTest, IsTheWallClockTimeToMidnight) {
+TEST_P(TimeUntilTomorrowTest, EndsWhenTheDailyUnlocks) {
   const TomorrowCase& c = GetParam();
   RecordsWorld records(StoreKind::Memory);
-  records.world.clock.SetTimeZone(c.zone);
-  records.world.clock.SetLocalNow(c.now);
-  const std::chrono::microseconds got = records.services.dailies->TimeUntilTomorrow();
-  EXPECT_EQ(got, c.expected) << c.name << ": expected " << c.expected.count() << " us, got " << got.count();
+  FakeClock& clock = records.world.clock;
+  DailiesUtility& dailies = *records.services.dailies;
+  clock.SetTimeZone(c.zone);
+  clock.SetLocalNow(c.now);
+  dailies.CreateDaily({});
+  dailies.AddDailyEntry("CRANE", 3, true, Difficulty::Medium);
+
+  const std::chrono::microseconds got = dailies.TimeUntilTomorrow();
+  EXPECT_EQ(got, c.expected) << c.name << ": expected " << date::format("%T", c.expected) << ", got "
+                             << date::format("%T", got);
+  const UtcTime end = clock.UtcNow() + got;
+  clock.SetUtcNow(end - 1us);
+  EXPECT_TRUE(dailies.HasPlayerPlayedTodayByDifficulty(Difficulty::Medium)) << c.name << ": locked to the end";
+  clock.SetUtcNow(end);
+  EXPECT_FALSE(dailies.HasPlayerPlayedTodayByDifficulty(Difficulty::Medium)) << c.name << ": unlocked at zero";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Evenings, TimeUntilTomorrowTest,
+    Days, TimeUntilTomorrowTest,
     ::testing::Values(
         TomorrowCase{"At1830", "UTC", Local(2024, 6, 10, 18h + 30min), 5h + 30min},
         TomorrowCase{"AtMidnight", "Europe/Berlin", Local(2024, 6, 10), 24h},
         TomorrowCase{"HalfASecondBefore", "Europe/Berlin", Local(2024, 6, 10, 24h - 500ms), 500ms},
-        // Real time left: 22 h (clocks jump 02:00 -> 03:00) and 24 h (03:00 -> 02:00).
-        TomorrowCase{"SpringForwardDay", "Europe/Berlin", Local(2024, 3, 31, 1h), 23h},
-        TomorrowCase{"FallBackDay", "Europe/Berlin", Local(2024, 10, 27, 1h), 23h}),
+        // Clocks jump 02:00 -> 03:00 on 31 March and 03:00 -> 02:00 on 27 October.
+        TomorrowCase{"BerlinSpringBeforeTheJump", "Europe/Berlin", Local(2024, 3, 31, 1h), 22h},
+        TomorrowCase{"BerlinSpringAfterTheJump", "Europe/Berlin", Local(2024, 3, 31, 23h), 1h},
+        TomorrowCase{"BerlinAutumnBeforeTheChange", "Europe/Berlin", Local(2024, 10, 27, 1h), 24h},
+        TomorrowCase{"BerlinAutumnAfterTheChange", "Europe/Berlin", Local(2024, 10, 27, 23h), 1h},
+        // 02:00 -> 03:00 on 10 March and 02:00 -> 01:00 on 3 November.
+        TomorrowCase{"NewYorkSpringBeforeTheJump", "America/New_York", Local(2024, 3, 10, 30min), 22h + 30min},
+        TomorrowCase{"NewYorkAutumnBeforeTheChange", "America/New_York", Local(2024, 11, 3, 30min), 24h + 30min},
+        TomorrowCase{"NewYorkAutumnAfterTheChange", "America/New_York", Local(2024, 11, 3, 23h + 30min), 30min}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,9 +11,13 @@
 namespace zr::testing {
 namespace {
 
+ValueMap EmptyTally() {
+  return {{"Entries", Value(0)}, {"Correct", Value(0)}, {"CorrectByTries", Value(ValueArray{})}};
+}
+
 ValueMap EmptyDailyGroup() {
   return {{"CurrentStreak", Value(0)}, {"BestStreak", Value(0)}, {"TotalCorrect", Value(0)},
-          {"DailyEntries", Value(ValueArray{})}};
+          {"DailyEntries", Value(ValueArray{})}, {"EarlierEntries", Value(EmptyTally())}};
 }
 
 class DailiesStoreTest : public ::testing::TestWithParam<StoreKind> {

@@ -28,13 +28,18 @@ struct LoadCase {
   std::function<std::size_t(const ValueMap&)> easyProgress;
 };
 
+ValueMap EmptyTally() {
+  return {{"Entries", Value(0)}, {"Correct", Value(0)}, {"CorrectByTries", Value(ValueArray{})}};
+}
+
 ValueMap EmptyDailyGroup() {
   return {{"CurrentStreak", Value(0)}, {"BestStreak", Value(0)}, {"TotalCorrect", Value(0)},
-          {"DailyEntries", Value(ValueArray{})}};
+          {"DailyEntries", Value(ValueArray{})}, {"EarlierEntries", Value(EmptyTally())}};
 }
 
 ValueMap EmptyChallengeGroup() {
-  return {{"BestScore", Value(0)}, {"FinishedRuns", Value(ValueArray{})}, {"CurrentEntries", Value(ValueArray{})}};
+  return {{"BestScore", Value(0)}, {"FinishedRuns", Value(ValueArray{})}, {"CurrentEntries", Value(ValueArray{})},
+          {"EarlierRuns", Value(0)}, {"EarlierCurrentEntries", Value(EmptyTally())}};
 }
 
 LoadCase DailiesCase() {

@@ -71,7 +71,7 @@ ScenarioWorld::ScenarioWorld() {
   store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   platform.reset(new GamePlatform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
                                   webLinks, adverts, DefaultGameSettings(), TestAudio(), cacheFolder,
-                                  std::string(kAnswers), std::string(kAccepted)});
+                                  std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
   services = CreateGameServices(engine, *platform);
   RegisterGameScenes(engine, *platform);
   engine.Scenes().Register(std::string(SceneNames::MainMenuScene),

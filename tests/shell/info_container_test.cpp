@@ -21,6 +21,7 @@ using testing::ServiceWorld;
 using testing::StoreKind;
 
 constexpr std::int64_t Ms = 1000;
+const DigitGrouping kPlain{};
 
 class InfoContainerTest : public ::testing::Test {
  protected:
@@ -86,6 +87,22 @@ TEST_F(InfoContainerTest, SetupShowsTheNameAndTheBalanceWithSeparators) {
   EXPECT_EQ(Shown(), "12,345");
 }
 
+TEST_F(InfoContainerTest, TheBalanceAndItsCountUseTheDevicesGrouping) {
+  world.Device().generic->numberGrouping = DigitGrouping{".", "\3"};
+  Accounts().GiveCoins(12345);
+  header->Setup();
+  EXPECT_EQ(Shown(), "12.345");
+
+  // The count starts from the balance read back off the label.
+  Accounts().GiveCoins(250);
+  const std::int64_t start = world.engine.TimeMicros();
+  header->UpdateCoins(0);
+  std::vector<Change> changes = WatchLabel(start, 1);
+  ASSERT_EQ(changes.size(), 25u);
+  EXPECT_EQ(changes.front().text, "12.355");
+  EXPECT_EQ(changes.back().text, "12.595");
+}
+
 TEST_F(InfoContainerTest, CountsFromTheShownBalanceToTheNewOneIn25StepsOf15Ms) {
   struct Case {
     const char* name;
@@ -116,10 +133,10 @@ TEST_F(InfoContainerTest, CountsFromTheShownBalanceToTheNewOneIn25StepsOf15Ms) {
     ASSERT_EQ(changes.size(), 25u);
     for (std::size_t i = 0; i < changes.size(); ++i) {
       std::int64_t expected = c.shown + static_cast<std::int64_t>(c.change) * static_cast<std::int64_t>(i + 1) / 25;
-      EXPECT_EQ(changes[i].text, FormatN0(expected)) << "step " << i + 1;
+      EXPECT_EQ(changes[i].text, FormatN0(expected, kPlain)) << "step " << i + 1;
       EXPECT_EQ(changes[i].at, soundAt + 15 * Ms * static_cast<std::int64_t>(i + 1)) << "step " << i + 1;
     }
-    EXPECT_EQ(Shown(), FormatN0(c.shown + c.change));
+    EXPECT_EQ(Shown(), FormatN0(c.shown + c.change, kPlain));
   }
 }
 
@@ -153,7 +170,7 @@ TEST_F(InfoContainerTest, EveryCountEndsOnTheBalanceWithinOneExtraStep) {
     header->UpdateCoins(0);
     std::vector<Change> changes = WatchLabel(start, 1);
     ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().text, FormatN0(c.shown + c.change));
+    EXPECT_EQ(changes.back().text, FormatN0(c.shown + c.change, kPlain));
     EXPECT_LE(changes.back().at, Ms + 26 * 15 * Ms);
   }
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/image.h"
+#include "platform/engine/canvas.h"
 #include "tests/platform/engine/engine_fixture.h"
 
 namespace zr::testing {
@@ -100,6 +101,52 @@ TEST_F(ObjectTreeTest, WorldPositionAndScaleFollowTheChain) {
   EXPECT_EQ(tile.rectTransform().WorldPosition(), (Vec2{564, 928}));
   Rect rect = tile.rectTransform().WorldRect();
   EXPECT_EQ(rect.size, (Vec2{100, 100}));
+}
+
+TEST_F(ObjectTreeTest, AnchoredRectanglesKeepToTheirParentsEdgesWhenItGrows) {
+  GameObject& root = engine.CreateObject("root");
+  root.AddComponent<Canvas>();
+  GameObject& header = engine.CreateObject("header", &root);
+  header.rectTransform().SetAnchor({0.5f, 0});
+  header.rectTransform().SetAnchoredPosition({0, 70});
+  header.rectTransform().SetSize({1040, 140});
+  GameObject& bank = engine.CreateObject("bank", &root);
+  bank.rectTransform().SetAnchor({0.5f, 1});
+  bank.rectTransform().SetAnchoredPosition({0, -200});
+  bank.rectTransform().SetSize({1000, 400});
+  GameObject& fill = engine.CreateObject("fill", &root);
+  fill.rectTransform().SetAnchors({0, 0}, {1, 1});
+  fill.rectTransform().SetSizeDelta({-120, -300});
+  GameObject& centred = engine.CreateObject("centred", &root);
+  centred.rectTransform().SetPosition({0, 100});
+
+  struct Case {
+    Vec2 canvas;
+    float headerTop, bankBottom;
+    Vec2 fillSize;
+    Vec2 centre;
+  };
+  const Case cases[] = {{{1080, 1920}, 0, 1920, {960, 1620}, {540, 1060}},
+                        {{1080, 2400}, 0, 2400, {960, 2100}, {540, 1300}},
+                        {{3072, 1920}, 0, 1920, {2952, 1620}, {1536, 1060}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.canvas.x) + " x " + std::to_string(c.canvas.y));
+    engine.SetCanvasSize(c.canvas);
+    const Rect top = header.rectTransform().WorldRect();
+    const Rect bottom = bank.rectTransform().WorldRect();
+    EXPECT_FLOAT_EQ(top.center.y - top.size.y / 2, c.headerTop);
+    EXPECT_FLOAT_EQ(top.center.x, c.canvas.x / 2);
+    EXPECT_FLOAT_EQ(bottom.center.y + bottom.size.y / 2, c.bankBottom);
+    EXPECT_EQ(fill.rectTransform().Size(), c.fillSize) << "stretches with its parent";
+    EXPECT_EQ(centred.rectTransform().WorldPosition(), c.centre) << "an unanchored child stays off the centre";
+  }
+  // Setting the position or size in effect keeps the anchors.
+  bank.rectTransform().SetPosition({0, 0});
+  EXPECT_EQ(bank.rectTransform().AnchoredPosition(), (Vec2{0, -960}));
+  engine.SetCanvasSize({1080, 2000});
+  EXPECT_EQ(bank.rectTransform().WorldPosition(), (Vec2{540, 1040}));
+  fill.rectTransform().SetSize({500, 500});
+  EXPECT_EQ(fill.rectTransform().SizeDelta(), (Vec2{-580, -1500}));
 }
 
 TEST_F(ObjectTreeTest, ReparentingKeepsThePlaceOnScreenAndTheLocalScale) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/grid_layout.h"
 #include "platform/engine/image.h"
 #include "platform/engine/input_field.h"
 #include "platform/engine/list_layout.h"
@@ -159,6 +160,22 @@ TEST_F(WidgetTest, ListLayoutPlacesActiveChildrenInOrder) {
   EXPECT_EQ(list.rectTransform().Size().y, 180) << "3 x 50 + 2 x 10 + 2 x 5";
   EXPECT_EQ(list.Child(0)->rectTransform().Position(), (Vec2{0, -60}));
   EXPECT_EQ(list.Child(2)->rectTransform().Position(), (Vec2{0, 60}));
+}
+
+TEST_F(WidgetTest, GridLayoutFillsRowsFromTheTopAndCentresAShortLastRow) {
+  GameObject& grid = engine.CreateObject("grid", &canvasRoot);
+  grid.rectTransform().SetSize({1000, 10});
+  auto& layout = grid.AddComponent<GridLayout>(Vec2{300, 200}, 3);
+  layout.SetSpacing({20, 40});
+  layout.SetFitContent(true);
+  for (int i = 0; i < 5; ++i) engine.CreateObject("cell", &grid).rectTransform().SetSize({100, 100});
+  engine.CreateObject("hidden", &grid).SetActive(false);
+  engine.RunFrames(1);
+  EXPECT_EQ(grid.rectTransform().Size().y, 440) << "2 rows of 200 and one gap of 40";
+  const Vec2 expected[] = {{-320, -120}, {0, -120}, {320, -120}, {-160, 120}, {160, 120}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(grid.Child(i)->rectTransform().Position(), expected[i]) << "cell " << i;
+  }
 }
 
 TEST_F(WidgetTest, AnimatorPlaysClipsToTheFrameAndNeverLosesAnEndAction) {

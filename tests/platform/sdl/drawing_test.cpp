@@ -1,5 +1,5 @@
 // What the tree renderer puts on screen: result colours where a tile stands,
-// the letterbox, alpha, scale and clipping, sprites and text.
+// a canvas covering any window, alpha, scale and clipping, sprites and text.
 
 #include <SDL_image.h>
 #include <gmock/gmock.h>
@@ -67,19 +67,38 @@ TEST_F(DrawingTest, ATileIsPaintedWithItsResultColourWhereItStands) {
   }
 }
 
-TEST_F(DrawingTest, TheCanvasIsLetterboxedInAWindowOfAnyShape) {
+TEST_F(DrawingTest, TheCanvasCoversAWindowOfAnyShapeAndAnchoredPartsKeepToTheirEdges) {
+  constexpr Color kRed{200, 30, 30, 255};
+  constexpr Color kGreen{30, 200, 30, 255};
   GameObject& root = Screen();
-  root.AddComponent<Image>("", kWhite);
-  SDL_SetWindowSize(platform->Window(), 1000, 1000);  // wider than portrait: bars left and right
-  DrawFrame();
-  CanvasView view = platform->View();
-  ASSERT_EQ(view.drawableWidth, 1000);
-  EXPECT_FLOAT_EQ(view.scale, 1000.0f / 1920.0f);
-  float canvasLeft = (1000 - 1080 * view.scale) / 2;
-  EXPECT_EQ(PixelAt(500, 500), kWhite);
-  EXPECT_EQ(PixelAt(static_cast<int>(canvasLeft) + 2, 10), kWhite);
-  EXPECT_NE(PixelAt(static_cast<int>(canvasLeft) - 2, 10), kWhite) << "a bar outside the canvas";
-  EXPECT_NE(PixelAt(998, 990), kWhite);
+  GameObject& ground = Box(root, "ground", {0, 0}, {0, 0});
+  ground.rectTransform().SetAnchors({0, 0}, {1, 1});
+  ground.AddComponent<Image>("", kWhite);
+  GameObject& header = Box(root, "header", {0, 50}, {400, 100});
+  header.rectTransform().SetAnchor({0.5f, 0});
+  header.AddComponent<Image>("", kRed);
+  GameObject& footer = Box(root, "footer", {0, -50}, {400, 100});
+  footer.rectTransform().SetAnchor({0.5f, 1});
+  footer.AddComponent<Image>("", kGreen);
+  struct Case {
+    const char* what;
+    int width, height;
+  };
+  for (const Case& c : {Case{"wider than portrait", 1000, 1000}, Case{"taller than portrait", 540, 1200},
+                        Case{"portrait", 540, 960}}) {
+    SCOPED_TRACE(c.what);
+    SDL_SetWindowSize(platform->Window(), c.width, c.height);
+    DrawFrame();
+    const CanvasView view = platform->View();
+    ASSERT_EQ(view.drawableWidth, c.width);
+    EXPECT_EQ(root.rectTransform().Size(), view.canvasSize) << "the screen's root is the whole canvas";
+    for (Vec2 corner : {Vec2{2, 2}, Vec2{static_cast<float>(c.width) - 3, static_cast<float>(c.height) - 3}}) {
+      EXPECT_EQ(PixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y)), kWhite) << "no bars";
+    }
+    const int middle = c.width / 2;
+    EXPECT_EQ(PixelAt(middle, 5), kRed) << "the header stays at the top";
+    EXPECT_EQ(PixelAt(middle, c.height - 5), kGreen) << "the footer stays at the bottom";
+  }
 }
 
 TEST_F(DrawingTest, GroupAlphaAndScaleChangeWhatIsDrawn) {

@@ -1,4 +1,4 @@
-// Window pixels to canvas (letterbox and high-density screens), and real SDL
+// Window pixels to canvas (any window shape, high-density screens), and real SDL
 // events reaching the right objects: clicks, drags, touches and keys.
 
 #include <gmock/gmock.h>
@@ -16,24 +16,26 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(PointerMappingTest, WindowPointsLandOnTheCanvasThroughTheLetterbox) {
+TEST(PointerMappingTest, TheCanvasCoversTheWindowAndWindowPointsLandOnIt) {
   struct Case {
     const char* what;
     int windowWidth, windowHeight, drawableWidth, drawableHeight;
+    Vec2 canvasSize;
     Vec2 window;
     Vec2 canvas;
   };
   const Case cases[] = {
-      {"portrait window, top-left", 540, 960, 540, 960, {0, 0}, {0, 0}},
-      {"portrait window, centre", 540, 960, 540, 960, {270, 480}, {540, 960}},
-      {"high-density screen: twice the pixels", 540, 960, 1080, 1920, {270, 480}, {540, 960}},
-      {"square window: bars left and right", 960, 960, 960, 960, {480, 480}, {540, 960}},
-      {"square window: the canvas's left edge", 960, 960, 960, 960, {210, 0}, {0, 0}},
-      {"tall window: bars above and below", 540, 1200, 540, 1200, {540, 1080}, {1080, 1920}},
-      {"a point on a bar lies outside the canvas", 960, 960, 960, 960, {100, 480}, {-220, 960}},
+      {"portrait window, top-left", 540, 960, 540, 960, {1080, 1920}, {0, 0}, {0, 0}},
+      {"portrait window, centre", 540, 960, 540, 960, {1080, 1920}, {270, 480}, {540, 960}},
+      {"high-density screen: twice the pixels", 540, 960, 1080, 1920, {1080, 1920}, {270, 480}, {540, 960}},
+      {"square window: the canvas grows sideways", 960, 960, 960, 960, {1920, 1920}, {480, 480}, {960, 960}},
+      {"wide window: its left edge is the canvas's", 1280, 800, 1280, 800, {3072, 1920}, {0, 400}, {0, 960}},
+      {"tall window: the canvas grows downward", 540, 1200, 540, 1200, {1080, 2400}, {540, 1200}, {1080, 2400}},
   };
   for (const Case& c : cases) {
     InputGeometry geometry{c.windowWidth, c.windowHeight, CanvasView::Fit(c.drawableWidth, c.drawableHeight)};
+    EXPECT_NEAR(geometry.view.canvasSize.x, c.canvasSize.x, 0.01) << c.what;
+    EXPECT_NEAR(geometry.view.canvasSize.y, c.canvasSize.y, 0.01) << c.what;
     Vec2 screen = SdlInput::EventScreenFromWindow(c.window, geometry);
     Vec2 canvas = screen / geometry.view.scale;
     EXPECT_NEAR(canvas.x, c.canvas.x, 0.01) << c.what;
