@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <utility>
 
 #include "accounts/account_collections.h"
@@ -21,6 +22,13 @@ const std::string kAccountCollection(AccountCollections::kAccountInfo);
 
 void Run(const AccountUtility::Action& action) {
   if (action) action();
+}
+
+// The balance after a change, held between 0 and the largest stored count
+// instead of wrapping around.
+std::int32_t AddCoins(std::int32_t balance, std::int32_t change) {
+  const std::int64_t sum = std::int64_t{balance} + change;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -92,6 +100,7 @@ void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, con
   WritePref(_preferences, PrefKeys::AccountId, id);
   info.AccountID = id;
   _currentAccountInfo = std::move(info);
+  _unreadFields = UnreadFields{};
   _hasCurrentAccount = true;
   PushLocalAccountToServer();
   Run(afterAccountCreation);
@@ -165,7 +174,8 @@ void AccountUtility::LoginLocalAccount(Action afterLoggedIn, Action afterFailedL
 void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
   Log("Document data for " + snapshot.Id + " document:");
   // A missing "CurrentTheme" reads as 1 (see AccountInfo::Fields).
-  AccountInfo info = snapshot.ToRecord<AccountInfo>();
+  AccountInfo info;
+  _unreadFields = ReadKeepingUnread(snapshot.Data, info);
   info.LastLoginTime = _clock.UtcNow();
   if (info.AccountID.empty()) info.AccountID = GetAccountID();
   _currentAccountInfo = std::move(info);
@@ -209,6 +219,11 @@ void AccountUtility::PurchaseAndEquipTheme(std::int32_t themeID) {
   const std::optional<std::int32_t> cost = themeCoinCost ? themeCoinCost(themeID) : std::nullopt;
   assert(cost && "PurchaseAndEquipTheme was given an ID that is not in the catalogue.");
   if (!cost) return;
+  if (*cost < 0 || *cost > _currentAccountInfo.Coins) {
+    Log("Theme " + std::to_string(themeID) + " costs " + std::to_string(*cost) + " coins; the balance is " +
+        std::to_string(_currentAccountInfo.Coins) + ": not bought");
+    return;
+  }
   _currentAccountInfo.Coins -= *cost;
   _currentAccountInfo.UnlockedThemes.push_back(themeID);
   EquipTheme(themeID);
@@ -231,7 +246,7 @@ void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {
 
 void AccountUtility::GiveCoins(std::int32_t coins) {
   if (!RequireCurrentAccount("GiveCoins")) return;
-  _currentAccountInfo.Coins += coins;
+  _currentAccountInfo.Coins = AddCoins(_currentAccountInfo.Coins, coins);
   PushLocalAccountToServer();
 }
 
@@ -254,7 +269,14 @@ std::string AccountUtility::GetAccountID() const { return ReadPref(_preferences,
 
 void AccountUtility::PushLocalAccountToServer() {
   if (!RequireCurrentAccount("PushLocalAccountToServer")) return;
-  WriteBackDocument(kAccountCollection, GetAccountID(), ToMap(_currentAccountInfo));
+  std::optional<ValueMap> document = _unreadFields.WriteBackOf(_currentAccountInfo);
+  if (!document) {
+    if (PendingWritesUtility::Instance != nullptr) {
+      PendingWritesUtility::Instance->RefuseWriteBack(kAccountCollection + "/" + GetAccountID());
+    }
+    return;
+  }
+  WriteBackDocument(kAccountCollection, GetAccountID(), std::move(*document));
 }
 
 }  // namespace zr

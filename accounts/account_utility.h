@@ -95,12 +95,15 @@ class AccountUtility : public Component {
   // by the program from the shop's catalogue.
   std::function<std::optional<std::int32_t>(std::int32_t themeID)> themeCoinCost;
 
-  // Pays the price themeCoinCost gives (the balance is the shop's to check),
-  // adds the theme to the owned list and equips it.
+  // Pays the price themeCoinCost gives, adds the theme to the owned list and
+  // equips it. A price above the balance buys nothing (logged): the shop
+  // checks the balance first, and a balance never goes below 0.
   void PurchaseAndEquipTheme(std::int32_t themeID);
   // Equips the theme, writes the record back and copies "ThemeID" into the
   // player's six leaderboard rows in one batch (not awaited).
   void EquipTheme(std::int32_t themeID);
+  // Adds `coins` (a negative amount takes them); the balance stays between 0
+  // and the largest 32-bit count instead of wrapping around.
   void GiveCoins(std::int32_t coins);
   std::int32_t GetCoins() const;
   std::int32_t GetThemeID() const;
@@ -119,7 +122,10 @@ class AccountUtility : public Component {
   bool HasCurrentAccount() const { return _hasCurrentAccount; }
 
   // The write-back: replaces "AccountInfo"/(ID under "ACCOUNT_ID") with the
-  // whole current record. Not awaited.
+  // whole current record, keeping as stored the fields the login could not
+  // read (and refused, see PendingWritesUtility::RefuseWriteBack, once one
+  // of those was changed: a coin balance that could not be read is never
+  // overwritten). Not awaited.
   void PushLocalAccountToServer();
 
  private:
@@ -137,6 +143,8 @@ class AccountUtility : public Component {
   Preferences& _preferences;
   Clock& _clock;
   AccountInfo _currentAccountInfo;
+  // What the login could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
   bool _hasCurrentAccount = false;
 };
 

@@ -10,6 +10,7 @@ namespace zr {
 // The two read-then-write steps of befriending, as store transactions. Each
 // function works only on the snapshot it is given and on the values captured
 // here, so the store may run it on another thread and run it again on conflict.
+// A stored friend the game cannot read is kept as it is (see UnreadFields).
 
 // The owner's own list: the stored friends, then every friend of `known` that
 // the document does not hold yet, set as the whole document (created when

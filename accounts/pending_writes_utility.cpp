@@ -41,13 +41,37 @@ void PendingWritesUtility::OnDestroy() {
 }
 
 void PendingWritesUtility::Write(WriteBatch batch, std::function<void()> afterAnswer) {
+  if (_openScopes > 0) {
+    _scoped.Then(std::move(batch));
+    _scopedAnswers.push_back(std::move(afterAnswer));
+    return;
+  }
   _waiting.Then(std::move(batch));
   _waitingAnswers.push_back(std::move(afterAnswer));
   Pump();
 }
 
+void PendingWritesUtility::RefuseWriteBack(const std::string& what) {
+  ++_refusedWriteBacks;
+  Log("Not writing " + what + ": it holds fields that could not be read and were changed since" +
+      (_openScopes > 0 ? "; the writes that belong with it are not written either" : ""));
+  if (_openScopes > 0) _scopeRefused = true;
+}
+
+void PendingWritesUtility::CloseScope() {
+  if (--_openScopes > 0) return;
+  if (std::exchange(_scopeRefused, false)) {
+    _scoped = WriteBatch{};
+    RunAll(_scopedAnswers);
+    return;
+  }
+  _waiting.Then(std::exchange(_scoped, WriteBatch{}));
+  for (auto& answer : std::exchange(_scopedAnswers, {})) _waitingAnswers.push_back(std::move(answer));
+  Pump();
+}
+
 void PendingWritesUtility::Pump() {
-  if (_inFlight || _retryScheduled || _openScopes > 0 || _waiting.Empty()) return;
+  if (_inFlight || _retryScheduled || _waiting.Empty()) return;
   _inFlight = true;
   _sending = std::exchange(_waiting, WriteBatch{});
   _sendingAnswers = std::exchange(_waitingAnswers, {});
@@ -144,9 +168,7 @@ PendingWritesUtility::BatchScope::BatchScope() : _owner(PendingWritesUtility::In
 PendingWritesUtility::BatchScope::~BatchScope() {
   // The owner outlives every scope: scopes live inside one call on the main
   // thread, and services are destroyed only between frames.
-  if (_owner == nullptr) return;
-  --_owner->_openScopes;
-  _owner->Pump();
+  if (_owner != nullptr) _owner->CloseScope();
 }
 
 void WriteBack(WriteBatch batch, std::function<void()> afterAnswer) {

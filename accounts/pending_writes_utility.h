@@ -23,8 +23,13 @@ namespace zr {
 // - A commit refused for a field update of a document that does not exist
 //   would be refused on every try: those updates are dropped (logged) and the
 //   rest is committed again at once.
+// - A write-back that must not be made (RefuseWriteBack: a record holding a
+//   field the game could not read and then changed) is not written; the
+//   writes asked with it in a BatchScope are dropped too, so a round's end is
+//   never stored in part.
 // - HasUnsavedProgress() is true from the first failed commit until its data
-//   is in the store; the header shows it.
+//   is in the store, and for the rest of the run once a write-back was
+//   refused; the header shows it.
 // - Writes asked while a BatchScope lives go to the store in one batch, all
 //   or none, when the outermost scope ends.
 // - When the service is destroyed (the program ends), whatever is not yet
@@ -48,7 +53,12 @@ class PendingWritesUtility : public Component {
   // go on with its in-memory state.
   void Write(WriteBatch batch, std::function<void()> afterAnswer = {});
 
-  bool HasUnsavedProgress() const { return _failedCommits > 0; }
+  // A write-back that cannot be made without losing a stored value it could
+  // not read (`what` names it, for the log). Inside a BatchScope the scope's
+  // writes are dropped with it; their afterAnswer actions still run.
+  void RefuseWriteBack(const std::string& what);
+
+  bool HasUnsavedProgress() const { return _failedCommits > 0 || _refusedWriteBacks > 0; }
   // Commits the store answered with a failure since the last one it took.
   int FailedCommits() const { return _failedCommits; }
   // True while nothing is waiting or on its way.
@@ -77,7 +87,12 @@ class PendingWritesUtility : public Component {
   Task RetryAfter(double seconds);
   double BackoffSeconds() const;
 
+  void CloseScope();
+
   DocumentStore& _store;
+  WriteBatch _scoped;
+  std::vector<std::function<void()>> _scopedAnswers;
+  bool _scopeRefused = false;
   WriteBatch _waiting;
   std::vector<std::function<void()>> _waitingAnswers;
   WriteBatch _sending;
@@ -85,6 +100,7 @@ class PendingWritesUtility : public Component {
   bool _inFlight = false;
   bool _retryScheduled = false;
   int _failedCommits = 0;
+  int _refusedWriteBacks = 0;
   int _openScopes = 0;
 };
 

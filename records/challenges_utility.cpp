@@ -32,6 +32,7 @@ void ChallengesUtility::OnDestroy() {
 
 void ChallengesUtility::CreateChallenge(std::function<void()> onceChallengesIsCreated) {
   _currentChallengesInfo = ChallengesInfo{};
+  _unreadFields = UnreadFields{};
   SetDocument(ReadPref(_preferences, PrefKeys::AccountId), std::move(onceChallengesIsCreated));
 }
 
@@ -43,7 +44,7 @@ void ChallengesUtility::GrabPlayerChallenges(std::function<void()> afterChalleng
     }
     if (afterChallengeGrabbed) afterChallengeGrabbed();
   };
-  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, kCollection, "Challenges", std::move(afterGrabbed),
+  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, &_unreadFields, kCollection, "Challenges", std::move(afterGrabbed),
                    std::move(afterFailed));
 }
 
@@ -95,11 +96,11 @@ ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficul
 }
 
 void ChallengesUtility::PushLocalDailiesToServer() {
-  WritePlayerRecord(kCollection, PlayerAccountID(), _currentChallengesInfo, {});
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentChallengesInfo, _unreadFields, {});
 }
 
 void ChallengesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  WritePlayerRecord(kCollection, accountId, _currentChallengesInfo, std::move(afterWrite));
+  WritePlayerRecord(kCollection, accountId, _currentChallengesInfo, _unreadFields, std::move(afterWrite));
 }
 
 }  // namespace zr

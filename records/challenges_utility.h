@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/store/record.h"
 #include "records/challenges_info.h"
 #include "records/group_statistics.h"
 #include "common/difficulty.h"
@@ -87,6 +88,8 @@ class ChallengesUtility : public Component {
 
   Preferences& _preferences;
   ChallengesInfo _currentChallengesInfo;
+  // What the last load could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
 };
 
 }  // namespace zr

@@ -38,6 +38,7 @@ void DailiesUtility::OnDestroy() {
 
 void DailiesUtility::CreateDaily(std::function<void()> onceDailyIsCreated) {
   _currentDailiesInfo = DailiesInfo{};
+  _unreadFields = UnreadFields{};
   SetDocument(ReadPref(_preferences, PrefKeys::AccountId), std::move(onceDailyIsCreated));
 }
 
@@ -48,7 +49,7 @@ void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, st
     }
     if (afterDailyGrabbed) afterDailyGrabbed();
   };
-  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, kCollection, "Dailies", std::move(afterGrabbed),
+  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, &_unreadFields, kCollection, "Dailies", std::move(afterGrabbed),
                    std::move(afterFailed));
 }
 
@@ -112,11 +113,11 @@ DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
 }
 
 void DailiesUtility::PushLocalDailiesToServer() {
-  WritePlayerRecord(kCollection, PlayerAccountID(), _currentDailiesInfo, {});
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentDailiesInfo, _unreadFields, {});
 }
 
 void DailiesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  WritePlayerRecord(kCollection, accountId, _currentDailiesInfo, std::move(afterWrite));
+  WritePlayerRecord(kCollection, accountId, _currentDailiesInfo, _unreadFields, std::move(afterWrite));
 }
 
 UtcTime DailiesUtility::TodaysMidnight() const { return _clock.LocalMidnight(_clock.LocalDate()); }

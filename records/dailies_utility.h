@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/store/record.h"
 #include "records/dailies_info.h"
 #include "records/group_statistics.h"
 #include "common/difficulty.h"
@@ -92,6 +93,8 @@ class DailiesUtility : public Component {
   Preferences& _preferences;
   const Clock& _clock;
   DailiesInfo _currentDailiesInfo;
+  // What the last load could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
 };
 
 }  // namespace zr

@@ -139,6 +139,25 @@ TEST_F(PendingWritesTest, WritesInABatchScopeAreOneCommit) {
   EXPECT_EQ(Field("DailyInfos", "ABCDE", "Entries"), Value(1));
 }
 
+TEST_F(PendingWritesTest, ARefusedWriteBackTakesTheWritesOfItsScopeWithIt) {
+  bool answered = false;
+  {
+    PendingWritesUtility::BatchScope roundEnd;
+    WriteBackDocument("AccountInfo", "ABCDE", {{"Coins", 75}}, [&] { answered = true; });
+    Writes().RefuseWriteBack("DailyInfos/ABCDE");
+  }
+  world.Settle();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Memory().Peek("AccountInfo", "ABCDE"), nullptr) << "no coins without their record";
+  EXPECT_TRUE(Writes().HasUnsavedProgress());
+
+  // Outside a scope only the refused write-back is missing.
+  WriteBackDocument("AccountInfo", "ABCDE", {{"Coins", 80}});
+  world.Settle();
+  EXPECT_EQ(Field("AccountInfo", "ABCDE", "Coins"), Value(80));
+  EXPECT_TRUE(Writes().HasUnsavedProgress()) << "for the rest of the run";
+}
+
 TEST_F(PendingWritesTest, WhatIsNotStoredYetGoesToTheStoreWhenTheGameCloses) {
   Memory().FailNextWrites(1);
   WriteBackDocument("DailyInfos", "ABCDE", {{"Entries", 1}});
