@@ -48,8 +48,11 @@ void ChallengeLeaderboardUtility::UpdatePlayerChallengeLeaderboardEntry(std::int
 }
 
 void ChallengeLeaderboardUtility::RepairPlayerRows() {
+  assert(ChallengesUtility::Instance != nullptr && "The rows are repaired from ChallengesUtility's record.");
+  if (ChallengesUtility::Instance == nullptr) return;
   for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
-    _table.RepairRow(PlayerAccountID(), diff,
+    const std::int32_t loadedBest = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
+    _table.RepairRow(PlayerAccountID(), diff, loadedBest,
                      [self = MakeHandle(*this), diff]() -> std::optional<ChallengeLeaderboardEntry> {
                        const ChallengeLeaderboardUtility* service = self.Get();
                        if (service == nullptr || AccountUtility::Instance == nullptr ||

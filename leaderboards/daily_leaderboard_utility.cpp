@@ -45,8 +45,12 @@ void DailyLeaderboardUtility::UpdatePlayerDailyEntryByDifficulty(std::int32_t be
 }
 
 void DailyLeaderboardUtility::RepairPlayerRows() {
+  assert(DailiesUtility::Instance != nullptr && "The rows are repaired from DailiesUtility's record.");
+  if (DailiesUtility::Instance == nullptr) return;
   for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
-    _table.RepairRow(PlayerAccountID(), diff, [self = MakeHandle(*this), diff]() -> std::optional<DailyLeaderboardEntry> {
+    const std::int32_t loadedBest = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
+    _table.RepairRow(PlayerAccountID(), diff, loadedBest,
+                     [self = MakeHandle(*this), diff]() -> std::optional<DailyLeaderboardEntry> {
       const DailyLeaderboardUtility* service = self.Get();
       if (service == nullptr || AccountUtility::Instance == nullptr || DailiesUtility::Instance == nullptr) {
         return std::nullopt;

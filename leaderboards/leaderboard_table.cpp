@@ -54,15 +54,17 @@ void LeaderboardTable<Entry>::UpdateValue(const std::string& accountId, std::int
 }
 
 template <class Entry>
-void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty diff,
+void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty diff, std::int32_t loadedBest,
                                         std::function<std::optional<Entry>()> currentRow) const {
   const char* collection = CollectionOf(diff);
   DocumentStore* db = _store();
   if (collection == nullptr || db == nullptr) return;
-  // The record is read when the row arrives, not now: a round may end in
-  // between, and the repair must not take its row back.
+  // The record is read again when the row arrives: a round may end in
+  // between, its commit carrying the row, and the repair must not take that
+  // back. A row that held the loaded best was right then, and stays right.
   db->Get(collection, accountId,
-          [collection, accountId, currentRow = std::move(currentRow), field = _kind.valueField, value = _kind.value](
+          [collection, accountId, loadedBest, currentRow = std::move(currentRow), field = _kind.valueField,
+           value = _kind.value](
               StoreStatus status, const DocumentSnapshot& stored) {
             const std::optional<Entry> row = currentRow();
             if (!row || status == StoreStatus::Failed) return;
@@ -72,7 +74,7 @@ void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty
               return WriteBackDocument(collection, accountId, ToMap(*row));
             }
             const Value* held = stored.FieldValue(field);
-            if (held != nullptr && *held == best) return;
+            if (held != nullptr && (*held == best || *held == Value(loadedBest))) return;
             Log("Leaderboard row " + std::string(collection) + "/" + accountId + " disagrees with the record; " +
                 "setting " + field + " to the record's best");
             WriteBatch batch;

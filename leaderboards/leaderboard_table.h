@@ -51,12 +51,14 @@ class LeaderboardTable {
   // writes; not awaited.
   void UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const;
 
-  // Makes the player's stored row agree with the record. `currentRow` gives,
-  // when the stored row arrives, the row as it should be now (its value
-  // field the record's best; nullopt: leave it). A missing row is set to it;
-  // a row holding another value gets that value. Written through the pending
-  // writes, behind any write-back asked before; a failed read changes nothing.
-  void RepairRow(const std::string& accountId, Difficulty diff, std::function<std::optional<Entry>()> currentRow) const;
+  // Makes the player's stored row agree with the record just loaded, whose
+  // best is `loadedBest`. `currentRow` gives, when the stored row arrives, the
+  // row as it should be then (its value field the record's best by then;
+  // nullopt: leave it). A missing row is set to it; a row holding neither
+  // best gets the current one. Written through the pending writes, behind
+  // any write-back asked before; a failed read changes nothing.
+  void RepairRow(const std::string& accountId, Difficulty diff, std::int32_t loadedBest,
+                 std::function<std::optional<Entry>()> currentRow) const;
 
   // The 20 highest rows, highest first (equal values in document-ID order),
   // loaded into `screen` if it still exists.
