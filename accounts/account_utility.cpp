@@ -7,7 +7,6 @@
 
 #include "accounts/account_collections.h"
 #include "accounts/cloud_store_utility.h"
-#include "accounts/friends_list.h"
 #include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
@@ -181,18 +180,7 @@ void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
   _currentAccountInfo = std::move(info);
   _hasCurrentAccount = true;
   PushLocalAccountToServer();
-  RepairFriendsList();
   Log("ACCOUNT " + _currentAccountInfo.DisplayName + " LOGGED IN!");
-}
-
-void AccountUtility::RepairFriendsList() {
-  const std::string id = GetAccountID();
-  const std::string collection(AccountCollections::kFriendsList);
-  Db().Get(collection, id, [collection, id](StoreStatus status, const DocumentSnapshot&) {
-    if (status != StoreStatus::NotFound) return;
-    Log("The friends list of " + id + " is missing; creating it empty");
-    WriteBackDocument(collection, id, ToMap(FriendsList{}));
-  });
 }
 
 // --- providers ------------------------------------------------------------------

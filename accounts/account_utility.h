@@ -72,8 +72,7 @@ class AccountUtility : public Component {
 
   // Loads the account named by "ACCOUNT_ID" as the current record, repairs
   // what older documents lack (theme 1, the ID from "ACCOUNT_ID"), stamps the
-  // login time and writes the record back. A friends list found missing (a
-  // first start cut short by an older version) is then created empty. A document known to be absent (or
+  // login time and writes the record back. A document known to be absent (or
   // no stored ID at all) calls `afterFailedLogin`; a failed read calls
   // `afterReadFailed`.
   void LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed);
@@ -136,7 +135,6 @@ class AccountUtility : public Component {
   void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
                             Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);
-  void RepairFriendsList();
   void SyncProvider(std::string Authorization::*field, const std::string& id);
   void CopyThemeToLeaderboards(std::int32_t themeID);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <utility>
 
 #include "accounts/account_collections.h"
@@ -12,6 +11,7 @@
 #include "accounts/cloud_store_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "accounts/friends_list_writes.h"
+#include "platform/engine/utf8.h"
 #include "platform/log.h"
 
 namespace zr {
@@ -27,9 +27,9 @@ bool IsAlreadyFriend(const std::string& id) {
 
 }  // namespace
 
-char AddFriendsArea::AcceptIdCharacter(const std::string& text, std::size_t, char added) {
-  if (text.size() >= kAccountIdLength) return '\0';
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(added)));
+char32_t AddFriendsArea::AcceptIdCharacter(const std::string& text, std::size_t, char32_t added) {
+  if (Utf8::CountCodePoints(text) >= kAccountIdLength) return 0;
+  return added >= U'a' && added <= U'z' ? added - U'a' + U'A' : added;
 }
 
 void AddFriendsArea::Start() {

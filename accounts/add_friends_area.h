@@ -47,8 +47,8 @@ class AddFriendsArea : public Component {
   bool IsCardShown() const;
 
   // The input rule: a typed character is taken only while the text is
-  // shorter than an account ID, and upper-cased; '\0' refuses it.
-  static char AcceptIdCharacter(const std::string& text, std::size_t index, char added);
+  // shorter than an account ID, and upper-cased (a-z); 0 refuses it.
+  static char32_t AcceptIdCharacter(const std::string& text, std::size_t index, char32_t added);
 
  private:
   void ShowError(const std::string& text);

@@ -57,11 +57,19 @@ void FriendsListUtility::TakeSnapshot(StoreStatus status, const DocumentSnapshot
       return;
     case StoreStatus::NotFound:
       _currentFriendsList = FriendsList{};
+      CreateMissingList();
       return;
     case StoreStatus::Failed:
       Log("Could not read the friends list; keeping the last one");
       return;
   }
+}
+
+void FriendsListUtility::CreateMissingList() {
+  // A player whose first start was cut short by an older version has none.
+  Log("The friends list is missing; creating it empty");
+  DocumentRef own{kFriendsCollection, OwnAccountID()};
+  Db().RunTransaction({own}, CreateEmptyIfMissing(own));
 }
 
 void FriendsListUtility::AddFriend(const std::string& accountID, const std::string& displayName) {

@@ -29,6 +29,13 @@ TransactionFunction MergeIntoOwnFriendsList(DocumentRef document, std::vector<Fr
   };
 }
 
+TransactionFunction CreateEmptyIfMissing(DocumentRef document) {
+  return [document = std::move(document)](const std::vector<DocumentSnapshot>& reads) {
+    if (reads.front().Exists) return TransactionPlan::Abort();
+    return TransactionPlan::Set(document, ToMap(FriendsList{}));
+  };
+}
+
 TransactionFunction AppendToFriendsList(DocumentRef document, Friend self) {
   return [document = std::move(document), self = std::move(self)](const std::vector<DocumentSnapshot>& reads) {
     const DocumentSnapshot& stored = reads.front();

@@ -18,6 +18,10 @@ namespace zr {
 // are kept, and friends of an earlier failed write are sent again.
 TransactionFunction MergeIntoOwnFriendsList(DocumentRef document, std::vector<Friend> known);
 
+// The owner's own list when it does not exist: created empty. An existing
+// one is left alone (aborted), whatever it holds.
+TransactionFunction CreateEmptyIfMissing(DocumentRef document);
+
 // Another player's list: appends `self` to "Friends" unless an element already
 // carries its account ID. A missing document is left missing (aborted).
 TransactionFunction AppendToFriendsList(DocumentRef document, Friend self);

@@ -78,9 +78,6 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
     } else if (flag == "--window") {
       if (!ParseWindowSize(value, settings.windowWidth, settings.windowHeight))
         return {std::nullopt, "--window takes WIDTHxHEIGHT (each 100 to 8000), not " + value};
-    } else if (flag == "--name") {
-      if (value.empty() || value.size() > 16) return {std::nullopt, "--name takes 1 to 16 characters, not " + value};
-      settings.playerName = value;
     } else {
       return {std::nullopt, "unknown flag " + flag};
     }
@@ -90,13 +87,13 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
 
 std::string AppUsage() {
   return "Usage: zirurize [flags]\n"
-         "  (no flags: the game in a window, starting at the round picker)\n"
-         "  --round daily|challenge       start this round at once (default daily)\n"
-         "  --difficulty easy|medium|hard start a round of this difficulty at once (default medium)\n"
+         "  (no flags: the game in a window, starting at the login page: register a name on\n"
+         "   the first start, logged in on the next ones, then the main menu)\n"
+         "  --round daily|challenge       once logged in, start this round at once (default daily)\n"
+         "  --difficulty easy|medium|hard once logged in, start a round of this difficulty at once (default medium)\n"
          "  --board tiles|grid            play on the tile-drag board (default) or the keyboard grid board\n"
          "  --terminal                    play one round in the terminal instead (nothing is recorded)\n"
          "  --window WIDTHxHEIGHT         window size in points (default 540x960)\n"
-         "  --name NAME                   name of the local account made on first use (default PLAYER)\n"
          "  --data FOLDER                 where preferences and records live\n"
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"
          "  --store FILE                  the document store's file (default documents.db in the data folder)\n"

@@ -19,8 +19,8 @@ struct AppSettings {
   std::filesystem::path assetsFolder;
   // The document store's file; empty: "documents.db" in the data folder.
   std::filesystem::path storeFile;
-  // Set by --round or --difficulty: start that round at once instead of the
-  // round picker.
+  // Set by --round or --difficulty: once logged in, start that round at once
+  // instead of opening the main menu.
   bool roundRequested = false;
   RoundType roundType = RoundType::Daily;
   Difficulty difficulty = Difficulty::Medium;
@@ -30,8 +30,6 @@ struct AppSettings {
   bool gridBoard = false;
   int windowWidth = 540;
   int windowHeight = 960;
-  // The name of the local account created on first use.
-  std::string playerName = "PLAYER";
   bool showHelp = false;
   // Exit once the first frame is on screen: start-up time can be measured.
   bool quitAfterFirstFrame = false;

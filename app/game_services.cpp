@@ -1,14 +1,19 @@
 #include "app/game_services.h"
 
 #include "accounts/account_utility.h"
+#include "accounts/apple_sign_in_utiliity.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/facebook_utility.h"
 #include "accounts/friends_list_utility.h"
+#include "accounts/google_play_sign_in_utility.h"
 #include "accounts/pending_writes_utility.h"
 #include "board_drag/test_game_scene.h"
 #include "board_grid/game_scene.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
 #include "leaderboards/record_bests.h"
+#include "menus/login_scene.h"
+#include "menus/main_menu_scene.h"
 #include "platform/engine/engine.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
@@ -29,8 +34,6 @@ namespace zr {
 namespace {
 
 void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices& services) {
-  services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
-  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(platform.store);
   GenericDevices devices{platform.random,       platform.preferences,   platform.clock,  platform.clipboard,
                          platform.shareSheet,   platform.screenCapture, platform.adverts};
   services.generic =
@@ -40,6 +43,9 @@ void AddPlayerServices(GameObject& object, GamePlatform& platform, GameServices&
   services.themes = &object.AddComponent<ThemeUtility>();
   services.accounts->themeCoinCost = services.themes->CoinCostLookup();
   services.friends = &object.AddComponent<FriendsListUtility>();
+  services.facebook = &object.AddComponent<FacebookUtility>(platform.facebook);
+  services.apple = &object.AddComponent<AppleSignInUtiliity>(platform.apple);
+  services.googlePlay = &object.AddComponent<GooglePlaySignInUtility>(platform.googlePlay);
   services.dailies = &object.AddComponent<DailiesUtility>(platform.preferences, platform.clock);
   services.challenges = &object.AddComponent<ChallengesUtility>(platform.preferences);
   services.dailyLeaderboard = &object.AddComponent<DailyLeaderboardUtility>();
@@ -74,16 +80,26 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
   GameObject& object = engine.CreateObject("Services");
   engine.DontDestroyOnLoad(object);
   services.object = &object;
-  AddPlayerServices(object, platform, services);
+  // Starts run in this order at the first frame: the store handle is taken,
+  // the word lists load, GenericUtility starts the advert services, music
+  // starts; the login page, built after, starts last.
+  services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
+  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(platform.store);
   AddRoundServices(object, platform, services);
+  AddPlayerServices(object, platform, services);
   AddShellServices(object, platform, services);
   services.loading = &CreateLoadingScreen(engine);
   return services;
 }
 
-void RegisterGameScenes(Engine& engine, GamePlatform& platform) {
+void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
+  RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board});
   RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
+}
+
+LoginPageController& OpenFrontDoor(Engine& engine, GamePlatform& platform) {
+  return BuildLoginScene(engine, platform.preferences);
 }
 
 }  // namespace zr

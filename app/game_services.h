@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/digit_grouping.h"
+#include "platform/identity_provider.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/screen_capture.h"
@@ -16,10 +17,12 @@
 #include "platform/web_links.h"
 #include "shell/audio_assets.h"
 #include "common/game_settings.h"
+#include "menus/round_start.h"
 
 namespace zr {
 
 class AccountUtility;
+class AppleSignInUtiliity;
 class AudioUtility;
 class ChallengeLeaderboardUtility;
 class ChallengesUtility;
@@ -29,11 +32,14 @@ class CurrentRoundUtility;
 class DailiesUtility;
 class DailyLeaderboardUtility;
 class Engine;
+class FacebookUtility;
 class FriendsListUtility;
 class GameObject;
 class GenericUtility;
+class GooglePlaySignInUtility;
 class InterstitialAdUtility;
 class LoadingScreenController;
+class LoginPageController;
 class MultiplierAdUtility;
 class PendingWritesUtility;
 class ParticleUtility;
@@ -54,6 +60,10 @@ struct GamePlatform {
   ScreenCapture& screenCapture;
   WebLinks& webLinks;
   AdvertMediation& adverts;
+  // The three sign-in providers the register screen offers.
+  IdentityProvider& facebook;
+  IdentityProvider& apple;
+  IdentityProvider& googlePlay;
   GameSettings settings;
   AudioAssets audioAssets;
   // Where a shared screenshot is written; empty: screenshots share text only.
@@ -74,6 +84,9 @@ struct GameServices {
   AccountUtility* accounts = nullptr;
   ThemeUtility* themes = nullptr;
   FriendsListUtility* friends = nullptr;
+  FacebookUtility* facebook = nullptr;
+  AppleSignInUtiliity* apple = nullptr;
+  GooglePlaySignInUtility* googlePlay = nullptr;
   DailiesUtility* dailies = nullptr;
   ChallengesUtility* challenges = nullptr;
   DailyLeaderboardUtility* dailyLeaderboard = nullptr;
@@ -90,11 +103,18 @@ struct GameServices {
 
 // Creates every service on one object kept through scene loads (the loading
 // cover on its own kept object), in an order where each Awake finds what it
-// registers beside. Their Starts run at the next frame: the word lists load,
-// the advert services initialise, music starts.
+// registers beside. Their Starts run at the next frame, in this order: the
+// store handle is taken, the word lists load, the advert services
+// initialise, music starts.
 GameServices CreateGameServices(Engine& engine, GamePlatform& platform);
 
-// Registers the scenes this build has with the engine's scene manager.
-void RegisterGameScenes(Engine& engine, GamePlatform& platform);
+// Registers the scenes this build has with the engine's scene manager: the
+// main menu (whose rounds open on `board`) and both play scenes.
+void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board = Board::Tiles);
+
+// Builds the start-up scene, the login page, whose flow starts at the next
+// frame (after the services' first run, which the services created before it
+// get first). Call after CreateGameServices.
+LoginPageController& OpenFrontDoor(Engine& engine, GamePlatform& platform);
 
 }  // namespace zr

@@ -10,8 +10,6 @@
 
 #include "app/app_settings.h"
 #include "app/game_services.h"
-#include "app/quick_start.h"
-#include "app/round_picker_scene.h"
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
@@ -22,10 +20,13 @@
 #include "platform/sdl/folder_share_sheet.h"
 #include "platform/sdl/house_adverts.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/unavailable_identity_provider.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
+#include "menus/login_page_controller.h"
+#include "menus/round_start.h"
 #include "shell/audio_assets.h"
 #include "common/game_settings.h"
 #include "shop/theme_utility.h"
@@ -115,6 +116,10 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
   if (!store) return 1;
   zr::FolderShareSheet shareSheet(dataFolder);
   zr::HouseAdverts adverts(engine);
+  // The desktop offers none of the phone platforms' sign-in services.
+  zr::UnavailableIdentityProvider facebook("Facebook", engine.MainThread());
+  zr::UnavailableIdentityProvider apple("Sign in with Apple", engine.MainThread());
+  zr::UnavailableIdentityProvider googlePlay("Google Play Games", engine.MainThread());
 
   zr::GamePlatform platform{*store,
                             preferences,
@@ -126,6 +131,9 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             window->ScreenCapture(),
                             window->WebLinks(),
                             adverts,
+                            facebook,
+                            apple,
+                            googlePlay,
                             zr::LoadGameSettings(settings.assetsFolder / "settings.json"),
                             zr::LoadAudioAssets(window->Audio(), settings.assetsFolder / "sounds"),
                             zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
@@ -134,12 +142,13 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             zr::EnvironmentDigitGrouping()};
   zr::CreateGameServices(engine, platform);
   zr::RegisterThemeLooks(window->Sprites(), zr::ThemeUtility::Instance->allThemes());
-  zr::RegisterGameScenes(engine, platform);
   const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
-  zr::RegisterRoundPickerScene(engine.Scenes(), board);
-  std::optional<zr::RoundRequest> request;
-  if (settings.roundRequested) request = zr::RoundRequest{settings.roundType, settings.difficulty, board};
-  zr::CreateQuickStartScreen(engine, settings.playerName, request);
+  zr::RegisterGameScenes(engine, platform, board);
+  zr::LoginPageController& loginPage = zr::OpenFrontDoor(engine, platform);
+  if (settings.roundRequested) {
+    const zr::RoundRequest request{settings.roundType, settings.difficulty, board};
+    loginPage.moveOn = [request] { zr::StartRound(request); };
+  }
 
   if (settings.quitAfterFirstFrame) {
     while (window->FramesDrawn() == 0 && window->RunFrame(engine)) {

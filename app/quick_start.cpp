@@ -7,14 +7,13 @@
 #include "app/round_picker_scene.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/image.h"
 #include "platform/log.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
 #include "shell/loading_screen_controller.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 
@@ -96,11 +95,11 @@ void QuickStart::Proceed() {
 }
 
 QuickStart& CreateQuickStartScreen(Engine& engine, std::string displayName, std::optional<RoundRequest> request) {
-  GameObject& root = engine.CreateObject("StartScreen");
-  root.AddComponent<Canvas>();
-  ShellLayout::AddImage(root, "Background", "panel", {24, 28, 40, 255}, {0, 0}, Canvas::ReferenceSize);
-  ShellLayout::AddLabel(root, "Title", "ZIRURIZE", 140, {0, -200}, {1000, 200});
-  TextLabel& line = ShellLayout::AddLabel(root, "Status", "", 48, {0, 40}, {1000, 90});
+  // Nobody has signed in yet, so there is no theme: a plain ground.
+  GameObject& root = *BuildScreenRoot(engine, "StartScreen", ScreenOptions::Plain(ui::Palette::Cover)).root;
+  ui::AddLabel(root, "Title", "ZIRURIZE", ui::TextStyles::Display, {1000, 200}, ui::Pin::Centre({0, -200}));
+  TextLabel& line = ui::AddLabel(root, "Status", "", ui::TextStyles::Body.In(ui::Palette::OnDark), {1000, 90},
+                                 ui::Pin::Centre({0, 40}));
   auto& start = root.AddComponent<QuickStart>(std::move(displayName), request);
   start.status = MakeHandle(line);
   return start;

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "records/dailies_utility.h"
 #include "shell/audio_utility.h"
-#include "shell/background_controller.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
-#include "common/scene_names.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 #include "words/current_round_utility.h"
 
 namespace zr {
@@ -22,15 +21,14 @@ namespace {
 constexpr Difficulty kDifficulties[] = {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard};
 constexpr const char* kNames[] = {"EASY", "MEDIUM", "HARD"};
 constexpr Vec2 kButtonSize{820, 130};
-constexpr float kDailyTop = -330;
-constexpr float kChallengeTop = 370;
-constexpr float kPitch = 160;
+constexpr float kButtonSpacing = 30;
+constexpr float kHeadingSpacing = 22;
+constexpr float kSectionSpacing = 132;
 // Headings and notes sit on a band of the header's colour, so white text reads
 // on every theme's background, light or dark.
 constexpr Vec2 kHeadingSize{820, 96};
 // A played daily's note: the header's colour, lighter than a heading.
-constexpr Color kNoteBand{ShellLayout::PanelColor.r, ShellLayout::PanelColor.g, ShellLayout::PanelColor.b, 200};
-constexpr float kHeadingGap = 135;
+constexpr Color kNoteBand{ui::Palette::Band.r, ui::Palette::Band.g, ui::Palette::Band.b, 200};
 
 std::string Countdown(std::chrono::microseconds left) {
   const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count();
@@ -40,35 +38,42 @@ std::string Countdown(std::chrono::microseconds left) {
   return text;
 }
 
-TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
-                        Vec2 position, Vec2 size, Color band = ShellLayout::PanelColor) {
-  Image& backing = ShellLayout::AddImage(parent, name, "panel", band, position, size);
+TextLabel& AddBandLabel(GameObject& parent, const std::string& name, const ui::TextStyle& style, Vec2 size,
+                        Color band) {
+  Image& backing = ui::AddImage(parent, name, "panel", band, size);
   backing.SetRaycastTarget(false);
-  return backing.gameObject().AddComponent<TextLabel>(text, fontSize, ShellLayout::TextColor);
+  return ui::AddText(backing.gameObject(), "", style.In(ui::Palette::OnDark));
+}
+
+// A heading on its band over a column of buttons; returns the column.
+GameObject& AddSection(GameObject& rounds, const std::string& name, const std::string& heading) {
+  GameObject& section = ui::AddColumn(rounds, name + "Section", kButtonSize.x, kHeadingSpacing);
+  AddBandLabel(section, name, ui::TextStyles::Action, kHeadingSize, ui::Palette::Band).SetText(heading);
+  return ui::AddColumn(section, name + "Buttons", kButtonSize.x, kButtonSpacing);
 }
 
 void BuildPicker(Engine& engine, Board board) {
-  GameObject& root = engine.CreateObject(std::string(SceneNames::MainMenuScene));
-  root.AddComponent<Canvas>();
-  Instantiate(BackgroundTemplate(), root).InitBackground();
-  Instantiate(InfoContainerTemplate(), root).Setup();
-  AddBandLabel(root, "Dailies", "TODAY'S WORDS", 60, {0, kDailyTop - kHeadingGap}, kHeadingSize);
-  AddBandLabel(root, "Challenges", "CHALLENGE RUNS", 60, {0, kChallengeTop - kHeadingGap}, kHeadingSize);
+  const Screen screen = BuildScreenRoot(engine, std::string(SceneNames::MainMenuScene));
+  GameObject& page = ui::AddPage(*screen.root);
+  Instantiate(InfoContainerTemplate(), page).Setup();
+  GameObject& rounds = ui::AddColumn(page, "Rounds", kButtonSize.x, kSectionSpacing, ui::Pin::Centre({0, 121}));
+  GameObject& dailies = AddSection(rounds, "Dailies", "TODAY'S WORDS");
+  GameObject& challenges = AddSection(rounds, "Challenges", "CHALLENGE RUNS");
 
-  auto& picker = root.AddComponent<RoundPicker>();
+  auto& picker = screen.root->AddComponent<RoundPicker>();
   for (int i = 0; i < 3; ++i) {
+    const std::string name = kNames[i];
     const RoundRequest daily{RoundType::Daily, kDifficulties[i], board};
-    Button& button = ShellLayout::AddButton(root, std::string("Daily") + kNames[i], std::string("DAILY - ") + kNames[i],
-                                            {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize);
+    // A played daily's note takes its button's place.
+    GameObject& slot = ui::AddBox(dailies, "DailySlot" + name, kButtonSize);
+    Button& button = ui::AddButton(slot, "Daily" + name, "DAILY - " + name, ui::ButtonStyles::Primary, kButtonSize);
     button.onClick.AddListener([daily] { StartRound(daily); });
-    TextLabel& wait = AddBandLabel(root, std::string("Wait") + kNames[i], "", 48,
-                                   {0, kDailyTop + kPitch * static_cast<float>(i)}, kButtonSize, kNoteBand);
+    TextLabel& wait = AddBandLabel(slot, "Wait" + name, ui::TextStyles::Body, kButtonSize, kNoteBand);
     picker.dailies.push_back({MakeHandle(button), MakeHandle(wait)});
 
     const RoundRequest challenge{RoundType::Challenge, kDifficulties[i], board};
-    Button& run = ShellLayout::AddButton(root, std::string("Challenge") + kNames[i],
-                                         std::string("CHALLENGE - ") + kNames[i],
-                                         {0, kChallengeTop + kPitch * static_cast<float>(i)}, kButtonSize);
+    Button& run = ui::AddButton(challenges, "Challenge" + name, "CHALLENGE - " + name, ui::ButtonStyles::Primary,
+                                kButtonSize);
     run.onClick.AddListener([challenge] { StartRound(challenge); });
   }
 }
@@ -87,10 +92,6 @@ void StartRound(const RoundRequest& request) {
   } else {
     LoadingScreenController::Instance->MoveToTestGameScene();
   }
-}
-
-void RoundPicker::Awake() {
-  LoadingScreenController::Instance->FinishLoadingScene();
 }
 
 void RoundPicker::Update() { ShowDailies(); }

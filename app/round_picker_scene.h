@@ -28,7 +28,6 @@ class RoundPicker : public Component {
   };
   std::vector<DailyRow> dailies;  // Easy, Medium, Hard
 
-  void Awake() override;
   void Update() override;
 
  private:

@@ -4,6 +4,8 @@
 #include "board_drag/gameplay_controller_new.h"
 #include "board_drag/tile_spawner.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event_system.h"
 #include "words/result_palette.h"
 
 namespace zr {
@@ -70,11 +72,44 @@ void DragTile::OnDrag(const PointerEventData& data) {
 }
 
 void DragTile::OnEndDrag(const PointerEventData&) {
-  if (!_canDrag) return;
+  if (!_canDrag || gameObject().IsPendingDestroy()) return;
+  // The drop at this release has already placed the tile, or not. Asked
+  // before the tile blocks touches again, so it does not find itself.
+  const bool slotted = IsInItsSlot();
+  const bool mayStay = slotted || CoversNothing();
   if (auto* group = canvasGroup.Get()) {
     group->SetAlpha(1);
     group->SetBlocksRaycasts(true);
   }
+  if (!mayStay) {
+    DestroyTile();
+  } else if (!slotted) {
+    _currentDropZone.Reset();  // a loose tile names no slot
+  }
+}
+
+bool DragTile::IsInItsSlot() const {
+  const DropZone* zone = _currentDropZone.Get();
+  return zone != nullptr && zone->GetCurrentTile() == this;
+}
+
+bool DragTile::CoversNothing() const {
+  const Rect rect = rectTransform().WorldRect();
+  const Canvas* screen = Canvas::RootCanvasOf(gameObject());
+  const Vec2 canvas = screen != nullptr ? screen->rectTransform().Size() : Canvas::ReferenceSize;
+  const Vec2 low = rect.center - rect.size / 2;
+  const Vec2 high = rect.center + rect.size / 2;
+  if (low.x < 0 || low.y < 0 || high.x > canvas.x || high.y > canvas.y) return false;
+  // A 3 x 3 grid over the tile: no control of the board is small enough to
+  // hide between its points.
+  const float scale = Canvas::ScaleFactorOf(gameObject());
+  for (float fx : {0.0f, 0.5f, 1.0f}) {
+    for (float fy : {0.0f, 0.5f, 1.0f}) {
+      const Vec2 point = low + Vec2{fx * rect.size.x, fy * rect.size.y};
+      if (engine().Events().Raycast(point * scale) != nullptr) return false;
+    }
+  }
+  return true;
 }
 
 void DragTile::OnDrop(const PointerEventData& data) {

@@ -64,6 +64,11 @@ class DragTile : public Component,
 
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
+  // Full opacity again, and the tile takes touches again. A tile the drop of
+  // this release left in no slot is destroyed unless it lies wholly on the
+  // canvas over nothing that takes a touch: while the row has a gap the dead
+  // zone covers the board, so it always goes; beside a full row it may wait
+  // on a bare spot, but never over a control, a slot or another tile.
   void OnEndDrag(const PointerEventData& data) override;
   // Another tile dropped here takes this tile's slot; this tile goes to the
   // dragged tile's old slot, or is destroyed when the dragged tile is fresh
@@ -76,6 +81,9 @@ class DragTile : public Component,
   static DragTile* DraggedTileOf(const PointerEventData& data);
 
  private:
+  bool IsInItsSlot() const;
+  bool CoversNothing() const;
+
   bool _canDrag = false;
   Handle<DropZone> _currentDropZone;
   Handle<GameplayControllerNew> _gameplay;

@@ -170,6 +170,8 @@ void GameplayControllerNew::PressKey(const KeyPress& press) {
         button->OnPointerClick(PointerEventData{});
       }
       return;
+    case KeyKind::Escape:
+      return;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "board_drag/drop_zone.h"
 #include "board_drag/guess_tile.h"
+#include "round/burst_point.h"
 #include "round/round_screen_overlays.h"
 #include "board_drag/tile_mover.h"
 #include "board_drag/tile_spawner.h"
@@ -13,9 +14,10 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
-#include "shell/background_controller.h"
+#include "common/layout/widgets.h"
 #include "common/scene_names.h"
-#include "shell/shell_layout.h"
+#include "shell/background_controller.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 
@@ -23,28 +25,20 @@ namespace {
 
 using namespace TestGameLayout;
 
-constexpr Vec2 kCanvasCentre{540, 960};
-constexpr Color kInvisible{255, 255, 255, 0};
-constexpr Color kTileFace{244, 234, 210, 255};  // warm, apart from the sockets and the page
-constexpr Color kSocketColor{210, 214, 222, 255};
 // The equipped theme's sprites carry their own colours; a white tint shows them as they are.
 constexpr Color kThemed{255, 255, 255, 255};
+constexpr Color kTileFace{244, 234, 210, 255};  // warm, apart from the sockets and the page
+constexpr Color kSocketColor{210, 214, 222, 255};
 // History sockets let the theme's background through: the rim alone carries the theme.
 constexpr Color kHistorySocketTint{255, 255, 255, 80};
 constexpr Color kKeyColor{222, 225, 232, 255};
-constexpr Color kLetterColor{30, 34, 44, 255};
+constexpr ui::TextStyle kKeyLetter{64, {30, 34, 44, 255}};
+constexpr ui::TextStyle kTileLetter{84, {30, 34, 44, 255}};
 constexpr Vec2 kKeySize{96, 128};
-constexpr float kKeyPitch = 104;
-constexpr float kFirstKeyRowY = 1250;
-constexpr float kKeyRowPitch = 140;
+constexpr float kKeySpacing = 8;
+constexpr float kKeyRowSpacing = 12;
+constexpr Vec2 kRowSize{1010, 200};
 constexpr std::string_view kKeyRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-
-// Canvas coordinates to a position under a full-screen child of the root.
-Vec2 Local(float canvasX, float canvasY) { return Vec2{canvasX, canvasY} - kCanvasCentre; }
-
-GameObject& FullScreen(GameObject& parent, const std::string& name) {
-  return ShellLayout::Place(parent.engine().CreateObject(name, &parent), {0, 0}, Canvas::ReferenceSize);
-}
 
 // Horizontal offsets of `count` tiles of the tile size, `spacing` apart,
 // centred on 0.
@@ -76,8 +70,8 @@ std::vector<Handle<DropZone>> AddSlots(GameObject& row, const std::string& name,
                                        bool shown) {
   std::vector<Handle<DropZone>> slots;
   for (int i = 0; i < count; ++i) {
-    Image& socket = ShellLayout::AddImage(row, name + std::to_string(i), "tile_socket", kThemed,
-                                          {SlotOffset(i, count, spacing), 0}, {TileSize, TileSize});
+    Image& socket = ui::AddImage(row, name + std::to_string(i), "tile_socket", kThemed, {TileSize, TileSize},
+                                 ui::Pin::Centre({SlotOffset(i, count, spacing), 0}));
     auto& zone = socket.gameObject().AddComponent<DropZone>();
     zone.SetIsGuessZone(true);
     socket.gameObject().SetActive(shown);
@@ -89,40 +83,51 @@ std::vector<Handle<DropZone>> AddSlots(GameObject& row, const std::string& name,
 std::vector<Handle<GuessTile>> AddSockets(GameObject& row, const std::string& name, int count, float spacing) {
   std::vector<Handle<GuessTile>> sockets;
   for (int i = 0; i < count; ++i) {
-    Image& image = ShellLayout::AddImage(row, name + std::to_string(i), "tile_back", kHistorySocketTint,
-                                         {SlotOffset(i, count, spacing), 0}, {TileSize, TileSize});
+    Image& image = ui::AddImage(row, name + std::to_string(i), "tile_back", kHistorySocketTint, {TileSize, TileSize},
+                                ui::Pin::Centre({SlotOffset(i, count, spacing), 0}));
     image.SetRaycastTarget(false);
     sockets.push_back(MakeHandle(image.gameObject().AddComponent<GuessTile>()));
   }
   return sockets;
 }
 
-TileSpawner& AddSpawner(GameObject& bank, char letter, Vec2 position) {
-  Image& face = ShellLayout::AddImage(bank, std::string("Spawner") + letter, "key", kKeyColor, position, kKeySize);
+TileSpawner& AddSpawner(GameObject& keys, char letter) {
+  Image& face = ui::AddImage(keys, std::string("Spawner") + letter, "key", kKeyColor, kKeySize);
   face.gameObject().AddComponent<HitGroup>();
-  TextLabel& label = ShellLayout::AddLabel(face.gameObject(), "letter", std::string(1, letter), 64, {0, 0}, kKeySize);
-  label.SetColor(kLetterColor);
+  ui::AddLabel(face.gameObject(), "letter", std::string(1, letter), kKeyLetter, kKeySize);
   return face.gameObject().AddComponent<TileSpawner>();
 }
 
+// The QWERTY bank, a column of rows just above the submit button.
 std::vector<Handle<TileSpawner>> AddLetterBank(GameObject& board) {
   std::vector<Handle<TileSpawner>> spawners;
-  GameObject& bank = FullScreen(board, "LetterBank");
+  GameObject& bank = ui::AddColumn(board, "LetterBank", 1080, kKeyRowSpacing, ui::Pin::Bottom(BankMargin));
   for (std::size_t row = 0; row < std::size(kKeyRows); ++row) {
-    const auto keys = kKeyRows[row];
-    const float y = kFirstKeyRowY + static_cast<float>(row) * kKeyRowPitch;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const float x = 540 + (static_cast<float>(i) - static_cast<float>(keys.size() - 1) / 2) * kKeyPitch;
-      spawners.push_back(MakeHandle(AddSpawner(bank, keys[i], Local(x, y))));
-    }
+    GameObject& keys = ui::AddRow(bank, "Row" + std::to_string(row), kKeySize.y, kKeySpacing);
+    for (char letter : kKeyRows[row]) spawners.push_back(MakeHandle(AddSpawner(keys, letter)));
   }
   return spawners;
+}
+
+// The history rows, centred between the header and the guess row.
+std::vector<Handle<PreviousGuessLocation>> AddHistory(GameObject& board) {
+  GameObject& band = ui::AddBox(board, "History", {}, ui::Pin::Fill({HistoryTop, 0, GuessRowMargin + kRowSize.y, 0}));
+  std::vector<Handle<PreviousGuessLocation>> rows;
+  for (int i = 0; i < HistoryRows; ++i) {
+    auto& row = Instantiate(PreviousGuessLocationTemplate(), band);
+    row.gameObject().SetName("PreviousGuess" + std::to_string(i));
+    const float fromMiddle = static_cast<float>(i) - static_cast<float>(HistoryRows - 1) / 2;
+    row.rectTransform().SetPosition({0, fromMiddle * HistoryRowPitch});
+    rows.push_back(MakeHandle(row));
+  }
+  return rows;
 }
 
 struct BoardPieces {
   Handle<GameObject> board;
   Handle<GameObject> deadZone;
   Handle<Image> containerImage;
+  Handle<GameObject> guessRow;
   std::vector<Handle<DropZone>> normalSlots;
   std::vector<Handle<DropZone>> hardSlots;
   std::vector<Handle<PreviousGuessLocation>> history;
@@ -133,44 +138,43 @@ struct BoardPieces {
   Handle<TileMover> mover;
 };
 
+// The board spans the whole canvas, so its dead zone does too; everything on
+// it is pinned to the bottom or centred across.
 BoardPieces BuildBoard(GameObject& root) {
   BoardPieces pieces;
-  GameObject& board = FullScreen(root, "Board");
+  GameObject& board = ui::AddLayer(root, "Board");
   pieces.board = board.handle();
 
   // Submit only acts on a complete row, when the dead zone is hidden; while
   // the dead zone shows it lies above the button and takes the tile.
-  pieces.submit = MakeHandle(ShellLayout::AddButton(board, "Submit", "SUBMIT", Local(540, 1740), {560, 150}));
+  pieces.submit = MakeHandle(
+      ui::AddButton(board, "Submit", "SUBMIT", ui::ButtonStyles::Primary, {560, 150}, ui::Pin::Bottom(SubmitMargin)));
   // Below everything else that takes a drop: a tile let go anywhere else is gone.
-  Image& dead = ShellLayout::AddImage(board, "DeadZone", "", kInvisible, {0, 0}, Canvas::ReferenceSize);
-  dead.gameObject().AddComponent<DropZone>().isDeadZone = true;
-  pieces.deadZone = dead.gameObject().handle();
+  GameObject& dead = ui::AddImage(board, "DeadZone", "", ui::Palette::Clear, {}, ui::Pin::Fill()).gameObject();
+  dead.AddComponent<DropZone>().isDeadZone = true;
+  pieces.deadZone = dead.handle();
+  pieces.history = AddHistory(board);
 
-  for (int i = 0; i < HistoryRows; ++i) {
-    auto& row = Instantiate(PreviousGuessLocationTemplate(), board);
-    row.gameObject().SetName("PreviousGuess" + std::to_string(i));
-    row.rectTransform().SetPosition(Local(540, FirstHistoryRowY + static_cast<float>(i) * HistoryRowPitch));
-    pieces.history.push_back(MakeHandle(row));
-  }
-
-  Image& container = ShellLayout::AddImage(board, "Container", "tile_container", kThemed,
-                                           Local(540, GuessRowY), {1010, 200});
+  GameObject& guessRow = ui::AddBox(board, "GuessRow", kRowSize, ui::Pin::Bottom(GuessRowMargin));
+  pieces.guessRow = guessRow.handle();
+  Image& container = ui::AddImage(guessRow, "Container", "tile_container", kThemed, {}, ui::Pin::Fill());
   container.SetRaycastTarget(false);
   pieces.containerImage = MakeHandle(container);
-  GameObject& slots = ShellLayout::Place(board.engine().CreateObject("GuessSlots", &board), Local(540, GuessRowY),
-                                         {1010, 200});
+  GameObject& slots = ui::AddLayer(guessRow, "GuessSlots");
   pieces.normalSlots = AddSlots(slots, "NormalSlot", 5, NormalSlotSpacing, true);
   pieces.hardSlots = AddSlots(slots, "HardSlot", 6, HardSlotSpacing, false);
 
   pieces.spawners = AddLetterBank(board);
-  const float lastRowY = kFirstKeyRowY + 2 * kKeyRowPitch;
-  pieces.backspace = MakeHandle(ShellLayout::AddButton(board, "Backspace", "DEL", Local(975, lastRowY), {150, 128}));
+  // Beside the bank's last row, to the right of M.
+  pieces.backspace = MakeHandle(ui::AddButton(board, "Backspace", "DEL", ui::ButtonStyles::Primary, {150, 128},
+                                              ui::Pin::Bottom(BankMargin, 435)));
 
-  // Tiles draw above the slots and the bank; the carrier above them all.
-  pieces.tileArea = FullScreen(board, "TileArea").handle();
-  GameObject& moverObject = ShellLayout::Place(board.engine().CreateObject("TileMover", &board),
-                                               Local(540, GuessRowY), {1010, 200});
-  pieces.mover = MakeHandle(moverObject.AddComponent<TileMover>());
+  // Tiles draw above the slots and the bank; the carrier above them all. The
+  // tiles hang from where the guess row hangs, so a slot's tile stays on its
+  // slot when the window changes shape.
+  pieces.tileArea = ui::AddBox(board, "TileArea", kRowSize, ui::Pin::Bottom(GuessRowMargin)).handle();
+  GameObject& carrier = ui::AddBox(board, "TileMover", kRowSize, ui::Pin::Bottom(GuessRowMargin));
+  pieces.mover = MakeHandle(carrier.AddComponent<TileMover>());
   return pieces;
 }
 
@@ -186,7 +190,6 @@ void WireBoard(GameplayControllerNew& controller, const BoardPieces& pieces, Han
   controller.tileMover = pieces.mover;
   controller.previousGuesses = pieces.history;
   controller.containerImage = pieces.containerImage;
-  controller.explosionPosition = {540, GuessRowY};
   auto self = MakeHandle(controller);
   pieces.submit->onClick.AddListener([self] {
     if (auto* board = self.Get()) board->SubmitButtonPressed();
@@ -200,15 +203,14 @@ void WireBoard(GameplayControllerNew& controller, const BoardPieces& pieces, Han
 
 Template<DragTile> DragTileTemplate() {
   return [](GameObject& parent) -> DragTile& {
-    Image& face = ShellLayout::AddImage(parent, "DragTile", "tile_front", kTileFace, {0, 0}, {TileSize, TileSize});
+    Image& face = ui::AddImage(parent, "DragTile", "tile_front", kTileFace, {TileSize, TileSize});
     GameObject& root = face.gameObject();
     auto& group = root.AddComponent<HitGroup>();
-    Image& back = ShellLayout::AddImage(root, "Back", "tile_back", kSocketColor, {0, 0}, {TileSize, TileSize});
+    Image& back = ui::AddImage(root, "Back", "tile_back", kSocketColor, {TileSize, TileSize});
     back.SetRaycastTarget(false);
     back.gameObject().SetActive(false);
-    GameObject& front = ShellLayout::Place(root.engine().CreateObject("Front", &root), {0, 0}, {TileSize, TileSize});
-    TextLabel& letter = ShellLayout::AddLabel(front, "letter", "", 84, {0, 0}, {TileSize, TileSize});
-    letter.SetColor(kLetterColor);
+    GameObject& front = ui::AddBox(root, "Front", {TileSize, TileSize});
+    TextLabel& letter = ui::AddLabel(front, "letter", "", kTileLetter, {TileSize, TileSize});
     auto& animator = root.AddComponent<Animator>();
     auto& tile = root.AddComponent<DragTile>();
     tile.canvasGroup = MakeHandle(group);
@@ -223,8 +225,7 @@ Template<DragTile> DragTileTemplate() {
 
 Template<PreviousGuessLocation> PreviousGuessLocationTemplate() {
   return [](GameObject& parent) -> PreviousGuessLocation& {
-    GameObject& row = ShellLayout::Place(parent.engine().CreateObject("PreviousGuess", &parent), {0, 0},
-                                         {1010, TileSize});
+    GameObject& row = ui::AddBox(parent, "PreviousGuess", {kRowSize.x, TileSize});
     row.rectTransform().SetScale(HistoryScale);
     auto normal = AddSockets(row, "NormalSocket", 5, NormalSlotSpacing);
     auto hard = AddSockets(row, "HardSocket", 6, HardSlotSpacing);
@@ -236,16 +237,17 @@ Template<PreviousGuessLocation> PreviousGuessLocationTemplate() {
 }
 
 GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random) {
-  GameObject& root = engine.CreateObject(std::string(SceneNames::TestGameScene));
-  auto& canvas = root.AddComponent<Canvas>();
-  auto& background = Instantiate(BackgroundTemplate(), root);
+  const Screen screen = BuildScreenRoot(engine, std::string(SceneNames::TestGameScene), ScreenOptions::ForBoard());
+  GameObject& root = *screen.root;
+  auto& canvas = *root.GetComponent<Canvas>();
   const BoardPieces pieces = BuildBoard(root);
 
   const RoundScreenOverlays overlays = BuildRoundScreenOverlays(root, preferences);
 
   auto& controller = pieces.board->AddComponent<GameplayControllerNew>(preferences, random);
   WireBoard(controller, pieces, MakeHandle(canvas));
-  controller.backgroundController = MakeHandle(background);
+  pieces.guessRow->AddComponent<BurstPoint<GameplayControllerNew>>(MakeHandle(controller));
+  controller.backgroundController = MakeHandle(*screen.background);
   overlays.WireInto(controller);
   return controller;
 }

@@ -12,11 +12,12 @@ namespace zr {
 class Engine;
 class SceneManager;
 
-// The tile-drag board's scene, "TestGameScene", laid out in code on the
-// 1080 x 1920 canvas: history rows under the header, the guess row in a
-// frame, a QWERTY letter bank with backspace, and the submit button; above
-// them the input blocker, the error popup, the tutorial and, on a canvas of
-// their own, the two round-finished popups.
+// The tile-drag board's scene, "TestGameScene", laid out in code: the guess
+// row in a frame, a QWERTY letter bank with backspace and the submit button
+// pinned to the bottom of the canvas, the history rows centred between the
+// header and the guess row (a taller window gives them room); above them the
+// input blocker, the error popup, the tutorial and, on a canvas of their
+// own, the two round-finished popups.
 //
 // The controller is built last, so its Start finds the whole layout; it
 // needs a round prepared by CurrentRoundUtility by then. `preferences` and
@@ -38,9 +39,12 @@ namespace TestGameLayout {
 inline constexpr float TileSize = 150;
 inline constexpr float NormalSlotSpacing = 20;
 inline constexpr float HardSlotSpacing = 10;
-// Canvas heights (y down) of the guess row and the first history row.
-inline constexpr float GuessRowY = 1045;
-inline constexpr float FirstHistoryRowY = 250;
+// From the canvas's bottom edge to the bottom edges of the submit button, the
+// letter bank and the guess row; from its top to the history's band.
+inline constexpr float SubmitMargin = 105;
+inline constexpr float BankMargin = 326;
+inline constexpr float GuessRowMargin = 775;
+inline constexpr float HistoryTop = 165;
 inline constexpr float HistoryRowPitch = 122;
 inline constexpr float HistoryScale = 0.7f;
 inline constexpr int HistoryRows = 6;

@@ -6,7 +6,7 @@
 
 namespace zr {
 
-void TileMover::Awake() { _startPos = rectTransform().Position(); }
+void TileMover::Awake() { _startPos = rectTransform().AnchoredPosition(); }
 
 void TileMover::AddTiles(std::vector<Handle<DragTile>>& tiles) {
   _currentDragTiles = &tiles;
@@ -23,10 +23,13 @@ void TileMover::MoveTiles(PreviousGuessLocation& previousGuess) {
   _currentPreviousGuess = MakeHandle(previousGuess);
   auto& rect = rectTransform();
   const auto& row = previousGuess.rectTransform();
+  const GameObject* parent = gameObject().Parent();
+  const Vec2 parentScale = parent != nullptr ? parent->rectTransform().WorldScale() : Vec2{1, 1};
+  const Vec2 target = RectTransform::LocalPositionFor(row.WorldPosition(), parent);
   TweenSequence flight;
   flight.Append(ScaleTo(rect, {LiftScale, LiftScale}, LiftSeconds))
-      .Append(MoveTo(rect, row.Position(), TravelSeconds))
-      .Join(ScaleTo(rect, row.Scale(), TravelSeconds));
+      .Append(MoveTo(rect, target, TravelSeconds))
+      .Join(ScaleTo(rect, row.WorldScale() / parentScale, TravelSeconds));
   auto self = MakeHandle(*this);
   flight.OnComplete([self] {
     if (auto* mover = self.Get()) mover->HandOverTiles();
@@ -41,7 +44,7 @@ void TileMover::HandOverTiles() {
   }
   _currentDragTiles = nullptr;
   _currentPreviousGuess.Reset();
-  rectTransform().SetPosition(_startPos);
+  rectTransform().SetAnchoredPosition(_startPos);
   rectTransform().SetScale(1);
 }
 

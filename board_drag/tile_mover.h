@@ -11,15 +11,15 @@
 namespace zr {
 
 // The carrier that flies an accepted guess from the guess row to its history
-// row. It must share its parent with the history rows: the flight moves it to
-// a row's local position and scale, and the tiles, its children, follow.
+// row: the flight moves it onto the row's place and scale on screen, wherever
+// the row hangs, and the tiles, its children, follow.
 class TileMover : public Component {
  public:
   static constexpr float LiftScale = 1.2f;
   static constexpr double LiftSeconds = 1.0;
   static constexpr double TravelSeconds = 1.0;
 
-  // Takes the resting position.
+  // Takes the resting position: where the layout pinned it.
   void Awake() override;
 
   // Carries the caller's own list: the tiles go under the carrier, keeping
@@ -27,11 +27,14 @@ class TileMover : public Component {
   // hand-over empties that same list.
   void AddTiles(std::vector<Handle<DragTile>>& tiles);
   // Lifts the carrier to 1.2 over 1 s, then moves and scales it onto the row
-  // over 1 s, then hands the tiles over.
+  // (as the row stands when the flight starts) over 1 s, then hands the
+  // tiles over.
   void MoveTiles(PreviousGuessLocation& previousGuess);
   // The row takes the tiles; the carrier goes back to rest at scale 1.
   void HandOverTiles();
 
+  // The resting place as pinned: an anchored position (rect_transform.h), so
+  // the carrier rests by the guess row however the canvas has grown since.
   Vec2 StartPosition() const { return _startPos; }
   bool IsCarrying() const { return _currentDragTiles != nullptr && !_currentDragTiles->empty(); }
 

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "round/burst_point.h"
 #include "round/round_screen_overlays.h"
 #include "board_grid/brimble_row.h"
 #include "board_grid/keyboard_controller.h"
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
+#include "common/scene_names.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/list_layout.h"
 #include "shell/background_controller.h"
-#include "common/scene_names.h"
-#include "shell/shell_layout.h"
+#include "shell/screen_root.h"
 
 namespace zr {
 
@@ -18,33 +19,27 @@ namespace {
 
 using namespace GameSceneLayout;
 
-constexpr Vec2 kCanvasCentre{540, 960};
-// Six rows of 150 with 20 between them.
-constexpr Vec2 kRowAreaSize{1000, 1000};
-
-Vec2 Local(float canvasX, float canvasY) { return Vec2{canvasX, canvasY} - kCanvasCentre; }
-
 struct BoardPieces {
   Handle<GameObject> area;
   Handle<VerticalLayout> areaLayout;
   Handle<KeyboardController> keyboard;
 };
 
+// The rows centred between the message banner and the keyboard, the keyboard
+// pinned to the bottom: a taller window puts the room between them.
 BoardPieces BuildBoard(GameObject& root, Preferences& preferences) {
-  Engine& engine = root.engine();
-  GameObject& area = ShellLayout::Place(engine.CreateObject("BrimbleArea", &root), Local(540, RowAreaY), kRowAreaSize);
+  GameObject& area = ui::AddBox(root, "BrimbleArea", {}, ui::Pin::Fill({RowAreaTop, 40, RowAreaBottom, 40}));
   VerticalLayout& layout = area.AddComponent<VerticalLayout>();
   KeyboardController& keyboard = Instantiate(KeyboardTemplate(preferences), root);
-  keyboard.rectTransform().SetPosition(Local(540, KeyboardY));
+  ui::Place(keyboard.gameObject(), keyboard.rectTransform().Size(), ui::Pin::Bottom(KeyboardMargin));
   return {area.handle(), MakeHandle(layout), MakeHandle(keyboard)};
 }
 
 }  // namespace
 
 GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Random& random) {
-  GameObject& root = engine.CreateObject(std::string(SceneNames::GameScene));
-  root.AddComponent<Canvas>();
-  auto& background = Instantiate(BackgroundTemplate(), root);
+  const Screen screen = BuildScreenRoot(engine, std::string(SceneNames::GameScene), ScreenOptions::ForBoard());
+  GameObject& root = *screen.root;
   const BoardPieces pieces = BuildBoard(root, preferences);
 
   const RoundScreenOverlays overlays = BuildRoundScreenOverlays(root, preferences);
@@ -55,8 +50,8 @@ GameplayController& BuildGameScene(Engine& engine, Preferences& preferences, Ran
   controller.areaTransform = pieces.area;
   controller.brimbleAreaGroup = pieces.areaLayout;
   controller.keyBoardController = pieces.keyboard;
-  controller.explosionPosition = {540, RowAreaY};
-  controller.backgroundController = MakeHandle(background);
+  pieces.area->AddComponent<BurstPoint<GameplayController>>(MakeHandle(controller));
+  controller.backgroundController = MakeHandle(*screen.background);
   overlays.WireInto(controller);
   return controller;
 }

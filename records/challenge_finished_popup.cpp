@@ -6,10 +6,9 @@
 
 #include "platform/engine/game_object.h"
 #include "records/challenges_utility.h"
-#include "records/round_popup_layout.h"
 #include "common/generic_utility.h"
+#include "common/layout/palette.h"
 #include "common/number_format.h"
-#include "shop/multiplier_ad_utility.h"
 
 namespace zr {
 
@@ -27,7 +26,7 @@ void ChallengeFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::in
                                   std::int32_t currentGuess, std::function<void()> onNextChallenegeButton,
                                   std::function<void()> onBackButton, std::function<void()> onSSButton,
                                   std::function<void()> onAdWatched) {
-  _onAdWatchedAction = std::move(onAdWatched);
+  SetAdWatchedAction(std::move(onAdWatched));
   SetLabelText(coinsLabel, FormatN0(coins, ScreenDigitGrouping()));
   SetLabelText(statusLabel, isCorrect ? "SUCCESS!" : "RUN FINISHED!");
   SetLabelText(currentHeader, isCorrect ? "CURRENT" : "FINAL");
@@ -47,44 +46,19 @@ void ChallengeFinishedPopup::Show(bool isCorrect, Difficulty difficulty, std::in
   if (Animator* animator = anim.Get()) animator->SetTrigger("open");
 }
 
-void ChallengeFinishedPopup::OnAdWatchButton() {
-  assert(MultiplierAdUtility::Instance != nullptr && "The advert button needs a MultiplierAdUtility.");
-  if (MultiplierAdUtility::Instance == nullptr) return;
-  // As in the daily popup: a reward that outlives the popup has no round left.
-  MultiplierAdUtility::Instance->SetupAdAndPlay([popup = MakeHandle(*this)] {
-    if (ChallengeFinishedPopup* live = popup.Get()) live->GrantReward();
-  });
-}
-
-void ChallengeFinishedPopup::GrantReward() {
-  if (_rewardGranted) return;
-  _rewardGranted = true;
-  if (_onAdWatchedAction) _onAdWatchedAction();
-  if (Button* button = onAdWatchButton.Get()) button->SetInteractable(false);
-}
-
 Template<ChallengeFinishedPopup> ChallengeFinishedPopupTemplate() {
   return [](GameObject& parent) -> ChallengeFinishedPopup& {
     RoundPopupFrame frame = BuildRoundPopupFrame(parent, "ChallengeFinishedPopup");
     auto& popup = frame.root->AddComponent<ChallengeFinishedPopup>();
-    GameObject& panel = *frame.panel;
-    popup.anim = frame.anim;
-    popup.statusLabel = AddPopupLabel(panel, "status", {0, -700}, {900, 110}, 96);
-    popup.gameTypeLabel = AddPopupLabel(panel, "gameType", {0, -610}, {900, 60}, 44);
-    popup.coinsLabel = AddCoinsRow(panel, -520);
-    popup.finishedRuns = AddPopupStatistic(panel, "runs", "RUNS", -280, -380).value;
-    PopupStatistic current = AddPopupStatistic(panel, "current", "CURRENT", 0, -380);
+    AddRoundPopupParts(popup, frame);
+    GameObject& statistics = AddStatisticsRow(*frame.panel, 60);
+    popup.finishedRuns = AddPopupStatistic(statistics, "runs", "RUNS").value;
+    PopupStatistic current = AddPopupStatistic(statistics, "current", "CURRENT");
     popup.currentLabel = current.value;
     popup.currentHeader = current.caption;
-    popup.bestLabel = AddPopupStatistic(panel, "best", "BEST", 280, -380).value;
-    popup.guesses = AddGuessBars(panel, 130);
-    popup.nextChallenge = AddPopupButton(panel, "nextChallenge", "NEXT WORD", {-230, 590}, PrimaryButtonColor);
-    popup.screenshotButton = AddPopupButton(panel, "screenshot", "SCREENSHOT", {230, 590}, SecondaryButtonColor);
-    popup.backButton = AddPopupButton(panel, "back", "BACK", {-230, 730}, SecondaryButtonColor);
-    popup.onAdWatchButton = AddPopupButton(panel, "watchAdvert", "+50% COINS (AD)", {230, 730}, AdvertButtonColor);
-    popup.onAdWatchButton->onClick.AddListener([handle = MakeHandle(popup)] {
-      if (ChallengeFinishedPopup* live = handle.Get()) live->OnAdWatchButton();
-    });
+    popup.bestLabel = AddPopupStatistic(statistics, "best", "BEST").value;
+    popup.nextChallenge =
+        AddPopupButton(*frame.panel, "nextChallenge", "NEXT WORD", 0, PopupSide::Left, ui::Palette::Primary);
     return popup;
   };
 }

@@ -10,7 +10,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
-#include "records/guess_distribution.h"
+#include "records/round_finished_popup.h"
 #include "common/difficulty.h"
 
 namespace zr {
@@ -24,21 +24,13 @@ namespace zr {
 // Show reads ChallengesUtility::Instance. A solved word must be recorded
 // before Show; a missed word's run must be finished only after it, so the
 // popup still sees the run that is ending (and counts it as finished).
-class ChallengeFinishedPopup : public Component {
+class ChallengeFinishedPopup : public RoundFinishedPopup {
  public:
-  Handle<TextLabel> statusLabel;
-  Handle<TextLabel> gameTypeLabel;
-  Handle<TextLabel> coinsLabel;
   Handle<TextLabel> finishedRuns;
   Handle<TextLabel> currentLabel;
   Handle<TextLabel> bestLabel;
-  std::vector<Handle<GuessDistribution>> guesses;  // bars for 1..6 guesses
-  Handle<TextLabel> currentHeader;                 // caption above currentLabel
+  Handle<TextLabel> currentHeader;  // the caption of currentLabel
   Handle<Button> nextChallenge;
-  Handle<Button> backButton;
-  Handle<Button> screenshotButton;
-  Handle<Button> onAdWatchButton;
-  Handle<Animator> anim;
 
   // Fills the popup and opens it (animator trigger "open"). The actions are
   // added to the buttons' click listeners, after any added earlier; the
@@ -46,18 +38,9 @@ class ChallengeFinishedPopup : public Component {
   void Show(bool isCorrect, Difficulty difficulty, std::int32_t coins, std::int32_t currentGuess,
             std::function<void()> onNextChallenegeButton, std::function<void()> onBackButton,
             std::function<void()> onSSButton, std::function<void()> onAdWatched);
-
-  // Bound to onAdWatchButton by the layout; as DailyFinishedPopup's.
-  void OnAdWatchButton();
-
- private:
-  void GrantReward();
-
-  std::function<void()> _onAdWatchedAction;
-  bool _rewardGranted = false;
 };
 
-// The popup on the 1080 x 1920 canvas, built hidden; see
+// The popup over the whole screen, built hidden; see
 // DailyFinishedPopupTemplate for where to instantiate it.
 Template<ChallengeFinishedPopup> ChallengeFinishedPopupTemplate();
 

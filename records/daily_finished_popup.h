@@ -10,7 +10,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
-#include "records/guess_distribution.h"
+#include "records/round_finished_popup.h"
 #include "common/difficulty.h"
 
 namespace zr {
@@ -23,22 +23,14 @@ namespace zr {
 //
 // Show reads DailiesUtility::Instance, so the round must be recorded first.
 // The watch-advert button asks MultiplierAdUtility::Instance.
-class DailyFinishedPopup : public Component {
+class DailyFinishedPopup : public RoundFinishedPopup {
  public:
-  Handle<TextLabel> statusLabel;
-  Handle<TextLabel> gameTypeLabel;
-  Handle<TextLabel> coinsLabel;
   Handle<TextLabel> playsLabel;
   Handle<TextLabel> winPercLabel;
   Handle<TextLabel> streakLabel;
   Handle<TextLabel> maxLabel;
-  std::vector<Handle<GuessDistribution>> guesses;  // bars for 1..6 guesses
   Handle<Button> shareTextiOSButton;
   Handle<Button> shareTextAndroidButton;
-  Handle<Button> backButton;
-  Handle<Button> screenshotButton;
-  Handle<Button> onAdWatchButton;
-  Handle<Animator> anim;
 
   // Fills the popup and opens it (animator trigger "open"). `currentGuess` is
   // the number of guesses used; its bar is highlighted only when the word was
@@ -47,20 +39,9 @@ class DailyFinishedPopup : public Component {
   void Show(bool isCorrect, Difficulty difficulty, std::int32_t coins, std::int32_t currentGuess,
             std::function<void()> onShareTextButton, std::function<void()> onBackButton,
             std::function<void()> onSSButton, std::function<void()> onAdWatched);
-
-  // Bound to onAdWatchButton by the layout. Asks for a rewarded advert; when
-  // its reward arrives the advert-watched action runs once and the button stops
-  // being interactable. With no advert ready nothing changes.
-  void OnAdWatchButton();
-
- private:
-  void GrantReward();
-
-  std::function<void()> _onAdWatchedAction;
-  bool _rewardGranted = false;
 };
 
-// The popup on the 1080 x 1920 canvas: a dimmed backdrop and a centred panel.
+// The popup over the whole screen: a dimmed backdrop and a centred panel.
 // It is built hidden and shows on "open". Instantiate it under
 // CreateRoundPopupCanvas (records/round_popup_canvas.h) so it lies above the
 // board and its input blocker.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "common/generic_utility.h"
@@ -12,12 +13,12 @@ namespace zr {
 
 namespace {
 
-constexpr Vec2 ColumnSize{120, 700};
-constexpr float BarWidth = 100;
-constexpr float BarBottom = 290;  // from the column's centre, above the caption
-constexpr Color CaptionColor{34, 40, 49, 255};
+constexpr Vec2 RowSize{840, 90};
+constexpr float CaptionWidth = 50;
+constexpr float BarLeft = 70;  // from the row's left edge, past the caption
+constexpr float BarThickness = 70;
 
-// A share outside 0..1 (or not a number) would push the bar out of its column.
+// A share outside 0..1 (or not a number) would push the bar out of its row.
 float ClampedShare(float percent) {
   if (!(percent > 0)) return 0;
   return std::min(percent, 1.0f);
@@ -28,10 +29,7 @@ float ClampedShare(float percent) {
 void GuessDistribution::Setup(float percent, std::int32_t count, bool current) {
   if (Image* bar = image.Get()) {
     RectTransform& rect = bar->rectTransform();
-    const float height = zeroSize + (fullSize - zeroSize) * ClampedShare(percent);
-    const float bottom = rect.Position().y + rect.Size().y / 2;
-    rect.SetSize({rect.Size().x, height});
-    rect.SetPosition({rect.Position().x, bottom - height / 2});
+    rect.SetSize({zeroSize + (fullSize - zeroSize) * ClampedShare(percent), rect.Size().y});
     bar->SetColor(current ? HighlightBarColor : BarColor);
   }
   if (TextLabel* label = countLabel.Get()) {
@@ -52,27 +50,18 @@ void SetupGuessBars(const std::vector<Handle<GuessDistribution>>& bars, const st
 
 Template<GuessDistribution> GuessDistributionTemplate(int guessCount) {
   return [guessCount](GameObject& parent) -> GuessDistribution& {
-    Engine& engine = parent.engine();
-    GameObject& column = engine.CreateObject("Guess" + std::to_string(guessCount), &parent);
-    column.rectTransform().SetSize(ColumnSize);
-    auto& distribution = column.AddComponent<GuessDistribution>();
-
-    GameObject& bar = engine.CreateObject("bar", &column);
-    bar.rectTransform().SetSize({BarWidth, distribution.zeroSize});
-    bar.rectTransform().SetPosition({0, BarBottom - distribution.zeroSize / 2});
-    distribution.image = MakeHandle(bar.AddComponent<Image>("bar", GuessDistribution::BarColor));
-
-    // The count sits in the bar's bottom end, which every bar keeps (zeroSize
-    // tall), so it stays on the bar however the bar grows.
-    GameObject& count = engine.CreateObject("count", &column);
-    count.rectTransform().SetSize({BarWidth, distribution.zeroSize});
-    count.rectTransform().SetPosition(bar.rectTransform().Position());
-    distribution.countLabel = MakeHandle(count.AddComponent<TextLabel>("0", 40, GuessDistribution::CountColor));
-
-    GameObject& caption = engine.CreateObject("guessCount", &column);
-    caption.rectTransform().SetSize({BarWidth, 50});
-    caption.rectTransform().SetPosition({0, BarBottom + 35});
-    caption.AddComponent<TextLabel>(std::to_string(guessCount), 40, CaptionColor);
+    GameObject& row = ui::AddBox(parent, "Guess" + std::to_string(guessCount), RowSize);
+    auto& distribution = row.AddComponent<GuessDistribution>();
+    ui::AddLabel(row, "guessCount", std::to_string(guessCount), ui::TextStyles::Label, {CaptionWidth, RowSize.y},
+                 ui::Pin::Left(0));
+    // Pinned by its left end, so a longer bar reaches further right.
+    Image& bar = ui::AddImage(row, "bar", "bar", GuessDistribution::BarColor, {distribution.zeroSize, BarThickness},
+                              ui::Pin::Left(BarLeft));
+    distribution.image = MakeHandle(bar);
+    // The count rides in the bar's far end, which every bar keeps (zeroSize long).
+    distribution.countLabel =
+        MakeHandle(ui::AddLabel(bar.gameObject(), "count", "0", ui::TextStyles::Label.In(GuessDistribution::CountColor),
+                                {distribution.zeroSize, BarThickness}, ui::Pin::Right(0)));
     return distribution;
   };
 }

@@ -14,11 +14,11 @@
 namespace zr {
 
 // One bar of a round-finished popup's guess distribution: how often the
-// player solved a word in one given number of guesses.
+// player solved a word in one given number of guesses. The popup stacks six
+// of them, 1 guess at the top to 6 at the bottom.
 //
-// The bar grows upward from a fixed bottom edge: Setup changes its height
-// and moves its centre so the bottom stays where the layout put it. The
-// width is never touched.
+// The bar grows rightward from a fixed left edge: Setup changes its length
+// only (the bar is pinned by its left end), never its thickness.
 class GuessDistribution : public Component {
  public:
   static constexpr Color HighlightBarColor{243, 211, 77, 255};
@@ -28,8 +28,8 @@ class GuessDistribution : public Component {
 
   Handle<Image> image;
   Handle<TextLabel> countLabel;
-  float fullSize = 575;  // height of the fullest bucket's bar
-  float zeroSize = 70;   // height of an empty bucket's bar, room for its count
+  float fullSize = 720;  // length of the fullest bucket's bar
+  float zeroSize = 70;   // length of an empty bucket's bar, room for its count
 
   // `percent` is the bucket's share of the fullest bucket (0 to 1; anything
   // else is taken as the nearest end, not-a-number as 0), `count`
@@ -43,9 +43,9 @@ class GuessDistribution : public Component {
 void SetupGuessBars(const std::vector<Handle<GuessDistribution>>& bars, const std::array<float, 6>& tries,
                     const std::array<std::int32_t, 6>& correctAmount, bool isCorrect, std::int32_t currentGuess);
 
-// A column for `guessCount` guesses: the bar standing on a baseline, its count
-// inside the bar's bottom end and the caption `guessCount` below it. The
-// column is 120 x 700 canvas units.
+// A row for `guessCount` guesses: the caption `guessCount` on the left, then
+// the bar starting at one left edge, its count inside the bar's far end. The
+// row is 840 x 90 canvas units.
 Template<GuessDistribution> GuessDistributionTemplate(int guessCount);
 
 }  // namespace zr

@@ -1,16 +1,14 @@
 #include "round/round_screen_overlays.h"
 
-#include "platform/engine/canvas.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "records/round_popup_canvas.h"
-#include "shell/shell_layout.h"
 
 namespace zr {
 
 RoundScreenOverlays BuildRoundScreenOverlays(GameObject& root, Preferences& preferences) {
   RoundScreenOverlays overlays;
-  Image& blocker =
-      ShellLayout::AddImage(root, "InputBlocker", "", {255, 255, 255, 0}, {0, 0}, Canvas::ReferenceSize);
+  Image& blocker = ui::AddImage(root, "InputBlocker", "", ui::Palette::Clear, {}, ui::Pin::Fill());
   blocker.gameObject().SetActive(false);
   overlays.inputBlocker = blocker.gameObject().handle();
   overlays.infoContainer = MakeHandle(Instantiate(InfoContainerTemplate(), root));

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/layout/widgets.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -53,14 +54,6 @@ AnimationClip FadeClip(Handle<HitGroup> group, bool opening) {
           }};
 }
 
-GameObject& AddText(GameObject& parent, const std::string& text, Vec2 position, float fontSize) {
-  GameObject& object = parent.engine().CreateObject("Text", &parent);
-  object.rectTransform().SetPosition(position);
-  object.rectTransform().SetSize({860, fontSize * 2.5f});
-  object.AddComponent<TextLabel>(text, fontSize, Color{30, 30, 40, 255});
-  return object;
-}
-
 struct Example {
   char letter;
   const char* caption;
@@ -72,47 +65,43 @@ constexpr std::array<Example, 3> Examples{{
     {'R', "IS NOT IN THE WORD"},
 }};
 
-Handle<BrimbleTile> AddExample(GameObject& panel, Preferences& preferences, const Example& example, float y) {
-  BrimbleTile& tile = Instantiate(BrimbleTileTemplate(preferences), panel);
+constexpr Vec2 PanelSize{960, 1100};
+constexpr float ExampleSide = 150;
+
+// One example: the tile, and beside it what its colour says.
+Handle<BrimbleTile> AddExample(GameObject& examples, Preferences& preferences, const Example& example) {
+  GameObject& row = ui::AddRow(examples, std::string("Example") + example.letter, ExampleSide, 25);
+  BrimbleTile& tile = Instantiate(BrimbleTileTemplate(preferences), row);
   tile.Setup(false, PlayerThemeOrPlain());
   tile.SetChar(example.letter);
-  tile.rectTransform().SetPosition({-330, y});
-  GameObject& caption = AddText(panel, example.caption, {90, y}, 40);
-  caption.rectTransform().SetSize({640, 150});
-  caption.GetComponent<TextLabel>()->SetAlignment(TextAlignment::Left);
+  ui::AddLabel(row, "Text", example.caption, ui::TextStyles::Label.Aligned(TextAlignment::Left), {640, ExampleSide});
   return MakeHandle(tile);
 }
 
 void AddCloseButton(GameObject& panel, TutorialPopup& popup) {
-  GameObject& close = panel.engine().CreateObject("CloseButton", &panel);
-  close.rectTransform().SetPosition({0, 420});
-  close.rectTransform().SetSize({420, 140});
-  close.AddComponent<Image>("", Color{36, 160, 65, 255});
-  Button& button = close.AddComponent<Button>();
+  Button& button =
+      ui::AddButton(panel, "CloseButton", "GOT IT!", ui::ButtonStyles::Primary, {420, 140}, ui::Pin::Bottom(60));
   const Handle<TutorialPopup> target = MakeHandle(popup);
   button.onClick.AddListener([target] {
     if (auto* p = target.Get()) p->CloseTutorial();
   });
-  AddText(close, "GOT IT!", {0, 0}, 56).GetComponent<TextLabel>()->SetColor({255, 255, 255, 255});
 }
 
 }  // namespace
 
 Template<TutorialPopup> TutorialPopupTemplate(Preferences& preferences) {
   return [&preferences](GameObject& parent) -> TutorialPopup& {
-    Engine& engine = parent.engine();
-    GameObject& root = engine.CreateObject("TutorialPopup", &parent);
-    root.rectTransform().SetSize({1080, 1920});
+    // The dimmed backdrop over the whole screen keeps the board behind out of reach.
+    GameObject& root = ui::AddImage(parent, "TutorialPopup", "", ui::Palette::Backdrop, {}, ui::Pin::Fill())
+                           .gameObject();
     HitGroup& group = root.AddComponent<HitGroup>();
     group.SetAlpha(0);
     group.SetBlocksRaycasts(false);
-    root.AddComponent<Image>("", Color{0, 0, 0, 160});  // dims the board behind
 
-    GameObject& panel = engine.CreateObject("Panel", &root);
-    panel.rectTransform().SetSize({960, 1100});
-    panel.AddComponent<Image>("", Color{245, 245, 250, 255});
-    AddText(panel, "HOW TO PLAY", {0, -460}, 72);
-    AddText(panel, "GUESS THE WORD IN SIX TRIES.\nTHE TILES CHANGE COLOUR TO SHOW HOW CLOSE YOU ARE.", {0, -330}, 36);
+    GameObject& panel = ui::AddImage(root, "Panel", "", ui::Palette::Sheet, PanelSize).gameObject();
+    ui::AddLabel(panel, "Heading", "HOW TO PLAY", ui::TextStyles::Heading, {860, 110}, ui::Pin::Top(35));
+    ui::AddLabel(panel, "Rules", "GUESS THE WORD IN SIX TRIES.\nTHE TILES CHANGE COLOUR TO SHOW HOW CLOSE YOU ARE.",
+                 ui::TextStyles::Label, {860, 150}, ui::Pin::Top(145));
 
     TutorialPopup& popup = root.AddComponent<TutorialPopup>();
     Animator& animator = root.AddComponent<Animator>();
@@ -121,9 +110,10 @@ Template<TutorialPopup> TutorialPopupTemplate(Preferences& preferences) {
     animator.AddTrigger("open", FadeClip(groupHandle, true));
     animator.AddTrigger("close", FadeClip(groupHandle, false));
 
-    popup.firstWordLetter = AddExample(panel, preferences, Examples[0], -150);
-    popup.secondWordLetter = AddExample(panel, preferences, Examples[1], 40);
-    popup.thirdWordLetter = AddExample(panel, preferences, Examples[2], 230);
+    GameObject& examples = ui::AddColumn(panel, "Examples", 860, 40, ui::Pin::Top(325));
+    popup.firstWordLetter = AddExample(examples, preferences, Examples[0]);
+    popup.secondWordLetter = AddExample(examples, preferences, Examples[1]);
+    popup.thirdWordLetter = AddExample(examples, preferences, Examples[2]);
     AddCloseButton(panel, popup);
     return popup;
   };

@@ -35,8 +35,9 @@ class TutorialPopup : public Component {
   Task FlipTiles();
 };
 
-// A full-screen popup on the 1080 x 1920 canvas, hidden until "open": a
-// panel with the rules, the three example tiles and a close button.
+// A popup over the whole of its parent (a screen's root), hidden until
+// "open": a centred panel with the rules, the three example tiles and a
+// close button.
 Template<TutorialPopup> TutorialPopupTemplate(Preferences& preferences);
 
 }  // namespace zr

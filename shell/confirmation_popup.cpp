@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
-#include "shell/shell_layout.h"
+#include "common/layout/widgets.h"
 
 namespace zr {
 
@@ -42,18 +42,19 @@ void ConfirmationPopup::Hide() { gameObject().SetActive(false); }
 
 Template<ConfirmationPopup> ConfirmationPopupTemplate() {
   return [](GameObject& parent) -> ConfirmationPopup& {
-    using namespace ShellLayout;
     // The backdrop takes every press, so the screen below waits for an answer.
-    Image& backdrop = AddImage(parent, "ConfirmationPopup", "", {0, 0, 0, 160}, {0, 0}, {1080, 1920});
-    GameObject& root = backdrop.gameObject();
-    Image& panel = AddImage(root, "panel", "panel", PanelColor, {0, 0}, {900, 720});
-    TextLabel& question = AddLabel(panel.gameObject(), "confirmationText", "", 60, {0, -110}, {780, 360});
-    Button& action = AddButton(panel.gameObject(), "button", "", {0, 220}, {560, 150});
-    Button& exit = AddButton(panel.gameObject(), "exitButton", "X", {380, -290}, {110, 110});
+    GameObject& root = ui::AddImage(parent, "ConfirmationPopup", "", ui::Palette::Backdrop, {}, ui::Pin::Fill())
+                           .gameObject();
+    GameObject& panel = ui::AddImage(root, "panel", "panel", ui::Palette::Band, {900, 720}).gameObject();
+    TextLabel& question = ui::AddLabel(panel, "confirmationText", "", ui::TextStyles::Action, {780, 360},
+                                       ui::Pin::Top(70));
+    Button& action = ui::AddButton(panel, "button", "", ui::ButtonStyles::Primary, {560, 150}, ui::Pin::Bottom(65));
+    Button& exit = ui::AddButton(panel, "exitButton", "X", ui::ButtonStyles::Secondary, {110, 110},
+                                 ui::Pin::TopRight({15, 15}));
     auto& popup = root.AddComponent<ConfirmationPopup>();
     popup.confirmationText = MakeHandle(question);
     popup.button = MakeHandle(action);
-    popup.buttonText = MakeHandle(*action.gameObject().FindChild("label")->GetComponent<TextLabel>());
+    popup.buttonText = MakeHandle(*ui::CaptionOf(action));
     exit.onClick.AddListener([&popup] { popup.ExitButton(); });
     root.SetActive(false);
     return popup;

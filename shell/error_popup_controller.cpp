@@ -1,7 +1,7 @@
 #include "shell/error_popup_controller.h"
 
 #include "platform/engine/engine.h"
-#include "shell/shell_layout.h"
+#include "common/layout/widgets.h"
 
 namespace zr {
 
@@ -18,10 +18,11 @@ Task ErrorPopupController::LeaveAfter(float time) {
 
 namespace {
 
-// Over the header, clear of a round popup's title below it.
-constexpr Vec2 ShownPosition{0, -800};
-// Just past the top edge of the canvas (the parent's centre is 960 below it).
-constexpr Vec2 HiddenPosition{0, -1100};
+// The banner's top edge below the canvas's: over the header, clear of a round
+// popup's title below it; hidden, it waits just past the top.
+constexpr Vec2 ShownPosition{0, 60};
+constexpr Vec2 HiddenPosition{0, -240};
+constexpr Vec2 BannerSize{960, 200};
 constexpr double SlideSeconds = 0.3;
 
 Vec2 Lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
@@ -29,7 +30,7 @@ Vec2 Lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
 AnimationClip Slide(Handle<GameObject> banner, Vec2 from, Vec2 to) {
   return {SlideSeconds,
           [banner, from, to](float t) {
-            if (auto* object = banner.Get()) object->rectTransform().SetPosition(Lerp(from, to, t));
+            if (auto* object = banner.Get()) object->rectTransform().SetAnchoredPosition(Lerp(from, to, t));
           },
           {}};
 }
@@ -38,10 +39,10 @@ AnimationClip Slide(Handle<GameObject> banner, Vec2 from, Vec2 to) {
 
 Template<ErrorPopupController> ErrorPopupTemplate() {
   return [](GameObject& parent) -> ErrorPopupController& {
-    using namespace ShellLayout;
-    Image& banner = AddImage(parent, "ErrorPopup", "panel", {190, 50, 60, 245}, HiddenPosition, {960, 200});
-    GameObject& root = banner.gameObject();
-    TextLabel& text = AddLabel(root, "label", "", 56, {0, 0}, {900, 170});
+    GameObject& root = ui::AddImage(parent, "ErrorPopup", "panel", ui::Palette::Message, BannerSize,
+                                    ui::Pin::Top(HiddenPosition.y))
+                           .gameObject();
+    TextLabel& text = ui::AddLabel(root, "label", "", ui::TextStyles::Action, {900, 170});
     Animator& animator = root.AddComponent<Animator>();
     animator.AddTrigger("show", Slide(MakeHandle(root), HiddenPosition, ShownPosition));
     animator.AddTrigger("leave", Slide(MakeHandle(root), ShownPosition, HiddenPosition));

@@ -28,8 +28,8 @@ class ErrorPopupController : public Component {
   Task LeaveAfter(float time);
 };
 
-// A banner near the top of the 1080 x 1920 canvas, waiting above the screen's
-// edge until a message slides it in.
+// A banner pinned to the top of its parent (a canvas over the whole screen),
+// waiting above the edge until a message slides it in.
 Template<ErrorPopupController> ErrorPopupTemplate();
 
 }  // namespace zr

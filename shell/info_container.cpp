@@ -4,11 +4,11 @@
 
 #include "accounts/account_utility.h"
 #include "accounts/pending_writes_utility.h"
+#include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
 #include "common/generic_utility.h"
 #include "common/number_format.h"
-#include "shell/shell_layout.h"
 
 namespace zr {
 
@@ -16,9 +16,9 @@ namespace {
 
 constexpr int CountSteps = 25;
 constexpr double StepSeconds = 0.015;
-// Amber on the header's panel: a warning that reads at a glance (contrast
-// above 9:1) without looking like an error.
-constexpr Color kUnsavedTextColor{255, 205, 60, 255};
+// Amber on the header's band: a warning that reads at a glance (contrast
+// near 8:1) without looking like an error.
+constexpr ui::TextStyle kUnsavedText = ui::TextStyles::Caption.In(ui::Palette::Highlight);
 
 void PlaySound(const char* key) {
   if (AudioUtility::Instance) AudioUtility::Instance->PlaySFX(key, 0);
@@ -80,22 +80,22 @@ void InfoContainer::ShowCoins(std::int64_t coins) {
 
 Template<InfoContainer> InfoContainerTemplate() {
   return [](GameObject& parent) -> InfoContainer& {
-    using namespace ShellLayout;
-    Image& bar = AddImage(parent, "InfoContainer", "panel", PanelColor, {0, -880}, {1040, 140});
-    GameObject& root = bar.gameObject();
-    TextLabel& name = AddLabel(root, "nameText", "", 54, {-220, 0}, {560, 100});
-    name.SetAlignment(TextAlignment::Left);
-    AddImage(root, "coinIcon", "coin", {255, 205, 60, 255}, {250, 0}, {90, 90});
-    TextLabel& coins = AddLabel(root, "coinsText", "0", 54, {390, 0}, {200, 100});
-    coins.SetAlignment(TextAlignment::Right);
-    Image& mark = AddImage(root, "unsavedMark", "panel", PanelColor, {-240, 108}, {560, 56});
-    TextLabel& markText = AddLabel(mark.gameObject(), "label", "PROGRESS NOT SAVED YET", 32, {0, 0}, {520, 48});
-    markText.SetColor(kUnsavedTextColor);
-    mark.gameObject().SetActive(false);
+    const ui::TextStyle text = ui::TextStyles::Action;
+    GameObject& root = ui::AddImage(parent, "InfoContainer", "panel", ui::Palette::Band, {1040, 140}, ui::Pin::Top(10))
+                           .gameObject();
+    TextLabel& name = ui::AddLabel(root, "nameText", "", text.Aligned(TextAlignment::Left), {560, 100}, ui::Pin::Left(20));
+    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({200, 0}));
+    TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {240, 100},
+                                    ui::Pin::Right(30));
+    // Under the band's left end, 20 points below it; hidden until needed.
+    GameObject& mark =
+        ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160})).gameObject();
+    ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
+    mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);
-    container.unsavedMark = mark.gameObject().handle();
+    container.unsavedMark = mark.handle();
     return container;
   };
 }

@@ -45,9 +45,9 @@ class InfoContainer : public Component {
   void ShowCoins(std::int64_t coins);
 };
 
-// The header across the top of the 1080 x 1920 canvas: a panel with the name
-// on the left and a coin icon with the balance on the right, and the
-// not-saved mark (hidden) on a small panel just below it.
+// The header pinned to the top of its parent (a screen's root or page): a
+// band with the name on the left and a coin icon with the balance on the
+// right, and the not-saved mark (hidden) on a small band just below it.
 Template<InfoContainer> InfoContainerTemplate();
 
 }  // namespace zr

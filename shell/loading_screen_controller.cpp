@@ -7,8 +7,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
+#include "common/layout/layout.h"
 #include "common/scene_names.h"
-#include "shell/shell_layout.h"
+#include "common/layout/widgets.h"
 
 namespace zr {
 
@@ -94,9 +95,11 @@ LoadingScreenController& CreateLoadingScreen(Engine& engine) {
   GameObject& root = engine.CreateObject("LoadingScreen");
   root.AddComponent<Canvas>().SetSortingOrder(CoverSortingOrder);
   HitGroup& group = root.AddComponent<HitGroup>();
-  Image& cover = ShellLayout::AddImage(root, "cover", "", {24, 26, 38, 255}, {0, 0}, Canvas::ReferenceSize);
-  ShellLayout::AddImage(cover.gameObject(), "logo", "logo", {255, 255, 255, 255}, {0, -160}, {420, 420});
-  ShellLayout::AddLabel(cover.gameObject(), "loadingText", "Loading...", 64, {0, 200}, {800, 100});
+  // Over the whole window, whatever its shape: the game's name and a caption.
+  Image& cover = ui::AddImage(root, "cover", "", ui::Palette::Cover, {}, ui::Pin::Fill());
+  ui::AddLabel(cover.gameObject(), "logo", "ZIRURIZE", ui::TextStyles::Display, {960, 200}, ui::Pin::Centre({0, -160}));
+  ui::AddLabel(cover.gameObject(), "loadingText", "Loading...", ui::TextStyles::Emphasis.In(ui::Palette::OnDark),
+               {800, 100}, ui::Pin::Centre({0, 200}));
   PoseCover(group, cover.gameObject(), 0);
 
   Animator& animator = root.AddComponent<Animator>();

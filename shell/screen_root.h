@@ -20,6 +20,9 @@ struct ScreenOptions {
   // A plain ground instead of the equipped theme's background: the screens
   // before anyone has signed in.
   std::optional<Color> plainBackground;
+
+  static ScreenOptions ForBoard() { return {true, std::nullopt}; }
+  static ScreenOptions Plain(Color ground) { return {false, ground}; }
 };
 
 struct Screen {

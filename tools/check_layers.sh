@@ -3,7 +3,7 @@
 # including a higher one) and exits 1 if there is any. The order, bottom up:
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(platform common words accounts shop records leaderboards shell round board_drag board_grid app)
+order=(platform common words accounts shop records leaderboards shell menus round board_drag board_grid app)
 rank() { local i; for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done; echo -1; }
 bad=0
 for folder in "${order[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the desktop game's figures on a virtual X display with software
 # GL (Mesa llvmpipe), and prints them beside their targets:
-#   idle CPU on the round picker      < 1 % of a core, over 10 s
+#   idle CPU on the register screen   < 1 % of a core, over 10 s
 #   CPU while a guess is revealed     < 10 % of a core
 #   frame time at 1080 x 1920         < 4 ms (bench/sdl's BM_DrawBoard)
 #   start to the first drawn frame    < 300 ms (hyperfine, --quit-after-first-frame)
@@ -64,22 +64,24 @@ warm_start() {
 row "start to first frame (fresh data)" "$first" "< 300 ms"
 row "start to first frame (warm, mean)" "$(warm_start)" "< 300 ms, < 64 MB"
 
-# Idle on the round picker.
+# Idle on the register screen of a fresh data folder.
 driver_start_game /usr/bin/time -v -o "$work/idle-time.txt" "$game" --data "$work/idle"
-sleep 6  # the account is made and the loading screen fades out first
-row "idle CPU, round picker, 10 s" "$(cpu_percent "$driver_game_pid" 10) %" "< 1 %"
-row "resident memory, round picker" "$(memory_mb "$driver_game_pid" VmRSS) MB" "< 64 MB"
+sleep 3  # the word lists load and the first frames settle
+row "idle CPU, register screen, 10 s" "$(cpu_percent "$driver_game_pid" 10) %" "< 1 %"
+row "resident memory, register screen" "$(memory_mb "$driver_game_pid" VmRSS) MB" "< 64 MB"
 row "  of it private (heap, buffers)" "$(memory_mb "$driver_game_pid" RssAnon) MB" "-"
 row "  of it shared libraries (file-backed)" "$(memory_mb "$driver_game_pid" RssFile) MB" "-"
 driver_stop_game
-picker_peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f MB", $2 / 1024 }' "$work/idle-time.txt")
-row "peak resident memory, round picker" "$picker_peak" "< 64 MB"
+register_peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f MB", $2 / 1024 }' "$work/idle-time.txt")
+row "peak resident memory, register screen" "$register_peak" "< 64 MB"
 
 # A reveal on the tile-drag board: five tiles turn over 2.5 s from the
 # press, then the guess flies 2 s to its history row. LABEL names the setup.
 board_figures() {
   rm -rf "$work/round"
   driver_start_game /usr/bin/time -v -o "$work/round-time.txt" "$game" --data "$work/round" --round daily --difficulty medium
+  # --round opens the round as soon as the new account is in.
+  driver_register "Measure"
   driver_close_tutorial
   sleep 2
   row "idle CPU, board waiting, 5 s$1" "$(cpu_percent "$driver_game_pid" 5) %" "< 1 %"

@@ -9,7 +9,7 @@ namespace zr::ui::Palette {
 // theme, so their texts keep their contrast wherever they stand.
 
 // Actions: one primary action per screen, secondary ones beside it.
-inline constexpr Color Primary{36, 160, 90, 255};
+inline constexpr Color Primary{28, 128, 68, 255};
 inline constexpr Color Secondary{14, 102, 145, 255};
 // Paid for by watching an advert.
 inline constexpr Color Advert{240, 150, 40, 255};

@@ -3,21 +3,31 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/hit_group.h"
+#include "platform/engine/utf8.h"
 
 namespace zr {
 
 void InputField::SetText(std::string text) {
   std::string limited = Limited(std::move(text));
+  _caret = limited.size();
   if (limited == _text) return;
   _text = std::move(limited);
   onValueChanged.Invoke(_text);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) { _text = Limited(std::move(text)); }
+void InputField::SetTextWithoutNotify(std::string text) {
+  _text = Limited(std::move(text));
+  _caret = _text.size();
+}
 
 void InputField::SetCharacterLimit(std::size_t limit) {
   _characterLimit = limit;
   _text = Limited(std::move(_text));
+  if (_caret > _text.size()) _caret = _text.size();
+}
+
+std::size_t InputField::CaretIndex() const {
+  return Utf8::CountCodePoints(std::string_view(_text).substr(0, _caret));
 }
 
 bool InputField::IsFocused() const { return engine().Events().Selected() == &gameObject(); }
@@ -26,25 +36,47 @@ void InputField::ActivateInputField() { engine().Events().SetSelected(&gameObjec
 
 void InputField::OnTextInput(std::string_view text) {
   if (!AcceptsInput()) return;
-  for (char typed : text) {
-    if (_characterLimit != 0 && _text.size() >= _characterLimit) return;
-    char added = _filter ? _filter(_text, _text.size(), typed) : typed;
-    if (added == '\0') continue;
-    _text.push_back(added);
-    onValueChanged.Invoke(_text);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = 1;
+    const char32_t typed = Utf8::DecodeAt(text, at, &length);
+    const bool malformed = typed == Utf8::Replacement && length == 1;
+    at += length;
+    if (malformed) continue;
+    if (_characterLimit != 0 && Utf8::CountCodePoints(_text) >= _characterLimit) return;
+    const char32_t added = _filter ? _filter(_text, CaretIndex(), typed) : typed;
+    if (added != 0) Insert(added);
   }
+}
+
+void InputField::Insert(char32_t codePoint) {
+  std::string encoded;
+  Utf8::Append(encoded, codePoint);
+  _text.insert(_caret, encoded);
+  _caret += encoded.size();
+  onValueChanged.Invoke(_text);
+}
+
+void InputField::Erase(std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  _text.erase(from, to - from);
+  _caret = from;
+  onValueChanged.Invoke(_text);
 }
 
 void InputField::OnEditKey(EditKey key) {
   if (!AcceptsInput()) return;
-  if (key == EditKey::Backspace) {
-    if (_text.empty()) return;
-    _text.pop_back();
-    onValueChanged.Invoke(_text);
-    return;
+  switch (key) {
+    case EditKey::Backspace: return Erase(Utf8::Previous(_text, _caret), _caret);
+    case EditKey::Delete: return Erase(_caret, Utf8::Next(_text, _caret));
+    case EditKey::Left: _caret = Utf8::Previous(_text, _caret); return;
+    case EditKey::Right: _caret = Utf8::Next(_text, _caret); return;
+    case EditKey::Home: _caret = 0; return;
+    case EditKey::End: _caret = _text.size(); return;
+    case EditKey::Submit:
+      onSubmit.Invoke(_text);
+      onEndEdit.Invoke(_text);
+      return;
   }
-  onSubmit.Invoke(_text);
-  onEndEdit.Invoke(_text);
 }
 
 void InputField::OnDeselect() { onEndEdit.Invoke(_text); }
@@ -54,7 +86,7 @@ bool InputField::AcceptsInput() const {
 }
 
 std::string InputField::Limited(std::string text) const {
-  if (_characterLimit != 0 && text.size() > _characterLimit) text.resize(_characterLimit);
+  if (_characterLimit != 0) text.resize(Utf8::ByteOfCodePoint(text, _characterLimit));
   return text;
 }
 

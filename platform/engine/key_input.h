@@ -7,8 +7,9 @@
 
 namespace zr {
 
-// One press of a physical key the game understands.
-enum class KeyKind { Letter, Backspace, Enter };
+// One press of a physical key the game understands. Escape is the key (or a
+// phone's back button) that goes back or closes what is on top.
+enum class KeyKind { Letter, Backspace, Enter, Escape };
 
 struct KeyPress {
   KeyKind kind = KeyKind::Letter;
@@ -48,8 +49,8 @@ class KeySubscription {
   std::uint64_t _id = 0;
 };
 
-// The physical keyboard's letters, Backspace and Enter, for screens that
-// play with keys (the grid board). The front-end publishes; screens
+// The physical keyboard's letters, Backspace, Enter and Escape, for screens
+// that play with keys (the boards) or go back with one (the menus). The front-end publishes; screens
 // subscribe through Engine::Keys(). While an input field is selected the
 // front-end sends typing to that field instead (EventSystem::TextEntered).
 //

@@ -79,7 +79,9 @@ class ScrollHandler {
   virtual void OnScroll(const PointerEventData& data) = 0;
 };
 
-enum class EditKey { Backspace, Submit };
+// Keys that edit a selected field: erase before or after the caret, move the
+// caret by one code point or to either end, submit.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Submit };
 
 // Keyboard text for the selected object (an input field selected by a press).
 class TextInputHandler {

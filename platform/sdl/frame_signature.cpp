@@ -67,6 +67,8 @@ void AddComponents(Hasher& hash, const GameObject& object) {
     if (const auto* toggle = dynamic_cast<const Toggle*>(part)) hash.Add(toggle->IsOn());
     if (const auto* field = dynamic_cast<const InputField*>(part)) {
       hash.Add(field->Text());
+      hash.Add(field->CaretByte());
+      hash.Add(field->Placeholder());
       hash.Add(field->IsFocused());
     }
     if (const auto* burst = dynamic_cast<const ParticleBurst*>(part)) hash.Add(burst->Progress());

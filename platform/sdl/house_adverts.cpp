@@ -110,8 +110,11 @@ void HouseAdverts::BuildAdvert() {
   root.AddComponent<Canvas>().SetSortingOrder(SortingOrder);
   _engine.DontDestroyOnLoad(root);
   _advert = root.handle();
-  // The backdrop takes every press, so nothing of the game beneath reacts.
-  Box(_engine, root, "backdrop", {0, 0}, Canvas::ReferenceSize).AddComponent<Image>("", Color{12, 14, 24, 235});
+  // The backdrop covers the whole window and takes every press, so nothing
+  // of the game beneath reacts.
+  GameObject& backdrop = Box(_engine, root, "backdrop", {0, 0}, {0, 0});
+  backdrop.rectTransform().SetAnchors({0, 0}, {1, 1});
+  backdrop.AddComponent<Image>("", Color{12, 14, 24, 235});
   GameObject& panel = Box(_engine, root, "advertPanel", {0, -40}, {940, 1200});
   panel.AddComponent<Image>("panel", Color{250, 246, 236, 255});
   Label(_engine, panel, "title", {0, -460}, "ZIRURIZE \xE2\x80\x94 house advert", 64, {40, 40, 40, 255});

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <string>
+
 #include "platform/engine/event_system.h"
 #include "platform/engine/key_input.h"
 
@@ -60,19 +62,56 @@ bool SdlInput::Handle(const SDL_Event& event, const InputGeometry& geometry) {
   return false;
 }
 
+std::optional<EditKey> SdlInput::FieldEditKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_BACKSPACE: return EditKey::Backspace;
+    case SDLK_DELETE: return EditKey::Delete;
+    case SDLK_LEFT: return EditKey::Left;
+    case SDLK_RIGHT: return EditKey::Right;
+    case SDLK_HOME: return EditKey::Home;
+    case SDLK_END: return EditKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return EditKey::Submit;
+    default: return std::nullopt;
+  }
+}
+
+void SdlInput::HandleFieldKey(const SDL_KeyboardEvent& key) {
+  // Letters for a field arrive as text input, in the layout's own case.
+  const std::optional<EditKey> edit = FieldEditKey(key.keysym.sym);
+  // Held editing and caret keys repeat; a held Enter submits once.
+  if (edit && (key.repeat == 0 || *edit != EditKey::Submit)) _events.EditKeyPressed(*edit);
+  const bool command = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  if (command && key.keysym.sym == SDLK_v && key.repeat == 0) PasteInto();
+}
+
+void SdlInput::PasteInto() {
+  if (SDL_HasClipboardText() != SDL_TRUE) return;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return;
+  // One line: a pasted line break would end up inside a one-line field.
+  std::string line(text);
+  SDL_free(text);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  _events.TextEntered(line);
+}
+
 void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
   SDL_Keycode code = key.keysym.sym;
   bool submit = code == SDLK_RETURN || code == SDLK_KP_ENTER;
   bool erase = code == SDLK_BACKSPACE;
-  // A held key repeats only for erasing; a held letter or Enter counts once.
-  if (key.repeat != 0 && !erase) return;
+  const bool escape = code == SDLK_ESCAPE || code == SDLK_AC_BACK;
   if (_events.Selected() != nullptr) {
-    // Letters for a field arrive as text input, in the layout's own case.
-    if (submit) _events.EditKeyPressed(EditKey::Submit);
-    if (erase) _events.EditKeyPressed(EditKey::Backspace);
+    // Escape leaves the field; the next one goes back.
+    if (escape) return _events.SetSelected(nullptr);
+    HandleFieldKey(key);
     return;
   }
-  if (submit) {
+  // A held key repeats only for erasing; a held letter or Enter counts once.
+  if (key.repeat != 0 && !erase) return;
+  if (escape) {
+    _keys.Publish({KeyKind::Escape, 0});
+  } else if (submit) {
     _keys.Publish({KeyKind::Enter, 0});
   } else if (erase) {
     _keys.Publish({KeyKind::Backspace, 0});

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/engine/pointer_handlers.h"
 #include "platform/engine/vec2.h"
 #include "platform/sdl/canvas_view.h"
 
@@ -23,8 +24,10 @@ struct InputGeometry {
 // first finger on a touch screen become one pointer (press, move, release;
 // SDL's mouse events made up from touches are ignored so a touch counts
 // once), the wheel scrolls, and the keyboard types. While an input field is
-// selected, typed text and Backspace / Enter go to it; otherwise letters,
-// Backspace and Enter are published on the key hub.
+// selected, typed text (UTF-8, as the keyboard layout and input method give
+// it), the editing and caret keys, Enter, and a paste (Ctrl+V) go to it, and
+// Escape leaves it; otherwise letters, Backspace, Enter and Escape (or a
+// phone's back button) are published on the key hub.
 class SdlInput {
  public:
   SdlInput(EventSystem& events, KeyInput& keys) : _events(events), _keys(keys) {}
@@ -37,6 +40,9 @@ class SdlInput {
 
  private:
   void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleFieldKey(const SDL_KeyboardEvent& key);
+  void PasteInto();
+  static std::optional<EditKey> FieldEditKey(SDL_Keycode code);
   static Vec2 EventScreenFromTouch(float x, float y, const InputGeometry& geometry);
 
   EventSystem& _events;

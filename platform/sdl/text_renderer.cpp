@@ -67,6 +67,11 @@ float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
   return static_cast<float>(width);
 }
 
+float TextRenderer::Width(const std::string& text, float pixelSize) {
+  if (!_fontFile) return 0;
+  return LineWidth(text, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize));
+}
+
 float TextRenderer::LineHeight(int pixelSize) {
   TTF_Font* font = Font(pixelSize);
   return font != nullptr ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize) * 1.2f;

@@ -40,6 +40,9 @@ class TextRenderer {
   // shrinks down to `minPixelSize`, then is cut with an ellipsis (FitText).
   void Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize, Color color,
             TextAlignment alignment);
+  // The width in drawable pixels of `text` as one line (no wrapping) at the
+  // pixel size Draw would use; 0 without a font.
+  float Width(const std::string& text, float pixelSize);
   // Forgets textures not drawn for a number of frames.
   void EndFrame();
 

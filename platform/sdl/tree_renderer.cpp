@@ -24,6 +24,9 @@ namespace {
 constexpr Color kCanvasGround{238, 238, 238, 255};
 constexpr Color kAccent{70, 150, 250, 255};
 constexpr Color kOff{170, 170, 170, 255};
+// An input field's text and its placeholder, on the field's light face.
+constexpr Color kFieldText{30, 30, 30, 255};
+constexpr Color kPlaceholder{105, 105, 110, 255};
 // Rounded corners: this share of the shorter side, at most kMaxCorner canvas
 // units, so a big panel keeps the same corners as a button.
 constexpr float kCornerShare = 0.14f;
@@ -103,7 +106,7 @@ void TreeRenderer::DrawObject(const GameObject& object, Place parent) {
     if (const auto* label = dynamic_cast<const TextLabel*>(part)) DrawLabel(*label, drawn, uniformScale, place.alpha);
     if (const auto* slider = dynamic_cast<const Slider*>(part)) DrawSlider(*slider, drawn, place.alpha);
     if (const auto* toggle = dynamic_cast<const Toggle*>(part)) DrawToggle(*toggle, drawn, place.alpha);
-    if (const auto* field = dynamic_cast<const InputField*>(part)) DrawInputField(*field, drawn, place.alpha);
+    if (const auto* field = dynamic_cast<const InputField*>(part)) DrawInputField(*field, drawn, place.alpha, place.clip);
     if (const auto* burst = dynamic_cast<const ParticleBurst*>(part)) {
       DrawParticles(*burst, place.position, uniformScale, place.alpha);
     }
@@ -202,11 +205,27 @@ void TreeRenderer::DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float
   FillShape(SpriteShape::Ellipse, knob, Faded(toggle.IsOn() ? kAccent : kOff, alpha));
 }
 
-void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha) {
-  // The typed text, and a caret while the field takes the keyboard.
-  std::string shown = field.Text() + (field.IsFocused() ? "|" : "");
+void TreeRenderer::DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha,
+                                  const std::optional<SDL_Rect>& clip) {
   SDL_FRect inner{rect.x + rect.h * 0.25f, rect.y, rect.w - rect.h * 0.5f, rect.h};
-  _text.Draw(shown, inner, rect.h * 0.5f, rect.h * 0.5f, Faded(Color{30, 30, 30, 255}, alpha), TextAlignment::Left);
+  const float pixels = rect.h * 0.4f;
+  const float caretWidth = std::max(2.0f, pixels * 0.08f);
+  if (field.Text().empty() && !field.Placeholder().empty()) {
+    _text.Draw(field.Placeholder(), inner, pixels, pixels, Faded(kPlaceholder, alpha), TextAlignment::Left);
+  }
+  // A text longer than the box scrolls so that the caret stays in view; the
+  // box is as wide as the text, so it is never wrapped.
+  const float caretX = _text.Width(field.Text().substr(0, field.CaretByte()), pixels);
+  const float shift = std::max(0.0f, caretX + caretWidth - inner.w);
+  SetClip(Intersect(clip, inner));
+  SDL_FRect line{inner.x - shift, inner.y, std::max(inner.w, _text.Width(field.Text(), pixels) + caretWidth), inner.h};
+  _text.Draw(field.Text(), line, pixels, pixels, Faded(kFieldText, alpha), TextAlignment::Left);
+  if (field.IsFocused()) {
+    const float height = pixels * 1.1f;
+    FillRectangle(_renderer, {line.x + caretX, rect.y + (rect.h - height) / 2, caretWidth, height},
+                  Faded(kFieldText, alpha));
+  }
+  SetClip(clip);
 }
 
 void TreeRenderer::DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha) {

@@ -52,7 +52,7 @@ class TreeRenderer {
   void DrawLabel(const TextLabel& label, const SDL_FRect& rect, float scale, float alpha);
   void DrawSlider(const Slider& slider, const SDL_FRect& rect, float alpha);
   void DrawToggle(const Toggle& toggle, const SDL_FRect& rect, float alpha);
-  void DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha);
+  void DrawInputField(const InputField& field, const SDL_FRect& rect, float alpha, const std::optional<SDL_Rect>& clip);
   void DrawParticles(const ParticleBurst& burst, Vec2 centre, float scale, float alpha);
   void FillShape(SpriteShape shape, const SDL_FRect& rect, Color color);
   // `bottom`: a vertical gradient from `top`. `radius` in drawable pixels.

@@ -30,10 +30,12 @@ class FriendsListTest : public ServiceTest {
   std::string id;
 };
 
-TEST_P(FriendsListTest, ANewListIsAnEmptyArrayAndAMissingOneReadsEmpty) {
+TEST_P(FriendsListTest, ANewListIsAnEmptyArrayAndAMissingOneReadsEmptyAndIsCreated) {
   friends.StartListening();
-  world.Settle();
-  EXPECT_TRUE(friends.GetFriendsList().empty());  // no document yet
+  ASSERT_TRUE(world.RunUntil([&] { return world.Read("FriendsList", id).status == StoreStatus::Ok; }))
+      << "a missing list is created once seen missing";
+  EXPECT_TRUE(friends.GetFriendsList().empty());
+  EXPECT_EQ(world.Read("FriendsList", id).snapshot.Data, (ValueMap{{"Friends", ValueArray{}}}));
 
   friends.CreateFriendsList();
   world.Settle();

@@ -24,7 +24,7 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
       {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
-       "--terminal", "--window", "720x1280", "--name", "ZOE", "--quit-after-first-frame", "--board", "grid"},
+       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid"},
       "/x");
   ASSERT_TRUE(parsed.settings);
   EXPECT_TRUE(parsed.settings->roundRequested);
@@ -34,7 +34,6 @@ TEST(AppSettings, ReadsEveryFlag) {
   EXPECT_EQ(parsed.settings->storeFile, "/s.db");
   EXPECT_EQ(parsed.settings->windowWidth, 720);
   EXPECT_EQ(parsed.settings->windowHeight, 1280);
-  EXPECT_EQ(parsed.settings->playerName, "ZOE");
   EXPECT_EQ(parsed.settings->roundType, RoundType::Challenge);
   EXPECT_EQ(parsed.settings->difficulty, Difficulty::Hard);
   EXPECT_EQ(parsed.settings->dataFolder, "/d");
@@ -55,7 +54,7 @@ TEST(AppSettings, BadArgumentsAreNamedInTheError) {
       {{"--window", "540"}, "WIDTHxHEIGHT"},
       {{"--window", "540x960x2"}, "540x960x2"},
       {{"--window", "10x10"}, "10x10"},
-      {{"--name", "ABCDEFGHIJKLMNOPQ"}, "1 to 16"},
+      {{"--name", "ZOE"}, "unknown flag --name"},
   };
   for (const Case& c : cases) {
     ParsedSettings parsed = ParseAppSettings(c.arguments, "/a");

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Plays a medium daily on the tile-drag board in the real window on a virtual
-# X display, with real mouse clicks and key presses, and checks the result text the finished
+# Starts the game on a fresh data folder in the real window on a virtual X
+# display, registers a name on the register screen, opens the daily screen
+# from the main menu and plays the medium daily on the tile-drag board, with
+# real mouse clicks and key presses, and checks the result text the finished
 # round leaves on the clipboard.
 #
 # Usage: daily_round_in_window.sh PATH/TO/zirurize
@@ -39,9 +41,12 @@ fail() {
 }
 
 driver_start_display
-# A window wider than the canvas's 9:16, so the canvas is letterboxed with
-# bars left and right.
-driver_start_game "$game" --data "$work/data" --round daily --difficulty medium --window 700x960
+# A window wider than the canvas's 9:16, so the canvas grows sideways and the
+# theme's background shows beside the screens.
+driver_start_game "$game" --data "$work/data" --window 700x960
+driver_register "E2E Player"
+driver_wait_for_main_menu
+driver_play_daily 1
 driver_close_tutorial
 
 result=""

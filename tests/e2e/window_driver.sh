@@ -3,13 +3,27 @@
 #
 # The caller sets `work` (a scratch folder it removes) and defines
 # `fail MESSAGE`. Positions are canvas units of the 1080 x 1920 reference
-# canvas, which the game letterboxes into its window; the ones below are the
-# tile-drag board's layout.
+# canvas; the ones below are the register screen's, the main menu's, the
+# daily screen's and the tile-drag board's layout. On a window of 9:16 or
+# wider the canvas is 1920 high and the content stays centred in it, so a
+# point lands where the reference canvas, scaled to fit and centred, puts it;
+# a taller window moves the screens' parts apart and is not driven here.
 
 driver_xvfb_pid=""
 driver_game_pid=""
 driver_window=""
 
+# The register screen: the name field and the create button, with a plain
+# spot of that button and its colour (the primary green).
+readonly DRIVER_NAME_FIELD=(540 990)
+readonly DRIVER_CREATE_BUTTON=(540 1435)
+readonly DRIVER_CREATE_SPOT=(300 1435 28 128 68)
+# The main menu's daily button (a plain spot of it, the same green) and the
+# daily screen's buttons by difficulty.
+readonly DRIVER_MENU_DAILY=(540 775)
+readonly DRIVER_MENU_DAILY_SPOT=(200 775 28 128 68)
+readonly DRIVER_DAILY_EASY_Y=595
+readonly DRIVER_DAILY_PITCH=286
 readonly DRIVER_SUBMIT=(540 1740)
 readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 # A plain spot of the open tutorial's panel, and the panel's colour.
@@ -42,7 +56,7 @@ driver_start_game() {
   driver_game_pid=$(xdotool getwindowpid "$driver_window")
   local WIDTH HEIGHT X Y SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$driver_window")"
-  # The canvas at the largest scale that fits, centred.
+  # The reference canvas at the largest scale that fits, centred.
   read -r driver_scale driver_offset_x driver_offset_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     s = w / 1080; if (h / 1920 < s) s = h / 1920
     printf "%f %f %f\n", s, (w - 1080 * s) / 2, (h - 1920 * s) / 2 }')
@@ -136,6 +150,29 @@ driver_wait_for_colour() {
   done
   echo "pixel at canvas ($x, $y) is ${pr:-?} ${pg:-?} ${pb:-?}, not $r $g $b"
   return 1
+}
+
+# A fresh data folder opens on the register screen: types NAME into its
+# field and creates the account.
+driver_register() {
+  driver_wait_for_colour "${DRIVER_CREATE_SPOT[@]}" 40 || fail "the register screen did not open"
+  driver_click "${DRIVER_NAME_FIELD[@]}"
+  xdotool type --delay 60 "$1"
+  driver_click "${DRIVER_CREATE_BUTTON[@]}"
+}
+
+driver_wait_for_main_menu() {
+  driver_wait_for_colour "${DRIVER_MENU_DAILY_SPOT[@]}" 60 || fail "the main menu did not open"
+  # The cover fades away after the menu is drawn below it.
+  sleep 1
+}
+
+# From the main menu: the daily screen, then the daily of DIFFICULTY (0 easy,
+# 1 medium, 2 hard).
+driver_play_daily() {
+  driver_click "${DRIVER_MENU_DAILY[@]}"
+  sleep 0.5
+  driver_click 540 $((DRIVER_DAILY_EASY_Y + $1 * DRIVER_DAILY_PITCH))
 }
 
 # A fresh data folder's first round opens the tutorial; once its panel is

@@ -16,7 +16,7 @@
 #include "records/challenge_finished_popup.h"
 #include "records/daily_finished_popup.h"
 #include "records/round_popup_canvas.h"
-#include "records/round_popup_layout.h"
+#include "records/round_finished_popup.h"
 #include "tests/support/records_services.h"
 
 namespace zr {
@@ -71,28 +71,38 @@ class RoundPopupTest : public ::testing::Test {
   GameObject& popupCanvas;
 };
 
-// The bars as drawn, checked against the expected heights and highlight.
-void ExpectBars(const std::vector<Handle<GuessDistribution>>& guesses, const std::array<float, 6>& heights,
-                const std::array<const char*, 6>& counts, int highlighted, float bottom) {
+// The bars as drawn: a column of six, 1 guess at the top to 6 at the bottom,
+// each starting at one left edge and as long as its share makes it, with
+// its count and highlight.
+void ExpectBars(const std::vector<Handle<GuessDistribution>>& guesses, const std::array<float, 6>& lengths,
+                const std::array<const char*, 6>& counts, int highlighted) {
   ASSERT_EQ(guesses.size(), 6u);
+  const Rect first = guesses[0]->image->rectTransform().WorldRect();
+  float above = first.center.y - first.size.y / 2;
   for (std::size_t i = 0; i < guesses.size(); ++i) {
     SCOPED_TRACE("bar for " + std::to_string(i + 1) + " guesses");
     const Image& bar = *guesses[i]->image;
     const TextLabel& count = *guesses[i]->countLabel;
     const bool current = static_cast<int>(i) == highlighted;
-    const RectTransform& rect = bar.rectTransform();
-    EXPECT_FLOAT_EQ(rect.Size().y, heights[i]);
-    EXPECT_FLOAT_EQ(rect.Size().x, 100) << "the width never changes";
-    EXPECT_FLOAT_EQ(rect.Position().y + rect.Size().y / 2, bottom) << "bars stand on one baseline";
+    // Lengths in the bar's own units: the panel may still be scaled for its opening.
+    EXPECT_FLOAT_EQ(bar.rectTransform().Size().x, lengths[i]);
+    const Rect rect = bar.rectTransform().WorldRect();
+    EXPECT_FLOAT_EQ(rect.size.y, first.size.y) << "the thickness never changes";
+    EXPECT_FLOAT_EQ(rect.center.x - rect.size.x / 2, first.center.x - first.size.x / 2)
+        << "every bar grows from one left edge";
+    EXPECT_GE(rect.center.y - rect.size.y / 2, above) << "each bar lies below the one before";
+    above = rect.center.y + rect.size.y / 2;
+    const Rect shown = count.rectTransform().WorldRect();
+    EXPECT_LE(shown.center.x + shown.size.x / 2, rect.center.x + rect.size.x / 2 + 0.01f) << "the count is on its bar";
     EXPECT_EQ(bar.GetColor(), current ? kYellow : kBlue);
     EXPECT_EQ(count.GetColor(), current ? kBlue : kWhite);
     EXPECT_EQ(count.Text(), counts[i]);
   }
 }
 
-float BarBottom(const GuessDistribution& bar) {
-  const RectTransform& rect = bar.image->rectTransform();
-  return rect.Position().y + rect.Size().y / 2;
+float BarLeft(const GuessDistribution& bar) {
+  const Rect rect = bar.image->rectTransform().WorldRect();
+  return rect.center.x - rect.size.x / 2;
 }
 
 // Dailies already played at the difficulty, the round just finished last.
@@ -105,7 +115,7 @@ struct DailyCase {
   const char* status;
   const char* gameType;
   std::array<const char*, 4> statistics;  // plays, win %, streak, max streak
-  std::array<float, 6> heights;
+  std::array<float, 6> lengths;
   std::array<const char*, 6> counts;
   int highlighted;
 };
@@ -118,7 +128,6 @@ TEST_P(DailyPopupTest, ShowsTheOutcomeTheUpdatedStatisticsAndTheDistribution) {
   const DailyCase& c = GetParam();
   for (const auto& [tries, solved] : c.played) dailies.AddDailyEntry("CRANE", tries, solved, c.difficulty);
   DailyFinishedPopup& popup = Instantiate(DailyFinishedPopupTemplate(), popupCanvas);
-  const float bottom = BarBottom(*popup.guesses.front());
 
   const auto [tries, solved] = c.played.back();
   popup.Show(solved, c.difficulty, c.coins, tries, {}, {}, {}, {});
@@ -129,23 +138,23 @@ TEST_P(DailyPopupTest, ShowsTheOutcomeTheUpdatedStatisticsAndTheDistribution) {
   const std::array<std::string, 4> shown{popup.playsLabel->Text(), popup.winPercLabel->Text(),
                                          popup.streakLabel->Text(), popup.maxLabel->Text()};
   for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], c.statistics[i]) << "statistic " << i;
-  ExpectBars(popup.guesses, c.heights, c.counts, c.highlighted, bottom);
+  ExpectBars(popup.guesses, c.lengths, c.counts, c.highlighted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, DailyPopupTest,
     ::testing::Values(
-        // Fullest bucket 4, a bucket of 1: 575 and 70 + 505 x 0.25.
+        // Fullest bucket 4, a bucket of 1: 720 and 70 + 650 x 0.25.
         DailyCase{"WonInThreeHighlightsTheThirdBar", Difficulty::Medium,
                   {{1, true}, {3, true}, {3, true}, {5, false}, {3, true}, {3, true}}, 1250, "1,250", "SUCCESS!",
-                  "DAILY - MEDIUM", {"6", "84", "2", "3"}, {196.25f, 70, 575, 70, 70, 70},
+                  "DAILY - MEDIUM", {"6", "84", "2", "3"}, {232.5f, 70, 720, 70, 70, 70},
                   {"1", "0", "4", "0", "0", "0"}, 2},
         // Six guesses used: were the outcome ignored, the sixth bar would light.
         DailyCase{"LostDailyHighlightsNoBar", Difficulty::Hard, {{2, true}, {6, false}}, 0, "0", "FAILURE!",
-                  "DAILY - HARD", {"2", "50", "0", "1"}, {70, 575, 70, 70, 70, 70}, {"0", "1", "0", "0", "0", "0"},
+                  "DAILY - HARD", {"2", "50", "0", "1"}, {70, 720, 70, 70, 70, 70}, {"0", "1", "0", "0", "0", "0"},
                   kNoBar},
         DailyCase{"FirstDailyWonInOne", Difficulty::Easy, {{1, true}}, 35, "35", "SUCCESS!", "DAILY - EASY",
-                  {"1", "100", "1", "1"}, {575, 70, 70, 70, 70, 70}, {"1", "0", "0", "0", "0", "0"}, 0}),
+                  {"1", "100", "1", "1"}, {720, 70, 70, 70, 70, 70}, {"1", "0", "0", "0", "0", "0"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs finished earlier at the difficulty, the words of the run under way,
@@ -162,7 +171,7 @@ struct ChallengeCase {
   const char* gameType;
   std::array<const char*, 3> statistics;  // finished runs, current, best
   bool nextShown;
-  std::array<float, 6> heights;
+  std::array<float, 6> lengths;
   std::array<const char*, 6> counts;
   int highlighted;
 };
@@ -184,7 +193,6 @@ TEST_P(ChallengePopupTest, ShowsTheRunAsTheBoardLeavesIt) {
   }
   PlayRun(c.runSoFar, c.difficulty);
   ChallengeFinishedPopup& popup = Instantiate(ChallengeFinishedPopupTemplate(), popupCanvas);
-  const float bottom = BarBottom(*popup.guesses.front());
 
   // The board's order: a solved word is recorded before the popup, a missed
   // one closes the run after it.
@@ -200,7 +208,7 @@ TEST_P(ChallengePopupTest, ShowsTheRunAsTheBoardLeavesIt) {
                                          popup.bestLabel->Text()};
   for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], c.statistics[i]) << "statistic " << i;
   EXPECT_EQ(popup.nextChallenge->gameObject().IsActive(), c.nextShown);
-  ExpectBars(popup.guesses, c.heights, c.counts, c.highlighted, bottom);
+  ExpectBars(popup.guesses, c.lengths, c.counts, c.highlighted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,25 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "FINAL", "CHALLENGE - HARD", {"3", "0", "2"}, false, {70, 70, 70, 70, 70, 70},
                       {"0", "0", "0", "0", "0", "0"}, kNoBar},
         ChallengeCase{"SolvedWordExtendsTheRun", Difficulty::Medium, {{5}}, {2}, true, 4, "SUCCESS!", "CURRENT",
-                      "CHALLENGE - MEDIUM", {"1", "2", "2"}, true, {70, 575, 70, 575, 70, 70},
+                      "CHALLENGE - MEDIUM", {"1", "2", "2"}, true, {70, 720, 70, 720, 70, 70},
                       {"0", "1", "0", "1", "0", "0"}, 3},
         // The run's three words stay on show under "FINAL", counted as finished.
         ChallengeCase{"MissEndingARunShowsItsScore", Difficulty::Easy, {}, {1, 1, 3}, false, 6, "RUN FINISHED!",
-                      "FINAL", "CHALLENGE - EASY", {"1", "3", "3"}, false, {575, 70, 322.5f, 70, 70, 70},
+                      "FINAL", "CHALLENGE - EASY", {"1", "3", "3"}, false, {720, 70, 395, 70, 70, 70},
                       {"2", "0", "1", "0", "0", "0"}, kNoBar}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RoundPopupTest, ABarStaysInsideItsColumnWhateverShareItIsGiven) {
+TEST_F(RoundPopupTest, ABarGrowsFromItsLeftEndAndStaysInsideItsRowWhateverShareItIsGiven) {
   GuessDistribution& bar = Instantiate(GuessDistributionTemplate(4), popupCanvas);
-  const float bottom = BarBottom(bar);
+  const float left = BarLeft(bar);
+  const Rect row = bar.rectTransform().WorldRect();
   const struct {
     float percent;
-    float height;
-  } cases[] = {{0.5f, 322.5f}, {1.5f, 575}, {-0.2f, 70}, {std::numeric_limits<float>::quiet_NaN(), 70}};
+    float length;
+  } cases[] = {{0.5f, 395}, {1.5f, 720}, {-0.2f, 70}, {std::numeric_limits<float>::quiet_NaN(), 70}};
   for (const auto& c : cases) {
     bar.Setup(c.percent, 12345, false);
-    EXPECT_FLOAT_EQ(bar.image->rectTransform().Size().y, c.height) << "share " << c.percent;
-    EXPECT_FLOAT_EQ(BarBottom(bar), bottom) << "share " << c.percent;
+    const Rect rect = bar.image->rectTransform().WorldRect();
+    EXPECT_FLOAT_EQ(rect.size.x, c.length) << "share " << c.percent;
+    EXPECT_FLOAT_EQ(BarLeft(bar), left) << "share " << c.percent;
+    EXPECT_LE(rect.center.x + rect.size.x / 2, row.center.x + row.size.x / 2) << "share " << c.percent;
   }
   EXPECT_EQ(bar.countLabel->Text(), "12,345");
 }

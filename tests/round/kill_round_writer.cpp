@@ -33,6 +33,7 @@
 #include "platform/testing/recording_share_sheet.h"
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
+#include "platform/testing/scripted_identity_provider.h"
 #include "platform/testing/seeded_random.h"
 #include "records/challenges_info.h"
 #include "records/challenges_utility.h"
@@ -137,6 +138,7 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   FakeScreenCapture screenCapture;
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
+  ScriptedIdentityProvider facebook("Facebook"), apple("Sign in with Apple"), googlePlay("Google Play Games");
   VirtualFrameClock frames;
   Engine engine(frames);
   SqliteStoreOptions options;
@@ -144,10 +146,10 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   options.schema = GameStoreSchema();
   auto store = SqliteDocumentStore::Open(engine.MainThread(), options);
   if (store == nullptr) ::_exit(2);
-  GamePlatform platform{*store,        preferences, clock,    random,          audio,
-                        clipboard,     shareSheet,  screenCapture, webLinks,   adverts,
-                        DefaultGameSettings(), AudioAssets{}, {}, "CRANE\nPLANET\n", "CRANE\nPLANET\n",
-                        DigitGrouping{}};
+  GamePlatform platform{*store,    preferences, clock,      random,     audio,
+                        clipboard, shareSheet,  screenCapture, webLinks, adverts,
+                        facebook,  apple,       googlePlay, DefaultGameSettings(), AudioAssets{},
+                        {},        "CRANE\nPLANET\n", "CRANE\nPLANET\n", DigitGrouping{}};
   GameServices services = CreateGameServices(engine, platform);
   engine.RunFrames(1);
   Report(fd, 'S');

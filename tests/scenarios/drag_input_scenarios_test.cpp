@@ -1,11 +1,13 @@
 // Building a guess on the tile-drag board with taps and drags, through the
 // real scene and the engine's pointer events.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "board_drag/test_game_scene.h"
 #include "platform/engine/event_system.h"
+#include "shell/error_popup_controller.h"
 #include "common/preference_keys.h"
 #include "tests/scenarios/scenario_world.h"
 #include "words/current_round_utility.h"
@@ -97,13 +99,89 @@ TEST(DeadZoneScenario, ATileLiftedOutOfAFullRowShowsTheDeadZoneAndDiesOutsideThe
   }
 }
 
-TEST_F(DragInputScenario, AFreshTileLetGoBesideAFullRowWaitsThereForASlot) {
-  world.TapLetters("CRANE");
-  const Vec2 bank = EventSystem::ScreenPosition(world.Spawner('B').gameObject());
-  world.engine.Events().PointerPressed(bank);
-  world.engine.Events().PointerMoved(Vec2{60, 1150});
-  world.engine.Events().PointerReleased(Vec2{60, 1150});
+// Where a player may let a tile go outside the slots while the row has a gap.
+struct ReleasePlace {
+  const char* where;
+  std::function<Vec2(ScenarioWorld&)> point;  // screen point of the release
+};
+
+Vec2 CentreOf(const GameObject& object) { return EventSystem::ScreenPosition(object); }
+
+const ReleasePlace kReleasePlaces[] = {
+    {"over DEL", [](ScenarioWorld& w) { return CentreOf(*w.engine.Find("TestGameScene/Board/Backspace")); }},
+    {"over the message banner",
+     [](ScenarioWorld& w) {
+       w.Board().errorPopupController->FireErrorPopup("WORD NOT IN THE LIST!", 5);
+       w.RunFor(0.5);
+       return CentreOf(w.Board().errorPopupController->gameObject());
+     }},
+    {"over the submit button", [](ScenarioWorld& w) { return CentreOf(w.Board().submitButton->gameObject()); }},
+    {"past the canvas's edge", [](ScenarioWorld&) { return Vec2{-40, 1150}; }},
+};
+
+// Drags from `from` to `to` in five steps and lets go there.
+void DragTo(ScenarioWorld& world, Vec2 from, Vec2 to) {
+  EventSystem& events = world.engine.Events();
+  events.PointerPressed(from);
+  for (int step = 1; step <= 5; ++step) events.PointerMoved(from + (to - from) * (static_cast<float>(step) / 5));
+  events.PointerReleased(to);
   world.engine.RunFrames(1);
+}
+
+// What the player sees is what is scored: every tile on the board stands in
+// the slot that holds it.
+void ExpectOnlySlottedTiles(ScenarioWorld& world) {
+  std::size_t held = 0;
+  for (const auto& zone : world.Board().guessDropZones) {
+    DragTile* tile = zone->GetCurrentTile();
+    if (tile == nullptr) continue;
+    ++held;
+    EXPECT_EQ(tile->rectTransform().WorldPosition(), zone->rectTransform().WorldPosition()) << tile->GetTileLetter();
+  }
+  EXPECT_EQ(world.Board().tileArea->ChildCount(), held) << "a tile lies loose on the board";
+}
+
+TEST(ReleaseOutsideTheSlotsScenario, WhileTheRowHasAGapATileLetGoAnywhereButASlotIsDestroyed) {
+  for (const ReleasePlace& place : kReleasePlaces) {
+    for (bool lifted : {false, true}) {
+      SCOPED_TRACE(std::string(lifted ? "a tile lifted out of its slot, " : "a fresh tile, ") + place.where);
+      ScenarioWorld world;
+      world.OpenDaily(Difficulty::Medium);
+      world.TapLetters("CRA");
+      const Vec2 release = place.point(world);
+      DragTile* slotted = world.Slot(2).GetCurrentTile();
+      const Vec2 from = lifted ? CentreOf(slotted->gameObject()) : CentreOf(world.Spawner('B').gameObject());
+      DragTo(world, from, release);
+      EXPECT_EQ(world.SlotLetters(), lifted ? "CR..." : "CRA..");
+      ExpectOnlySlottedTiles(world);
+      // The next taps fill the row as the player sees it, and that is the guess.
+      world.TapLetters(lifted ? "ANE" : "NE");
+      EXPECT_EQ(world.SlotLetters(), "CRANE");
+      ExpectOnlySlottedTiles(world);
+    }
+  }
+}
+
+TEST_F(DragInputScenario, AFreshTileLetGoBesideAFullRowWaitsWhereItCoversNothingAndNowhereElse) {
+  world.TapLetters("CRANE");
+  const Vec2 bank = CentreOf(world.Spawner('B').gameObject());
+  // Over the bank, between two slots, over DEL or the submit button, or past
+  // the edge, it would hide a control.
+  const struct {
+    const char* where;
+    Vec2 point;
+  } covering[] = {{"the bank's corner", {60, 1150}},
+                  {"between two slots", {455, 1045}},
+                  {"DEL", CentreOf(*world.engine.Find("TestGameScene/Board/Backspace"))},
+                  {"the submit button", CentreOf(Board().submitButton->gameObject())},
+                  {"past the right edge", {1075, 1760}}};
+  for (const auto& c : covering) {
+    DragTo(world, bank, c.point);
+    EXPECT_EQ(Board().tileArea->ChildCount(), 5u) << "let go over " << c.where;
+    EXPECT_EQ(world.SlotLetters(), "CRANE") << "let go over " << c.where;
+  }
+  // Beside the submit button nothing takes a touch: there it waits.
+  DragTo(world, bank, {130, 1760});
   ASSERT_EQ(Board().tileArea->ChildCount(), 6u);
   DragTile& loose = *Board().tileArea->Child(5)->GetComponent<DragTile>();
   EXPECT_EQ(loose.CurrentDropZone(), nullptr);
@@ -120,6 +198,7 @@ TEST_F(DragInputScenario, AFreshTileLetGoBesideAFullRowWaitsThereForASlot) {
   world.Drag(loose.gameObject(), world.Slot(0).gameObject());
   EXPECT_EQ(world.SlotLetters(), "BRANE");
   EXPECT_EQ(loose.CurrentDropZone(), &world.Slot(0));
+  ExpectOnlySlottedTiles(world);
 }
 
 TEST_F(DragInputScenario, ATileThrownOntoTheBankIsDestroyed) {
@@ -218,7 +297,7 @@ TEST_F(DragInputScenario, AnAcceptedGuessFliesToItsRowAndLeavesTheSlotsEmpty) {
     EXPECT_NEAR(tile.rectTransform().WorldPosition().y, socket.rectTransform().WorldPosition().y, 0.01f);
     EXPECT_NEAR(tile.rectTransform().WorldScale().x, scale, 1e-4f);
   }
-  EXPECT_EQ(Board().tileMover->rectTransform().Position(), Board().tileMover->StartPosition());
+  EXPECT_EQ(Board().tileMover->rectTransform().AnchoredPosition(), Board().tileMover->StartPosition());
 }
 
 TEST(EasyRoundScenario, TheFreeLetterIsNeverFirstOrLastAndTapsPassOverIt) {

@@ -11,6 +11,9 @@
 #include "accounts/friends_list_utility.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
+#include "menus/login_page_controller.h"
+#include "menus/main_menu_controller.h"
+#include "menus/main_menu_scene.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
 #include "common/generic_utility.h"
@@ -41,14 +44,6 @@ AudioAssets TestAudio() {
   return assets;
 }
 
-// The main menu as far as the board cares: a scene that reports itself ready.
-class MenuStandIn : public Component {
- public:
-  void Start() override {
-    if (LoadingScreenController::Instance != nullptr) LoadingScreenController::Instance->FinishLoadingScene();
-  }
-};
-
 }  // namespace
 
 int ScenarioRandom::Range(int minInclusive, int maxExclusive) {
@@ -61,7 +56,7 @@ int ScenarioRandom::Range(int minInclusive, int maxExclusive) {
   return value;
 }
 
-ScenarioWorld::ScenarioWorld() {
+ScenarioWorld::ScenarioWorld(Start start) {
   static int worlds = 0;
   cacheFolder = std::filesystem::temp_directory_path() /
                 ("zirurize-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(worlds++));
@@ -70,17 +65,47 @@ ScenarioWorld::ScenarioWorld() {
   WritePref(preferences, PrefKeys::HasShowTutorial, 1);
   store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   platform.reset(new GamePlatform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                                  webLinks, adverts, DefaultGameSettings(), TestAudio(), cacheFolder,
-                                  std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
-  services = CreateGameServices(engine, *platform);
-  RegisterGameScenes(engine, *platform);
-  engine.Scenes().Register(std::string(SceneNames::MainMenuScene),
-                           [this](Engine& e) {
-                             ++mainMenuBuilds;
-                             e.CreateObject("MainMenu").AddComponent<MenuStandIn>();
-                           });
+                                  webLinks, adverts, facebook, apple, googlePlay, DefaultGameSettings(), TestAudio(),
+                                  cacheFolder, std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
+  BuildServices();
+  if (start == Start::FrontDoor) {
+    OpenFrontDoor(engine, *platform);
+    return;
+  }
   engine.RunFrames(1);  // the services' first run: word lists, adverts, music
   SignUp();
+}
+
+void ScenarioWorld::BuildServices() {
+  services = CreateGameServices(engine, *platform);
+  RegisterGameScenes(engine, *platform);
+  // The real main menu, counted.
+  engine.Scenes().Register(std::string(SceneNames::MainMenuScene), [this](Engine& e) {
+    ++mainMenuBuilds;
+    BuildMainMenuScene(e, {preferences, clock, Board::Tiles});
+  });
+}
+
+void ScenarioWorld::Restart() {
+  engine.DestroyAllObjects();
+  mainMenuBuilds = 0;
+  BuildServices();
+  OpenFrontDoor(engine, *platform);
+}
+
+MainMenuController* ScenarioWorld::MainMenu() const {
+  GameObject* root = engine.Find(SceneNames::MainMenuScene);
+  return root != nullptr ? root->GetComponent<MainMenuController>() : nullptr;
+}
+
+bool ScenarioWorld::CoverIsDown() const {
+  const GameObject* cover = engine.Find("LoadingScreen/cover");
+  return !services.loading->isMovingScenes && (cover == nullptr || !cover->IsActive());
+}
+
+LoginPageController* ScenarioWorld::LoginPage() const {
+  GameObject* root = engine.Find("LoginPage");
+  return root != nullptr ? root->GetComponent<LoginPageController>() : nullptr;
 }
 
 ScenarioWorld::~ScenarioWorld() {
@@ -129,9 +154,7 @@ GameplayControllerNew& ScenarioWorld::WaitForBoard(int freeLetterDraw) {
   if (round != nullptr && round->Difficulty == Difficulty::Easy) random.Queue(freeLetterDraw);
   engine.RunFrames(1);
   // The player can touch the board once the loading cover has faded away.
-  const GameObject* cover = engine.Find("LoadingScreen/cover");
-  EXPECT_TRUE(RunUntil([&] { return !services.loading->isMovingScenes && (cover == nullptr || !cover->IsActive()); }))
-      << "the loading cover stayed up";
+  EXPECT_TRUE(RunUntil([&] { return CoverIsDown(); })) << "the loading cover stayed up";
   return Board();
 }
 

@@ -22,8 +22,14 @@
 #include "platform/testing/recording_share_sheet.h"
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
+#include "platform/testing/scripted_identity_provider.h"
 #include "platform/testing/seeded_random.h"
 #include "common/difficulty.h"
+
+namespace zr {
+class LoginPageController;
+class MainMenuController;
+}  // namespace zr
 
 namespace zr::testing {
 
@@ -54,16 +60,22 @@ class ScenarioRandom : public Random {
   SeededRandom _seeded{11};
 };
 
-// The game as a player's device runs it, headless: the real services from
-// app/game_services on the memory store and the doubles, on a virtual clock
-// of 200 frames a second (5 ms, so every wait of the game falls on a frame).
-// A signed-up player stands on a stand-in main menu; a scenario opens a round
-// and plays it with the pointer, as a player would.
+// The game as a player's device runs it, headless: the real services and
+// scenes from app/game_services on the memory store and the doubles, on a
+// virtual clock of 200 frames a second (5 ms, so every wait of the game falls
+// on a frame).
+// - SignedUp (the default): a player signed up through the one sign-up flow,
+//   on no scene yet; a scenario opens a round and plays it with the pointer,
+//   as a player would.
+// - FrontDoor: the program's start, nothing signed up: the login page is
+//   built with the services, and the first frame is the scenario's.
 class ScenarioWorld {
  public:
   static constexpr int FramesPerSecond = 200;
 
-  ScenarioWorld();
+  enum class Start { SignedUp, FrontDoor };
+
+  explicit ScenarioWorld(Start start = Start::SignedUp);
   ~ScenarioWorld();
   ScenarioWorld(const ScenarioWorld&) = delete;
   ScenarioWorld& operator=(const ScenarioWorld&) = delete;
@@ -117,16 +129,32 @@ class ScenarioWorld {
   FakeScreenCapture screenCapture;
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
+  ScriptedIdentityProvider facebook{"Facebook"};
+  ScriptedIdentityProvider apple{"Sign in with Apple"};
+  ScriptedIdentityProvider googlePlay{"Google Play Games"};
   VirtualFrameClock frames{FramesPerSecond};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store;
   std::unique_ptr<GamePlatform> platform;
   GameServices services;
   std::string accountId;
-  // How often the stand-in main menu has been built.
+  // How often "MainMenuScene" has been built.
   int mainMenuBuilds = 0;
 
+  // The next start of the program on this device: every object goes (as the
+  // program's end), and the services and the login page are built again on
+  // the same store and preferences.
+  void Restart();
+  // The login page of the start-up scene; nullptr once it is gone.
+  LoginPageController* LoginPage() const;
+  // The live main menu; nullptr while there is none.
+  MainMenuController* MainMenu() const;
+  // No transition runs and the loading cover has gone: the player can touch
+  // the screen.
+  bool CoverIsDown() const;
+
  private:
+  void BuildServices();
   void SignUp();
   GameplayControllerNew& OpenRound(int freeLetterDraw);
 };

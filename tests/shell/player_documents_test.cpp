@@ -1,6 +1,7 @@
 // The player's documents as a whole: sign-up writes all ten in one commit,
-// and a login finds and repairs what an interrupted first start of an older
-// version left missing or out of step (the friends list, leaderboard rows).
+// and the next start finds and repairs what an interrupted first start of an
+// older version left missing or out of step (leaderboard rows once the
+// records are loaded, the friends list once the main menu listens to it).
 
 #include "shell/player_sign_up.h"
 
@@ -106,7 +107,8 @@ class PlayerLoginRepairTest : public ServiceTest {
     WritePref(preferences, PrefKeys::AccountId, kId);
   }
 
-  // The start-up's three loads, as the login page runs them.
+  // The start-up's three loads, as the login page runs them, and the main
+  // menu's friends listener.
   void LogIn() {
     CallCounter loaded;
     accounts.LoginLocalAccount(loaded.Action(), {}, {});
@@ -114,6 +116,7 @@ class PlayerLoginRepairTest : public ServiceTest {
     DailiesUtility::Instance->GrabPlayerDaily(loaded.Action(), {});
     ChallengesUtility::Instance->GrabPlayerChallenges(loaded.Action(), {});
     ASSERT_TRUE(world.RunUntil([&] { return loaded.calls == 3; }));
+    device.friends->StartListening();
     // The repairs read first, then write.
     for (int i = 0; i < 3; ++i) world.Settle();
   }

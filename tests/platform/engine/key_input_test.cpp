@@ -18,6 +18,7 @@ std::string Describe(const KeyPress& press) {
     case KeyKind::Letter: return std::string(1, press.letter);
     case KeyKind::Backspace: return "<back>";
     case KeyKind::Enter: return "<enter>";
+    case KeyKind::Escape: return "<escape>";
   }
   return "?";
 }

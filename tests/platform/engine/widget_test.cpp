@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cctype>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
@@ -39,9 +38,10 @@ class WidgetTest : public EngineTest {
 };
 
 // Upper-cases letters and digits, drops everything else: an account ID field.
-char AccountIdFilter(const std::string&, std::size_t, char added) {
-  unsigned char c = static_cast<unsigned char>(added);
-  return std::isalnum(c) != 0 ? static_cast<char>(std::toupper(c)) : '\0';
+char32_t AccountIdFilter(const std::string&, std::size_t, char32_t added) {
+  if (added >= U'a' && added <= U'z') return added - U'a' + U'A';
+  const bool kept = (added >= U'A' && added <= U'Z') || (added >= U'0' && added <= U'9');
+  return kept ? added : 0;
 }
 
 struct TypingCase {
@@ -49,6 +49,7 @@ struct TypingCase {
   bool filtered;
   const char* typed;
   const char* expected;
+  std::size_t changes;  // one per accepted code point
 };
 
 class InputFieldTypingTest : public WidgetTest, public ::testing::WithParamInterface<TypingCase> {};
@@ -66,14 +67,21 @@ TEST_P(InputFieldTypingTest, FilterAndLimitShapeTypedText) {
   engine.Events().TextEntered(c.typed);
   EXPECT_EQ(field.Text(), c.expected) << "typed \"" << c.typed << "\": expected \"" << c.expected << "\", got \""
                                       << field.Text() << "\"";
-  EXPECT_EQ(changes.size(), std::string(c.expected).size()) << "one change per accepted character";
+  EXPECT_EQ(changes.size(), c.changes);
+  EXPECT_EQ(field.CaretByte(), field.Text().size()) << "the caret follows the typing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputFieldTypingTest,
-                         ::testing::Values(TypingCase{5, true, "ab-3x9q", "AB3X9"},
-                                           TypingCase{5, true, "!!!", ""},
-                                           TypingCase{0, false, "Player one", "Player one"},
-                                           TypingCase{3, false, "abcdef", "abc"}));
+                         ::testing::Values(TypingCase{5, true, "ab-3x9q", "AB3X9", 5},
+                                           TypingCase{5, true, "!!!", "", 0},
+                                           TypingCase{0, false, "Player one", "Player one", 10},
+                                           TypingCase{3, false, "abcdef", "abc", 3},
+                                           // The limit counts characters, not bytes.
+                                           TypingCase{4, false, "\u00e9l\u00e8ve!", "\u00e9l\u00e8v", 4},
+                                           TypingCase{2, false, "\u732b\U0001F600x", "\u732b\U0001F600", 2},
+                                           // Bytes that are no UTF-8 never reach the text.
+                                           TypingCase{0, false, "a\xff\xc3" "b\xe2\x82", "ab", 2},
+                                           TypingCase{5, true, "\u00e9A", "A", 1}));
 
 TEST_F(WidgetTest, InputFieldEditsSubmitsAndEndsEditingOnDeselect) {
   GameObject& object = Widget("field");
@@ -96,6 +104,42 @@ TEST_F(WidgetTest, InputFieldEditsSubmitsAndEndsEditingOnDeselect) {
 
   field.SetCharacterLimit(1);
   EXPECT_EQ(field.Text(), "a") << "a lower limit cuts the text";
+}
+
+// Every edit moves by whole code points: one keystroke never leaves half a
+// character behind, whatever its byte length.
+TEST_F(WidgetTest, InputFieldCaretAndErasingStepOverWholeCharacters) {
+  GameObject& object = Widget("field");
+  auto& field = object.AddComponent<InputField>();
+  field.ActivateInputField();
+  engine.Events().TextEntered("a\u00e9\u732b\U0001F600");  // 1, 2, 3 and 4 bytes
+  auto press = [&](EditKey key, int times = 1) {
+    for (int i = 0; i < times; ++i) engine.Events().EditKeyPressed(key);
+  };
+  press(EditKey::Backspace);
+  EXPECT_EQ(field.Text(), "a\u00e9\u732b");
+  press(EditKey::Left);
+  EXPECT_EQ(field.CaretIndex(), 2u);
+  engine.Events().TextEntered("\u00fc");
+  EXPECT_EQ(field.Text(), "a\u00e9\u00fc\u732b") << "typing inserts at the caret";
+  press(EditKey::Home);
+  press(EditKey::Delete);
+  EXPECT_EQ(field.Text(), "\u00e9\u00fc\u732b");
+  press(EditKey::Right);
+  press(EditKey::Backspace);
+  EXPECT_EQ(field.Text(), "\u00fc\u732b");
+  EXPECT_EQ(field.CaretByte(), 0u);
+  press(EditKey::Backspace);
+  press(EditKey::Left);
+  EXPECT_EQ(field.Text(), "\u00fc\u732b") << "nothing before the start to erase or pass";
+  press(EditKey::End);
+  press(EditKey::Delete);
+  press(EditKey::Right);
+  EXPECT_EQ(field.CaretByte(), field.Text().size());
+  press(EditKey::Backspace, 2);
+  EXPECT_EQ(field.Text(), "");
+  field.SetText("caf\u00e9");
+  EXPECT_EQ(field.CaretIndex(), 4u) << "a new text puts the caret at its end";
 }
 
 TEST_F(WidgetTest, SliderTakesItsValueFromThePointerAcrossItsRectangle) {

@@ -163,17 +163,19 @@ TEST_F(SdlInputTest, AMouseDragDropsTheTileOnTheSlotUnderThePointer) {
 TEST_F(SdlInputTest, KeysGoToTheKeyHubUnlessAFieldIsSelected) {
   std::vector<std::string> keys;
   auto subscription = engine.Keys().Subscribe([&](const KeyPress& press) {
-    keys.push_back(press.kind == KeyKind::Letter ? std::string(1, press.letter)
-                   : press.kind == KeyKind::Enter ? "<enter>"
-                                                  : "<back>");
+    keys.push_back(press.kind == KeyKind::Letter   ? std::string(1, press.letter)
+                   : press.kind == KeyKind::Enter  ? "<enter>"
+                   : press.kind == KeyKind::Escape ? "<escape>"
+                                                   : "<back>");
   });
   Key(SDLK_c);
   Key(SDLK_BACKSPACE);
   Key(SDLK_RETURN);
   Key(SDLK_1);  // not a letter
   Text("c");    // text input alone reaches no field
+  Key(SDLK_ESCAPE);
   Deliver();
-  EXPECT_THAT(keys, ElementsAre("C", "<back>", "<enter>"));
+  EXPECT_THAT(keys, ElementsAre("C", "<back>", "<enter>", "<escape>"));
 
   GameObject& fieldObject = Box(*root, "field", {0, 0}, {600, 120});
   fieldObject.AddComponent<Image>("field");
@@ -192,6 +194,41 @@ TEST_F(SdlInputTest, KeysGoToTheKeyHubUnlessAFieldIsSelected) {
   EXPECT_EQ(field.Text(), "az");
   EXPECT_THAT(submitted, ElementsAre("az"));
   EXPECT_TRUE(keys.empty());
+  Key(SDLK_ESCAPE);
+  Deliver();
+  EXPECT_FALSE(field.IsFocused()) << "Escape leaves the field";
+  EXPECT_TRUE(keys.empty()) << "and goes back only with the next press";
+}
+
+// Non-ASCII text as the window system delivers it (one UTF-8 event per
+// character or per committed composition), edited with the caret keys, and a
+// pasted line, all reach the selected field whole.
+TEST_F(SdlInputTest, AFieldTakesUtf8TextCaretKeysAndAPaste) {
+  GameObject& fieldObject = Box(*root, "field", {0, 0}, {600, 120});
+  fieldObject.AddComponent<Image>("field");
+  auto& field = fieldObject.AddComponent<InputField>();
+  field.ActivateInputField();
+  Text("J");
+  Text("\u00f6");
+  Text("rg \u5c0f\u660e");
+  Key(SDLK_BACKSPACE);
+  Key(SDLK_HOME);
+  Key(SDLK_DELETE);
+  Key(SDLK_END);
+  Key(SDLK_LEFT);
+  Text("\U0001F600");
+  Deliver();
+  EXPECT_EQ(field.Text(), "\u00f6rg \U0001F600\u5c0f");
+
+  ASSERT_EQ(SDL_SetClipboardText("Zo\u00eb\nsecond line"), 0) << SDL_GetError();
+  field.SetText("");
+  SDL_Event paste{};
+  paste.type = SDL_KEYDOWN;
+  paste.key.keysym.sym = SDLK_v;
+  paste.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&paste);
+  Deliver();
+  EXPECT_EQ(field.Text(), "Zo\u00eb") << "the first line of the clipboard is pasted";
 }
 
 // Counts frames; pushes a quit request on the frame given.

@@ -1,0 +1,172 @@
+#include "menus/main_menu_scene.h"
+
+#include <string>
+
+#include "common/layout/layout.h"
+#include "common/scene_names.h"
+#include "menus/challenge_screen_controller.h"
+#include "menus/coming_soon_panel.h"
+#include "menus/daily_screen_controller.h"
+#include "menus/main_menu_controller.h"
+#include "platform/engine/engine.h"
+#include "shell/background_controller.h"
+#include "shell/exclaimation_coins.h"
+#include "shell/exclaimation_themes.h"
+#include "shell/info_container.h"
+#include "shell/screen_root.h"
+
+namespace zr {
+
+namespace {
+
+using namespace ui;
+
+constexpr const char* kDifficultyNames[] = {"EASY", "MEDIUM", "HARD"};
+constexpr float kColumnWidth = 880;
+constexpr Vec2 kBigButton{kColumnWidth, 190};
+constexpr Vec2 kGridCell{430, 150};
+constexpr Vec2 kRowButton{kColumnWidth, 150};
+// Below the header and the back button.
+constexpr float kSubScreenTop = 330;
+
+TextLabel& AddBand(GameObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
+                   Vec2 size) {
+  Image& band = AddImage(parent, name, "panel", Palette::Band, size);
+  band.SetRaycastTarget(false);
+  return AddText(band.gameObject(), text, style.In(Palette::OnDark));
+}
+
+// In a column: the 20 of the column on either side make a group's 40.
+void AddGroupGap(GameObject& column) { AddBox(column, "gap", {kColumnWidth, 0}); }
+
+// The menus not built yet: each button opens the coming-soon panel under
+// the menu's name. The first four sit in a grid, the last on a row of its own.
+struct PlaceholderMenu {
+  const char* buttonName;
+  const char* buttonText;
+  const char* menuTitle;
+};
+
+constexpr PlaceholderMenu kGridMenus[] = {
+    {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS"},
+    {"friendsButton", "FRIENDS", "FRIENDS"},
+    {"themeButton", "THEMES", "THEME SHOP"},
+    {"coinsButton", "COINS", "COINS"},
+};
+constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
+
+Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 size, ComingSoonPanel& panel) {
+  Button& button = AddButton(parent, menu.buttonName, menu.buttonText, ButtonStyles::Secondary.Small(), size);
+  button.onClick.AddListener([panel = MakeHandle(panel), title = std::string(menu.menuTitle)] {
+    if (auto* shown = panel.Get()) shown->Open(title);
+  });
+  return button;
+}
+
+void AddMarks(GameObject& menus, MainMenuController& menu, Preferences& preferences) {
+  GameObject& coins = *menus.FindChild("coinsButton");
+  auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
+  coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins));
+  GameObject& themes = *menus.FindChild("themeButton");
+  auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
+  themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes));
+  menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
+                                     MakeHandle<ExclamationPointUtility>(themesMark)};
+}
+
+void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel& comingSoon,
+                     Preferences& preferences) {
+  GameObject& screen = AddColumn(page, "MainMenuScreen", kColumnWidth, 20, Pin::Centre({0, 80}));
+  AddBand(screen, "Title", "ZIRURIZE", TextStyles::Title, {960, 170});
+  AddGroupGap(screen);
+  auto self = MakeHandle(menu);
+  Button& daily = AddButton(screen, "dailyButton", "DAILY WORDS", ButtonStyles::Primary, kBigButton);
+  daily.onClick.AddListener([self] {
+    if (auto* controller = self.Get()) controller->MoveToDailyMenu();
+  });
+  Button& challenge = AddButton(screen, "challengeButton", "CHALLENGE", ButtonStyles::Secondary, kBigButton);
+  challenge.onClick.AddListener([self] {
+    if (auto* controller = self.Get()) controller->MoveToChallengeMenu();
+  });
+  AddGroupGap(screen);
+  GameObject& menus = AddGrid(screen, "menus", kColumnWidth, kGridCell, 2, {20, 20});
+  for (const PlaceholderMenu& placeholder : kGridMenus) AddPlaceholder(menus, placeholder, kGridCell, comingSoon);
+  AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, comingSoon);
+  AddMarks(menus, menu, preferences);
+  menu.mainMenuScreen = MakeHandle(screen);
+}
+
+// A difficulty's button and the band under it that says whether it is ready.
+struct RowPieces {
+  Button* button;
+  TextLabel* status;
+};
+
+RowPieces AddDifficultyRow(GameObject& screen, std::size_t index) {
+  const std::string name = kDifficultyNames[index];
+  GameObject& row = AddColumn(screen, "row" + name, kColumnWidth, 20);
+  Button& button = AddButton(row, "play" + name, name, ButtonStyles::Secondary, kRowButton);
+  TextLabel& status = AddBand(row, "status" + name, "", TextStyles::Label, {kColumnWidth, 76});
+  return {&button, &status};
+}
+
+GameObject& AddSubScreen(GameObject& page, const std::string& name, const std::string& title) {
+  GameObject& screen = AddColumn(page, name, kColumnWidth, 40, Pin::Top(kSubScreenTop));
+  AddBand(screen, "Title", title, TextStyles::Heading, {960, 150});
+  return screen;
+}
+
+DailyScreenController& BuildDailyScreen(GameObject& page, const MainMenuDevices& devices) {
+  GameObject& screen = AddSubScreen(page, "DailyScreen", "DAILY WORDS");
+  auto& controller = screen.AddComponent<DailyScreenController>(devices.clock, devices.board);
+  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
+    RowPieces pieces = AddDifficultyRow(screen, i);
+    auto& timer = pieces.status->gameObject().AddComponent<GenericTimespanTimer>();
+    timer.optionalLabel = MakeHandle(*pieces.status);
+    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*CaptionOf(*pieces.button)), MakeHandle(timer)};
+  }
+  screen.SetActive(false);
+  return controller;
+}
+
+ChallengeScreenController& BuildChallengeScreen(GameObject& page, const MainMenuDevices& devices) {
+  GameObject& screen = AddSubScreen(page, "ChallengeScreen", "CHALLENGE");
+  auto& controller = screen.AddComponent<ChallengeScreenController>(devices.board);
+  for (std::size_t i = 0; i < controller.rows.size(); ++i) {
+    RowPieces pieces = AddDifficultyRow(screen, i);
+    controller.rows[i] = {MakeHandle(*pieces.button), MakeHandle(*pieces.status)};
+  }
+  screen.SetActive(false);
+  return controller;
+}
+
+}  // namespace
+
+MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices) {
+  // The controller reports the scene ready when it first runs.
+  ScreenOptions options;
+  options.setUpByController = true;
+  Screen screen = BuildScreenRoot(engine, std::string(SceneNames::MainMenuScene), options);
+  if (screen.background != nullptr) screen.background->InitBackground();
+  GameObject& page = AddPage(*screen.root);
+  auto& menu = screen.root->AddComponent<MainMenuController>();
+  InfoContainer& header = Instantiate(InfoContainerTemplate(), page);
+  Place(header.gameObject(), header.rectTransform().Size(), Pin::Top(20));
+  menu.infoContainer = MakeHandle(header);
+  // Over everything, the whole window; the menu's buttons need it first.
+  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
+  BuildMenuScreen(page, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences);
+  menu.dailyScreen = MakeHandle(BuildDailyScreen(page, devices));
+  menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices));
+  menu.exitButton = MakeHandle(
+      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
+  panelLayer.SetAsLastSibling();
+  return menu;
+}
+
+void RegisterMainMenuScene(SceneManager& scenes, MainMenuDevices devices) {
+  scenes.Register(std::string(SceneNames::MainMenuScene),
+                  [devices](Engine& engine) { BuildMainMenuScene(engine, devices); });
+}
+
+}  // namespace zr

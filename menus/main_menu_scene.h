@@ -1,0 +1,31 @@
+#pragma once
+
+#include "menus/round_start.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+
+namespace zr {
+
+class Engine;
+class MainMenuController;
+class SceneManager;
+
+// What the main-menu scene reads from the device, and which board its
+// rounds open on.
+struct MainMenuDevices {
+  Preferences& preferences;
+  const Clock& clock;
+  Board board = Board::Tiles;
+};
+
+// Builds "MainMenuScene": the themed background, the header, the main menu
+// (daily, challenge, and the buttons of the menus still to come, with the
+// coins and themes attention marks), the daily and challenge screens, the
+// back button and the coming-soon panel. Returns its controller.
+MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices);
+
+// Registers that builder under "MainMenuScene". `devices` must outlive the
+// scene manager.
+void RegisterMainMenuScene(SceneManager& scenes, MainMenuDevices devices);
+
+}  // namespace zr
