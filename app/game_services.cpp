@@ -17,6 +17,8 @@
 #include "platform/engine/engine.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
+#include "shell/android_notifications_utility.h"
+#include "shell/apple_notifications_utility.h"
 #include "shell/audio_utility.h"
 #include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
@@ -71,6 +73,9 @@ void AddShellServices(GameObject& object, GamePlatform& platform, GameServices& 
   services.coinAds = &object.AddComponent<CoinAdUtility>(platform.adverts, platform.preferences, platform.clock,
                                                          settings.coinAdUnitId);
   services.generic->advertServiceStarts = AdvertServiceStarts(*services.interstitial, *services.multiplier, *services.coinAds);
+  services.androidNotifications =
+      &object.AddComponent<AndroidNotificationsUtility>(platform.notifications, platform.clock);
+  services.appleNotifications = &object.AddComponent<AppleNotificationsUtility>();
 }
 
 }  // namespace
@@ -82,7 +87,7 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
   services.object = &object;
   // Starts run in this order at the first frame: the store handle is taken,
   // the word lists load, GenericUtility starts the advert services, music
-  // starts; the login page, built after, starts last.
+  // starts, the reminder is rescheduled; the login page, built after, starts last.
   services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
   services.pendingWrites = &object.AddComponent<PendingWritesUtility>(platform.store);
   AddRoundServices(object, platform, services);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/digit_grouping.h"
 #include "platform/identity_provider.h"
+#include "platform/local_notifications.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
 #include "platform/screen_capture.h"
@@ -22,6 +23,8 @@
 namespace zr {
 
 class AccountUtility;
+class AndroidNotificationsUtility;
+class AppleNotificationsUtility;
 class AppleSignInUtiliity;
 class AudioUtility;
 class ChallengeLeaderboardUtility;
@@ -60,6 +63,7 @@ struct GamePlatform {
   ScreenCapture& screenCapture;
   WebLinks& webLinks;
   AdvertMediation& adverts;
+  LocalNotifications& notifications;
   // The three sign-in providers the register screen offers.
   IdentityProvider& facebook;
   IdentityProvider& apple;
@@ -98,6 +102,8 @@ struct GameServices {
   InterstitialAdUtility* interstitial = nullptr;
   MultiplierAdUtility* multiplier = nullptr;
   CoinAdUtility* coinAds = nullptr;
+  AndroidNotificationsUtility* androidNotifications = nullptr;
+  AppleNotificationsUtility* appleNotifications = nullptr;
   LoadingScreenController* loading = nullptr;
 };
 
@@ -105,7 +111,7 @@ struct GameServices {
 // cover on its own kept object), in an order where each Awake finds what it
 // registers beside. Their Starts run at the next frame, in this order: the
 // store handle is taken, the word lists load, the advert services
-// initialise, music starts.
+// initialise, music starts, the reminder is rescheduled.
 GameServices CreateGameServices(Engine& engine, GamePlatform& platform);
 
 // Registers the scenes this build has with the engine's scene manager: the

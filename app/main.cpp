@@ -25,6 +25,7 @@
 #include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
+#include "platform/systemd_user_notifications.h"
 #include "menus/login_page_controller.h"
 #include "menus/round_start.h"
 #include "shell/audio_assets.h"
@@ -116,6 +117,7 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
   if (!store) return 1;
   zr::FolderShareSheet shareSheet(dataFolder);
   zr::HouseAdverts adverts(engine);
+  zr::SystemdUserNotifications notifications;
   // The desktop offers none of the phone platforms' sign-in services.
   zr::UnavailableIdentityProvider facebook("Facebook", engine.MainThread());
   zr::UnavailableIdentityProvider apple("Sign in with Apple", engine.MainThread());
@@ -131,6 +133,7 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             window->ScreenCapture(),
                             window->WebLinks(),
                             adverts,
+                            notifications,
                             facebook,
                             apple,
                             googlePlay,

@@ -14,6 +14,8 @@ date::year_month_day Clock::LocalDateOf(UtcTime instant) const {
   return date::year_month_day{date::floor<date::days>(ToLocal(instant))};
 }
 
+UtcTime Clock::ToUtc(LocalTime reading) const { return TimeZone(TimeZoneName()).ToUtc(reading); }
+
 UtcTime Clock::LocalMidnight(date::year_month_day day) const {
   // to_sys maps a skipped midnight to the jump, which is the first instant
   // whose local date is `day` (or a later one, if the whole day was skipped).

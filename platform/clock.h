@@ -32,6 +32,9 @@ class Clock {
   // The wall-clock reading and the local date of an instant in the current zone.
   LocalTime ToLocal(UtcTime instant) const;
   date::year_month_day LocalDateOf(UtcTime instant) const;
+  // The instant a wall-clock reading denotes in the current zone (the rules
+  // of TimeZone::ToUtc for readings that occur twice or never).
+  UtcTime ToUtc(LocalTime reading) const;
 
   // The instant a local date begins: its midnight. Where clocks are set back
   // across midnight, the first of the two midnights; where a jump forward

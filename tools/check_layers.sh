@@ -19,4 +19,12 @@ for folder in "${order[@]}"; do
     fi
   done < <(grep -rn --include='*.h' --include='*.cpp' '#include "[a-z_]*/' "$folder" || true)
 done
+# The store server builds on the platform's store alone, never on a game folder.
+while IFS=: read -r file _ line; do
+  target=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$line")
+  if [ "$target" != platform ] && [ "$target" != server ]; then
+    echo "$file: includes $target/ from server/"
+    bad=1
+  fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '#include "[a-z_]*/' server || true)
 exit $bad

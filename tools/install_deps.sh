@@ -19,6 +19,11 @@ packages=(
   xvfb xdotool                              # playing the real window on a virtual display
   xclip x11-apps                            # the end-to-end test reads the copied result and window pixels (xwd)
   hyperfine                                 # timing start-up of the program
+  postgresql-15 libpq-dev                   # the store server's database, and its client library
+  libboost-dev                              # Boost.Beast and Asio: the store server's HTTP
+  libssl-dev                                # SHA-256 of device secrets, Ed25519 sign-in tokens (store server)
+  curl                                      # trying the store server by hand
+  systemd libnotify-bin                     # desktop reminders: a user timer that runs notify-send
 )
 
 missing=()
@@ -30,6 +35,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  # The store server's scripts make their own clusters; the package's default
+  # cluster (a server on port 5432) is not wanted.
+  if printf '%s\n' "${missing[@]}" | grep -q '^postgresql-15$'; then
+    $sudo_cmd mkdir -p /etc/postgresql-common/createcluster.d
+    echo "create_main_cluster = false" | $sudo_cmd tee /etc/postgresql-common/createcluster.d/zirurize.conf >/dev/null
+  fi
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -89,10 +89,12 @@ class FrontDoorScenario : public ::testing::Test {
 TEST_F(FrontDoorScenario, FirstStartRefusesNamesByFilterAndLengthThenRegisters) {
   world.engine.RunFrames(1);
   // The services' first run came before the page's: the word lists, the
-  // advert mediation and the music are up when the register screen opens.
+  // advert mediation, the music and the reminder are up when the register
+  // screen opens.
   EXPECT_TRUE(world.services.words->DoesWordExistInDictionary("CRANE"));
   EXPECT_EQ(world.adverts.CountOf("Initialise"), 1);
   EXPECT_TRUE(world.audio.Sources().at(0)->IsPlaying()) << "the music";
+  EXPECT_EQ(world.notifications.Scheduled().count(1), 1u) << "the reminder";
   ASSERT_TRUE(Register().IsOpen());
   EXPECT_EQ(Register().CurrentTab(), RegisterTab::Register);
   EXPECT_TRUE(Register().registerArea->IsActive());

@@ -65,7 +65,7 @@ ScenarioWorld::ScenarioWorld(Start start) {
   WritePref(preferences, PrefKeys::HasShowTutorial, 1);
   store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
   platform.reset(new GamePlatform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                                  webLinks, adverts, facebook, apple, googlePlay, DefaultGameSettings(), TestAudio(),
+                                  webLinks, adverts, notifications, facebook, apple, googlePlay, DefaultGameSettings(), TestAudio(),
                                   cacheFolder, std::string(kAnswers), std::string(kAccepted), DigitGrouping{}});
   BuildServices();
   if (start == Start::FrontDoor) {

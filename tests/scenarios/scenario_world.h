@@ -20,6 +20,7 @@
 #include "platform/testing/recording_audio_output.h"
 #include "platform/testing/recording_clipboard.h"
 #include "platform/testing/recording_share_sheet.h"
+#include "platform/testing/recording_local_notifications.h"
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
 #include "platform/testing/scripted_identity_provider.h"
@@ -128,6 +129,7 @@ class ScenarioWorld {
   RecordingShareSheet shareSheet;
   FakeScreenCapture screenCapture;
   RecordingWebLinks webLinks;
+  RecordingLocalNotifications notifications;
   ScriptedAdvertMediation adverts;
   ScriptedIdentityProvider facebook{"Facebook"};
   ScriptedIdentityProvider apple{"Sign in with Apple"};

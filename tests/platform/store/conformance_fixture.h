@@ -6,6 +6,12 @@
 
 #include "store_test_support.h"
 
+// A test program of another backend compiles the same case files with
+// ZR_STORE_BACKENDS_HEADER naming a header that defines Backends.
+#ifdef ZR_STORE_BACKENDS_HEADER
+#include ZR_STORE_BACKENDS_HEADER
+#endif
+
 namespace zr::store_test {
 
 template <class Backend>
@@ -38,6 +44,8 @@ struct BackendNames {
   }
 };
 
+#ifndef ZR_STORE_BACKENDS_HEADER
 using Backends = testing::Types<MemoryBackend, SqliteBackend>;
+#endif
 
 }  // namespace zr::store_test

@@ -1,0 +1,116 @@
+#include "platform/store/value_json.h"
+#include "server/access_policy.h"
+#include "server/api_handlers.h"
+#include "server/api_json.h"
+
+namespace zr::server {
+namespace {
+
+const std::string& Collection(const ApiCall& call) { return call.request.path[1]; }
+const std::string& Id(const ApiCall& call) { return call.request.path[2]; }
+
+ApiResponse Committed(const CommitResult& result) {
+  if (result.status != DbStatus::Ok) return StatusError(result.status);
+  nlohmann::json versions = result.versions;
+  return Json(200, "{\"status\":\"ok\",\"versions\":" + versions.dump() + "}");
+}
+
+ApiResponse WriteOne(const ApiCall& call, DocumentWrite write) {
+  if (!AccessPolicy::MayWrite(call.caller, write)) return StatusError(DbStatus::Forbidden);
+  return Committed(call.services.writer.Commit(call.connection, {std::move(write)}, {}, CallerWriteRules(call.caller)));
+}
+
+std::optional<DocumentWrite> WriteFrom(const nlohmann::json& json) {
+  if (!json.is_object() || !json.contains("kind") || !json.contains("collection") || !json.contains("id") ||
+      !json.contains("fields") || !json["collection"].is_string() || !json["id"].is_string()) {
+    return std::nullopt;
+  }
+  std::optional<ValueMap> fields = DocumentFrom(json["fields"]);
+  const nlohmann::json& kind = json["kind"];
+  if (!fields || (kind != "set" && kind != "update")) return std::nullopt;
+  return DocumentWrite{kind == "set" ? DocumentWrite::Kind::Set : DocumentWrite::Kind::Update,
+                       json["collection"].get<std::string>(), json["id"].get<std::string>(), std::move(*fields)};
+}
+
+std::optional<Precondition> PreconditionFrom(const nlohmann::json& json) {
+  if (!json.is_object() || !json.contains("collection") || !json.contains("id") || !json.contains("version") ||
+      !json["collection"].is_string() || !json["id"].is_string() || !json["version"].is_number_integer()) {
+    return std::nullopt;
+  }
+  return Precondition{json["collection"].get<std::string>(), json["id"].get<std::string>(),
+                      json["version"].get<std::int64_t>()};
+}
+
+}  // namespace
+
+ApiResponse GetDocument(const ApiCall& call) {
+  if (!AccessPolicy::MayRead(call.caller, Collection(call), Id(call))) return StatusError(DbStatus::Forbidden);
+  DocumentRead read = call.services.reads.Read(call.connection, Collection(call), Id(call));
+  if (read.status == DbStatus::NotFound) return Json(200, SnapshotJson(Id(call), 0, nullptr));
+  if (read.status != DbStatus::Ok) return StatusError(read.status);
+  std::optional<ValueMap> view = AccessPolicy::View(call.caller, Collection(call), Id(call), read.document.data);
+  if (!view) return StatusError(DbStatus::Forbidden);
+  return Json(200, SnapshotJson(Id(call), read.document.version, &*view));
+}
+
+ApiResponse PutDocument(const ApiCall& call) {
+  std::optional<ValueMap> document = DecodeDocumentJson(call.request.body);
+  if (!document) return Error(400, "invalid", "the body is not a document: bad JSON or UTF-8, or nested too deep");
+  return WriteOne(call, {DocumentWrite::Kind::Set, Collection(call), Id(call), std::move(*document)});
+}
+
+ApiResponse PatchDocument(const ApiCall& call) {
+  std::optional<ValueMap> fields = DecodeDocumentJson(call.request.body);
+  if (!fields) return Error(400, "invalid", "the body is not a map of fields: bad JSON or UTF-8, or nested too deep");
+  return WriteOne(call, {DocumentWrite::Kind::Update, Collection(call), Id(call), std::move(*fields)});
+}
+
+// {"writes":[{"kind":"set"|"update","collection","id","fields"}],
+//  "preconditions":[{"collection","id","version"}]}: all or nothing.
+ApiResponse CommitWrites(const ApiCall& call) {
+  std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
+  if (!body || !body->is_object() || !body->contains("writes") || !(*body)["writes"].is_array()) {
+    return Error(400, "invalid", "expected {\"writes\": [...]} in UTF-8 JSON");
+  }
+  std::vector<DocumentWrite> writes;
+  for (const nlohmann::json& item : (*body)["writes"]) {
+    std::optional<DocumentWrite> write = WriteFrom(item);
+    if (!write) return Error(400, "invalid", "a write needs kind, collection, id and fields");
+    if (!AccessPolicy::MayWrite(call.caller, *write)) return StatusError(DbStatus::Forbidden);
+    writes.push_back(std::move(*write));
+  }
+  std::vector<Precondition> preconditions;
+  if (body->contains("preconditions")) {
+    if (!(*body)["preconditions"].is_array()) return Error(400, "invalid", "preconditions must be an array");
+    for (const nlohmann::json& item : (*body)["preconditions"]) {
+      std::optional<Precondition> precondition = PreconditionFrom(item);
+      if (!precondition) return Error(400, "invalid", "a precondition needs collection, id and version");
+      if (!AccessPolicy::MayRead(call.caller, precondition->collection, precondition->id)) {
+        return StatusError(DbStatus::Forbidden);
+      }
+      preconditions.push_back(std::move(*precondition));
+    }
+  }
+  return Committed(
+      call.services.writer.Commit(call.connection, writes, std::move(preconditions), CallerWriteRules(call.caller)));
+}
+
+// The caller's own entry, with its display name as its account document holds
+// it, joins another player's friends list.
+ApiResponse AppendFriend(const ApiCall& call) {
+  const std::string& owner = call.request.path[1];
+  if (call.caller.kind != Caller::Kind::Player) return StatusError(DbStatus::Forbidden);
+  if (owner == call.caller.accountId) return Error(400, "invalid", "a player cannot befriend itself");
+  DocumentRead account = call.services.reads.Read(call.connection, "AccountInfo", call.caller.accountId);
+  if (account.status == DbStatus::NotFound) return Error(409, "no_account", "the caller has no account document");
+  if (account.status != DbStatus::Ok) return StatusError(account.status);
+  Value name = account.document.data.contains("DisplayName") ? account.document.data.at("DisplayName") : Value("");
+  ValueMap entry{{"AccountID", call.caller.accountId}, {"DisplayName", name}};
+  bool appended = false;
+  DbStatus status = call.services.writer.AppendFriend(call.connection, owner, entry, &appended);
+  if (status != DbStatus::Ok) return StatusError(status);
+  return Json(200,
+              std::string("{\"status\":\"ok\",\"outcome\":\"") + (appended ? "appended" : "already_there") + "\"}");
+}
+
+}  // namespace zr::server

@@ -1,0 +1,77 @@
+#include "server/access_policy.h"
+#include "server/api_handlers.h"
+#include "server/api_json.h"
+
+namespace zr::server {
+namespace {
+
+std::string TextOf(const nlohmann::json& body, const char* key) {
+  return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+}
+
+std::optional<std::int64_t> IntOf(const nlohmann::json& body, const char* key) {
+  if (!body.contains(key) || !body[key].is_number_integer()) return std::nullopt;
+  return body[key].get<std::int64_t>();
+}
+
+// {"kind":"all"|"equals"|"id"|"at_least"|"top","collection","field","value","minimum","limit"}
+std::optional<Query> QueryFrom(const nlohmann::json& body) {
+  std::string kind = TextOf(body, "kind");
+  std::string collection = TextOf(body, "collection");
+  std::string field = TextOf(body, "field");
+  if (kind == "all") return Query::All(collection);
+  if (kind == "id") return Query::WhereIdEquals(collection, TextOf(body, "value"));
+  if (kind == "equals" && body.contains("value")) {
+    std::optional<Value> value = ValueFrom(body["value"]);
+    if (value) return Query::WhereEquals(collection, field, std::move(*value));
+  }
+  if (kind == "at_least" && IntOf(body, "minimum")) {
+    return Query::WhereAtLeastDescending(collection, field, *IntOf(body, "minimum"));
+  }
+  if (kind == "top" && IntOf(body, "limit")) return Query::TopDescending(collection, field, *IntOf(body, "limit"));
+  return std::nullopt;
+}
+
+// {"kind":"greater"|"equal_before_id"|"ahead","collection","field","value","id"}
+std::optional<CountQuery> CountFrom(const nlohmann::json& body) {
+  std::string kind = TextOf(body, "kind");
+  std::optional<std::int64_t> value = IntOf(body, "value");
+  if (!value) return std::nullopt;
+  std::string collection = TextOf(body, "collection");
+  std::string field = TextOf(body, "field");
+  if (kind == "greater") return CountQuery::Greater(collection, field, *value);
+  if (kind == "equal_before_id") return CountQuery::EqualBeforeId(collection, field, *value, TextOf(body, "id"));
+  if (kind == "ahead") return CountQuery::Ahead(collection, field, *value, TextOf(body, "id"));
+  return std::nullopt;
+}
+
+}  // namespace
+
+ApiResponse RunQuery(const ApiCall& call) {
+  std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
+  std::optional<Query> query = body && body->is_object() ? QueryFrom(*body) : std::nullopt;
+  if (!query) return Error(400, "invalid", "expected a query: kind, collection, field, value, minimum or limit");
+  if (!AccessPolicy::MayQuery(call.caller, *query)) return StatusError(DbStatus::Forbidden);
+  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows);
+  if (read.status != DbStatus::Ok) return StatusError(read.status);
+  std::string documents;
+  for (const StoredDocument& document : read.documents) {
+    std::optional<ValueMap> view = AccessPolicy::View(call.caller, query->collection, document.id, document.data);
+    if (!view) return StatusError(DbStatus::Forbidden);
+    documents += (documents.empty() ? "" : ",") + std::string("{\"id\":") + JsonText(document.id) +
+                 ",\"version\":" + std::to_string(document.version) + ",\"document\":" + WireDocument(*view) + "}";
+  }
+  return Json(200, "{\"status\":\"ok\",\"documents\":[" + documents + "]}");
+}
+
+ApiResponse RunCount(const ApiCall& call) {
+  std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
+  std::optional<CountQuery> query = body && body->is_object() ? CountFrom(*body) : std::nullopt;
+  if (!query) return Error(400, "invalid", "expected a count: kind, collection, field, value and id");
+  if (!AccessPolicy::MayCount(call.caller, *query)) return StatusError(DbStatus::Forbidden);
+  CountRead read = call.services.reads.Count(call.connection, *query);
+  if (read.status != DbStatus::Ok) return StatusError(read.status);
+  return Json(200, "{\"status\":\"ok\",\"count\":" + std::to_string(read.count) + "}");
+}
+
+}  // namespace zr::server

@@ -1,0 +1,98 @@
+#include "server/pg_reads.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/store/store_checks.h"
+#include "server/pg_document_codec.h"
+#include "server/pg_sql.h"
+
+namespace zr::server {
+namespace {
+
+std::optional<ValueMap> Decode(const std::string& collection, std::string_view json) {
+  std::optional<ValueMap> data = DecodeFromPg(json);
+  if (!data) Log("Store server: a document of " + collection + " is damaged");
+  return data;
+}
+
+}  // namespace
+
+DocumentRead PgReads::Read(PgConnection& connection, const std::string& collection, const std::string& id,
+                           bool forUpdate) const {
+  DocumentRead read;
+  if (!IsValidDocumentRef(collection, id)) {
+    read.status = DbStatus::Invalid;
+    return read;
+  }
+  PgResult result = connection.Exec(forUpdate ? pg_sql::kReadDocumentForUpdate : pg_sql::kReadDocument,
+                                    PgParams().Text(collection).Bytes(id));
+  if (!result.Ok()) {
+    read.status = FromFailure(result.Failure());
+    return read;
+  }
+  read.document.id = id;
+  if (result.Rows() == 0) {
+    read.status = DbStatus::NotFound;
+    return read;
+  }
+  std::optional<ValueMap> data = Decode(collection, result.Text(0, 1));
+  if (!data) return read;
+  read.status = DbStatus::Ok;
+  read.document.version = result.Int(0, 0);
+  read.document.data = std::move(*data);
+  return read;
+}
+
+QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_t maxRows) const {
+  QueryRead read;
+  if (!IsValidQuery(query)) {
+    read.status = DbStatus::Invalid;
+    return read;
+  }
+  pg_sql::Statement statement = pg_sql::QueryStatement(_schema, query, maxRows + 1);
+  PgResult result = connection.Exec(statement.sql, statement.params);
+  if (!result.Ok()) {
+    read.status = FromFailure(result.Failure());
+    return read;
+  }
+  if (result.Rows() > maxRows) {
+    read.status = DbStatus::TooLarge;
+    return read;
+  }
+  read.documents.reserve(static_cast<std::size_t>(result.Rows()));
+  for (int row = 0; row < result.Rows(); ++row) {
+    std::optional<ValueMap> data = Decode(query.collection, result.Text(row, 2));
+    // A damaged document fails the query rather than vanish from it.
+    if (!data) return QueryRead{};
+    read.documents.push_back({result.Bytes(row, 0), result.Int(row, 1), std::move(*data)});
+  }
+  read.status = DbStatus::Ok;
+  return read;
+}
+
+bool PgReads::IsCounted(const CountQuery& query) const {
+  const auto& counted = _schema.Schema().countedFields;
+  return std::any_of(counted.begin(), counted.end(), [&](const CountedField& field) {
+    return field.collection == query.collection && field.field == query.field;
+  });
+}
+
+CountRead PgReads::Count(PgConnection& connection, const CountQuery& query) const {
+  CountRead read;
+  if (!IsValidCountQuery(query)) {
+    read.status = DbStatus::Invalid;
+    return read;
+  }
+  pg_sql::Statement statement = pg_sql::CountStatement(_schema, query, IsCounted(query));
+  PgResult result = connection.Exec(statement.sql, statement.params);
+  if (!result.Ok() || result.Rows() != 1) {
+    read.status = result.Ok() ? DbStatus::Failed : FromFailure(result.Failure());
+    return read;
+  }
+  read.count = result.Int(0, 0);
+  read.status = DbStatus::Ok;
+  return read;
+}
+
+}  // namespace zr::server

@@ -1,0 +1,189 @@
+#include "server/pg_schema.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/store/store_names.h"
+
+namespace zr::server {
+namespace {
+
+constexpr std::size_t kMaxIdentifier = 63;
+
+const char* const kTables[] = {
+    "CREATE TABLE IF NOT EXISTS documents (collection text NOT NULL, id bytea NOT NULL, "
+    "version bigint NOT NULL, data jsonb NOT NULL, PRIMARY KEY (collection, id))",
+    "CREATE TABLE IF NOT EXISTS counted_fields (collection text NOT NULL, field text NOT NULL, "
+    "PRIMARY KEY (collection, field))",
+    "CREATE TABLE IF NOT EXISTS value_counts (collection text NOT NULL, field text NOT NULL, "
+    "value bigint NOT NULL, n bigint NOT NULL, PRIMARY KEY (collection, field, value))",
+    "CREATE TABLE IF NOT EXISTS tie_counts (collection text NOT NULL, field text NOT NULL, "
+    "value bigint NOT NULL, bucket bytea NOT NULL, n bigint NOT NULL, PRIMARY KEY (collection, field, value, bucket))",
+    "CREATE TABLE IF NOT EXISTS watches (collection text NOT NULL, id bytea NOT NULL, holder text NOT NULL, "
+    "expires timestamptz NOT NULL, PRIMARY KEY (collection, id, holder))",
+    "CREATE TABLE IF NOT EXISTS accounts (account_id text PRIMARY KEY, created_at timestamptz NOT NULL DEFAULT now())",
+    "CREATE TABLE IF NOT EXISTS device_secrets (secret_hash bytea PRIMARY KEY, "
+    "account_id text NOT NULL REFERENCES accounts, created_at timestamptz NOT NULL DEFAULT now())",
+    // Every bare number in data is an integer (see pg_document_codec.h).
+    "CREATE OR REPLACE FUNCTION zr_rank(v jsonb) RETURNS bigint LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+    "$$ SELECT CASE WHEN jsonb_typeof(v) = 'number' THEN v::bigint END $$",
+};
+
+// Announces the write when some server process watches the document (a
+// notice takes a lock that serialises commits, so unwatched writes send
+// none), then moves the row between the counts of each counted field whose
+// value it changed: in the writer's transaction, so the counts always agree
+// with the rows.
+const char* const kTrigger = R"SQL(
+CREATE OR REPLACE FUNCTION zr_documents_changed() RETURNS trigger LANGUAGE plpgsql AS $fn$
+DECLARE
+  f record;
+  old_value bigint;
+  new_value bigint;
+BEGIN
+  IF EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id) THEN
+    PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
+  END IF;
+  FOR f IN SELECT c.field, string_to_array(c.field, '.') AS path FROM counted_fields c
+           WHERE c.collection = NEW.collection LOOP
+    new_value := zr_rank(NEW.data #> f.path);
+    old_value := NULL;
+    IF TG_OP = 'UPDATE' THEN old_value := zr_rank(OLD.data #> f.path); END IF;
+    CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
+    IF old_value IS NOT NULL THEN
+      UPDATE value_counts SET n = n - 1
+        WHERE collection = NEW.collection AND field = f.field AND value = old_value;
+      UPDATE tie_counts SET n = n - 1
+        WHERE collection = NEW.collection AND field = f.field AND value = old_value
+          AND bucket = substring(OLD.id from 1 for 2);
+    END IF;
+    IF new_value IS NOT NULL THEN
+      INSERT INTO value_counts AS c VALUES (NEW.collection, f.field, new_value, 1)
+        ON CONFLICT (collection, field, value) DO UPDATE SET n = c.n + 1;
+      INSERT INTO tie_counts AS c VALUES (NEW.collection, f.field, new_value, substring(NEW.id from 1 for 2), 1)
+        ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = c.n + 1;
+    END IF;
+  END LOOP;
+  RETURN NULL;
+END
+$fn$)SQL";
+
+const char* const kTriggerBinding =
+    "CREATE OR REPLACE TRIGGER documents_changed AFTER INSERT OR UPDATE OF data ON documents "
+    "FOR EACH ROW EXECUTE FUNCTION zr_documents_changed()";
+
+const char* const kRebuildCounts[] = {
+    "DELETE FROM value_counts WHERE collection = $1 AND field = $2",
+    "DELETE FROM tie_counts WHERE collection = $1 AND field = $2",
+    "INSERT INTO value_counts SELECT $1::text, $2::text, v, count(*) FROM (SELECT zr_rank(data #> "
+    "string_to_array($2::text, '.')) AS v "
+    "FROM documents WHERE collection = $1::text) s WHERE v IS NOT NULL GROUP BY v",
+    "INSERT INTO tie_counts SELECT $1::text, $2::text, v, b, count(*) FROM (SELECT zr_rank(data #> "
+    "string_to_array($2::text, '.')) AS v, "
+    "substring(id from 1 for 2) AS b FROM documents WHERE collection = $1::text) s WHERE v IS NOT NULL GROUP BY v, b",
+};
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error != nullptr) *error = "cannot prepare the database: " + what;
+  return false;
+}
+
+}  // namespace
+
+std::string PgSchema::RankedColumn(std::string_view path) { return Quoted("r:" + std::string(path)); }
+
+std::string PgSchema::EqualityColumn(std::string_view path) { return Quoted("e:" + std::string(path)); }
+
+std::string PgSchema::PathLiteral(std::string_view path) {
+  std::string literal(path);
+  std::replace(literal.begin(), literal.end(), '.', ',');
+  return "'{" + literal + "}'";
+}
+
+std::string PgSchema::RankedExpression(std::string_view pathParameter) {
+  return "zr_rank(data #> " + std::string(pathParameter) + ")";
+}
+
+std::vector<std::string> PgSchema::RankedPaths() const {
+  std::set<std::string> ranked(_schema.rankedPaths.begin(), _schema.rankedPaths.end());
+  for (const CountedField& counted : _schema.countedFields) ranked.insert(counted.field);
+  return {ranked.begin(), ranked.end()};
+}
+
+bool PgSchema::IsRanked(std::string_view path) const {
+  std::vector<std::string> ranked = RankedPaths();
+  return std::find(ranked.begin(), ranked.end(), path) != ranked.end();
+}
+
+bool PgSchema::IsEquality(std::string_view path) const {
+  return std::find(_schema.equalityPaths.begin(), _schema.equalityPaths.end(), path) != _schema.equalityPaths.end();
+}
+
+bool PgSchema::Valid(std::string* error) const {
+  std::vector<std::string> paths = RankedPaths();
+  paths.insert(paths.end(), _schema.equalityPaths.begin(), _schema.equalityPaths.end());
+  for (const std::string& path : paths) {
+    // The index name "documents_r:<path>" must fit an identifier.
+    if (!IsValidFieldPath(path) || path.size() + 12 > kMaxIdentifier) return Fail(error, "the path " + path);
+  }
+  for (const CountedField& counted : _schema.countedFields) {
+    if (!IsValidCollectionName(counted.collection)) return Fail(error, "the collection " + counted.collection);
+  }
+  return true;
+}
+
+std::vector<std::string> PgSchema::ColumnStatements() const {
+  std::vector<std::string> statements;
+  for (const std::string& path : RankedPaths()) {
+    std::string column = RankedColumn(path);
+    statements.push_back("ALTER TABLE documents ADD COLUMN IF NOT EXISTS " + column +
+                         " bigint GENERATED ALWAYS AS (CASE WHEN jsonb_typeof(data #> " + PathLiteral(path) +
+                         ") = 'number' THEN (data #> " + PathLiteral(path) + ")::bigint END) STORED");
+    statements.push_back("CREATE INDEX IF NOT EXISTS " + Quoted("documents_r:" + path) + " ON documents (collection, " +
+                         column + " DESC, id) WHERE " + column + " IS NOT NULL");
+  }
+  for (const std::string& path : _schema.equalityPaths) {
+    std::string column = EqualityColumn(path);
+    statements.push_back("ALTER TABLE documents ADD COLUMN IF NOT EXISTS " + column +
+                         " text GENERATED ALWAYS AS (CASE WHEN jsonb_typeof(data #> " + PathLiteral(path) +
+                         ") = 'string' THEN data #>> " + PathLiteral(path) + " END) STORED");
+    statements.push_back("CREATE INDEX IF NOT EXISTS " + Quoted("documents_e:" + path) + " ON documents (collection, " +
+                         column + ", id) WHERE " + column + " IS NOT NULL");
+  }
+  return statements;
+}
+
+bool PgSchema::Apply(PgConnection& connection, std::string* error) const {
+  if (!Valid(error)) return false;
+  if (!connection.Begin()) return Fail(error, "no connection");
+  std::vector<std::string> statements = {"SELECT pg_advisory_xact_lock(7261011)"};
+  statements.insert(statements.end(), std::begin(kTables), std::end(kTables));
+  statements.push_back(kTrigger);
+  statements.push_back(kTriggerBinding);
+  std::vector<std::string> columns = ColumnStatements();
+  statements.insert(statements.end(), columns.begin(), columns.end());
+  for (const std::string& sql : statements) {
+    if (!connection.Run(sql).Ok()) {
+      connection.Rollback();
+      return Fail(error, "a schema statement failed (see the log)");
+    }
+  }
+  for (const CountedField& counted : _schema.countedFields) {
+    PgParams names = PgParams().Text(counted.collection).Text(counted.field);
+    PgResult added = connection.Exec("INSERT INTO counted_fields VALUES ($1, $2) ON CONFLICT DO NOTHING", names);
+    bool ok = added.Ok();
+    for (const char* sql : kRebuildCounts) {
+      if (ok && added.Affected() == 1) ok = connection.Exec(sql, names).Ok();
+    }
+    if (!ok) {
+      connection.Rollback();
+      return Fail(error, "counted fields");
+    }
+  }
+  if (!connection.Commit()) return Fail(error, "commit");
+  return true;
+}
+
+}  // namespace zr::server

@@ -1,0 +1,134 @@
+// Many writers on one document through two server processes: version
+// preconditions lose no update (a transaction commits only on the version it
+// read), and the friends-list append takes every caller exactly once.
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/main_thread_queue.h"
+#include "remote_test_store.h"
+#include "server_harness.h"
+#include "wait_for.h"
+
+namespace zr::server_test {
+namespace {
+
+using Json = nlohmann::json;
+
+ServerOptions OptionsFor(const TestDatabase& database) {
+  ServerOptions options;
+  options.conninfo = database.Conninfo();
+  options.testSchema = false;
+  return options;
+}
+
+// Appends {"AccountID": id} to the list it reads.
+TransactionFunction Append(DocumentRef list, std::string id) {
+  return [list, id](const std::vector<DocumentSnapshot>& read) {
+    ValueArray friends;
+    if (const Value* stored = read[0].FieldValue("Friends"); stored != nullptr && stored->If<ValueArray>()) {
+      friends = *stored->If<ValueArray>();
+    }
+    friends.push_back(ValueMap{{"AccountID", id}});
+    return TransactionPlan::Update(list, {{"Friends", friends}});
+  };
+}
+
+TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
+  TestDatabase database;
+  ServerProcess first(OptionsFor(database));
+  ServerProcess second(OptionsFor(database));
+  DocumentRef list{"FriendsList", "OWNER"};
+  HttpClient setup(first.Port());
+  ASSERT_EQ(
+      setup.Send("PUT", DocumentTarget(list.collection, list.id), R"({"Friends":[]})", "Admin test-admin-key").status,
+      200);
+
+  constexpr int kClients = 6;
+  constexpr int kEach = 8;
+  std::atomic<int> committed{0};
+  std::atomic<int> failed{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      MainThreadQueue queue;
+      RemoteTestStore store(queue, c % 2 == 0 ? first.Port() : second.Port(), "Admin test-admin-key");
+      int done = 0;
+      for (int i = 0; i < kEach; ++i) {
+        store.RunTransaction({list}, Append(list, "C" + std::to_string(c) + "N" + std::to_string(i)),
+                             [&](TransactionOutcome outcome) {
+                               ++done;
+                               if (outcome == TransactionOutcome::Committed)
+                                 ++committed;
+                               else
+                                 ++failed;
+                             });
+      }
+      WaitFor(
+          queue, [&] { return done == kEach; }, std::chrono::seconds(60));
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(committed + failed, kClients * kEach);
+  EXPECT_GT(committed, 0);
+
+  Json stored =
+      Json::parse(setup.Send("GET", DocumentTarget(list.collection, list.id), "", "Admin test-admin-key").body);
+  std::set<std::string> ids;
+  for (const Json& entry : stored["document"]["Friends"]) ids.insert(entry["AccountID"].get<std::string>());
+  EXPECT_EQ(stored["document"]["Friends"].size(), static_cast<std::size_t>(committed.load()))
+      << "every committed append is there, and nothing else";
+  EXPECT_EQ(ids.size(), stored["document"]["Friends"].size()) << "no append landed twice";
+  EXPECT_EQ(stored["version"], committed + 1);
+}
+
+TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
+  TestDatabase database;
+  ServerProcess first(OptionsFor(database));
+  ServerProcess second(OptionsFor(database));
+  HttpClient setup(first.Port());
+  Json owner = Json::parse(setup.Send("POST", "/v1/accounts").body);
+  std::string ownerId = owner["AccountID"];
+  ASSERT_EQ(setup
+                .Send("PUT", DocumentTarget("FriendsList", ownerId), R"({"Friends":[]})",
+                      "Bearer " + owner["Secret"].get<std::string>())
+                .status,
+            200);
+
+  constexpr int kPlayers = 16;
+  std::vector<std::pair<std::string, std::string>> players;  // id, authorization
+  for (int p = 0; p < kPlayers; ++p) {
+    Json grant = Json::parse(setup.Send("POST", "/v1/accounts").body);
+    std::string auth = "Bearer " + grant["Secret"].get<std::string>();
+    ASSERT_EQ(
+        setup.Send("PUT", DocumentTarget("AccountInfo", grant["AccountID"]), R"({"DisplayName":"P"})", auth).status,
+        200);
+    players.emplace_back(grant["AccountID"], auth);
+  }
+  std::atomic<int> appended{0};
+  std::vector<std::thread> threads;
+  for (int p = 0; p < kPlayers; ++p) {
+    threads.emplace_back([&, p] {
+      HttpClient client(p % 2 == 0 ? first.Port() : second.Port());
+      for (int twice = 0; twice < 2; ++twice) {
+        HttpReply reply = client.Send("POST", "/v1/friends/" + ownerId + "/append", "", players[p].second);
+        if (reply.status == 200 && reply.body.find("\"appended\"") != std::string::npos) ++appended;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(appended, kPlayers) << "each player once, the second try finds itself there";
+  Json list = Json::parse(
+      setup.Send("GET", DocumentTarget("FriendsList", ownerId), "", "Bearer " + owner["Secret"].get<std::string>())
+          .body);
+  std::set<std::string> ids;
+  for (const Json& entry : list["document"]["Friends"]) ids.insert(entry["AccountID"].get<std::string>());
+  EXPECT_EQ(ids.size(), static_cast<std::size_t>(kPlayers));
+  EXPECT_EQ(list["document"]["Friends"].size(), static_cast<std::size_t>(kPlayers));
+}
+
+}  // namespace
+}  // namespace zr::server_test

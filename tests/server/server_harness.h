@@ -1,0 +1,120 @@
+#pragma once
+
+// What the server tests share: the throw-away PostgreSQL cluster (started by
+// tools/pg_test_cluster.sh through CTest's fixture), a fresh database per
+// test, server processes on it, a plain HTTP client and direct SQL.
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+struct pg_conn;
+
+namespace zr::server_test {
+
+// libpq connection string of the test cluster's database `name`.
+std::string ClusterConninfo(const std::string& name);
+
+// A database of its own, made from the cluster's template, dropped at the end.
+class TestDatabase {
+ public:
+  TestDatabase();
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  const std::string& Name() const { return _name; }
+  std::string Conninfo() const { return ClusterConninfo(_name); }
+
+ private:
+  std::string _name;
+};
+
+// SQL run straight on a database, to see what the server left there.
+class PgDirect {
+ public:
+  explicit PgDirect(const std::string& conninfo);
+  ~PgDirect();
+  PgDirect(const PgDirect&) = delete;
+  PgDirect& operator=(const PgDirect&) = delete;
+
+  // The first column of every row (NULL as "<null>"); fails the test on an error.
+  std::vector<std::string> Column(const std::string& sql);
+  std::string Scalar(const std::string& sql);
+  bool Execute(const std::string& sql);
+
+ private:
+  pg_conn* _conn;
+};
+
+// The settings a test starts a server with.
+struct ServerOptions {
+  std::string conninfo;
+  std::string adminKey = "test-admin-key";
+  std::string operatorKey = "test-operator-key";
+  std::string issuerKeyPath;
+  std::vector<std::string> extraArguments;
+  bool testSchema = true;  // the conformance suite's fields beside the game's
+};
+
+// One zirurize-server process on a free port of 127.0.0.1, stopped (SIGTERM,
+// then SIGKILL) when destroyed. Its log goes to a file the test can read.
+class ServerProcess {
+ public:
+  explicit ServerProcess(ServerOptions options);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool Running() const { return _pid > 0; }
+  unsigned short Port() const { return _port; }
+  pid_t Pid() const { return _pid; }
+  std::string Log() const;
+  void Kill(int signal);
+  // Waits for the process to end (after Kill); false when it does not in time.
+  bool WaitExit(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t _pid = -1;
+  unsigned short _port = 0;
+  std::string _logPath;
+};
+
+struct HttpReply {
+  int status = 0;  // 0: no answer (connection refused, closed or timed out)
+  std::string body;
+  std::map<std::string, std::string> headers;  // lower-case names
+};
+
+// A plain HTTP/1.1 client on one kept-alive connection to 127.0.0.1.
+class HttpClient {
+ public:
+  explicit HttpClient(unsigned short port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  ~HttpClient();
+
+  HttpReply Send(const std::string& method, const std::string& target, const std::string& body = "",
+                 const std::string& authorization = "");
+
+ private:
+  bool Connect();
+  HttpReply Exchange(const std::string& method, const std::string& target, const std::string& body,
+                     const std::string& authorization);
+
+  unsigned short _port;
+  std::chrono::milliseconds _timeout;
+  boost::asio::io_context _io;
+  std::unique_ptr<boost::asio::ip::tcp::socket> _socket;
+};
+
+// Percent-encodes every byte but the unreserved ones, for a path segment.
+std::string Escape(const std::string& segment);
+std::string DocumentTarget(const std::string& collection, const std::string& id);
+
+}  // namespace zr::server_test

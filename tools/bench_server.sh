@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Measures the store server beside pgbench on the same PostgreSQL cluster:
+# a throw-away cluster (durable settings, Unix socket only) in a temp folder,
+# ROWS leaderboard rows seeded straight into the table (account-like IDs:
+# five symbols of 0-9A-Z, spread as real ones are), PROCESSES server
+# processes on one port, then bench/server's load client for reads, writes,
+# rank counts and top-20 queries, and pgbench -S (select-only) and -N (simple
+# updates) with the same number of connections. Everything stops by itself.
+#
+#   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/pg_common.sh
+build=${1:-build}
+rows=${2:-1000000}
+processes=${3:-4}
+connections=${4:-32}
+seconds=${5:-8}
+port=${BENCH_PORT:-18931}
+
+cmake --build "$build" --target zirurize-server server_load >/dev/null
+folder=$(mktemp -d /tmp/zr-bench.XXXXXX)
+chmod 755 "$folder"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  pg_stop "$folder/data" fast
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+pg_init_cluster "$folder/data" 5432 no
+pg_start "$folder/data"
+psql_cmd=(psql -h "$folder/data" -U postgres -qtA -v ON_ERROR_STOP=1)
+"${psql_cmd[@]}" -d postgres -c "CREATE DATABASE zirurize" -c "CREATE DATABASE pgbench"
+conninfo="host=$folder/data user=postgres dbname=zirurize"
+"$build/server/zirurize-server" --apply-schema --database "$conninfo"
+
+echo "seeding $rows leaderboard rows..."
+"${psql_cmd[@]}" -d zirurize <<SQL
+ALTER TABLE documents DISABLE TRIGGER documents_changed;
+INSERT INTO documents (collection, id, version, data)
+  SELECT 'EasyDailyLeaderboard', convert_to(code, 'UTF8'), 1,
+         jsonb_build_object('DisplayName', code, 'BestStreak', (random() * 200)::int, 'ThemeID', 1)
+  FROM (SELECT string_agg(substr('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ',
+                                 ((i::bigint * 7919) % 60466176 / (36 ^ k)::bigint % 36)::int + 1, 1), '' ORDER BY k DESC) AS code
+        FROM generate_series(0, $rows - 1) AS i, generate_series(0, 4) AS k GROUP BY i) AS ids;
+ALTER TABLE documents ENABLE TRIGGER documents_changed;
+DELETE FROM value_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak';
+DELETE FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak';
+INSERT INTO value_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStreak", count(*) FROM documents
+  WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" IS NOT NULL GROUP BY 3;
+INSERT INTO tie_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStreak", substring(id from 1 for 2), count(*)
+  FROM documents WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" IS NOT NULL GROUP BY 3, 4;
+VACUUM ANALYZE documents;
+SQL
+
+# The position of one row as the server asks for it: sums of the kept counts,
+# and the few rows of its own tie bucket through the index.
+echo "== a rank among $rows rows (EXPLAIN ANALYZE of the count the server runs) =="
+"${psql_cmd[@]}" -d zirurize <<'SQL' | grep -E "Index|Scan|Execution Time|Aggregate" | sed -E 's/ +\(cost=[^)]*\)//'
+EXPLAIN (ANALYZE, COSTS ON) SELECT 0::bigint
+  + (SELECT COALESCE(SUM(n), 0) FROM value_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak' AND value > 100)
+  + (SELECT (SELECT COALESCE(SUM(n), 0) FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = 'BestStreak'
+             AND value = 100 AND bucket < substring('\x4d4e4f3030'::bytea from 1 for 2))
+          + (SELECT count(*) FROM documents WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" = 100
+             AND id < '\x4d4e4f3030'::bytea AND id >= substring('\x4d4e4f3030'::bytea from 1 for 2)));
+SQL
+
+admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
+for _ in $(seq 1 "$processes"); do
+  ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
+    --threads 2 --db-threads 8 >/dev/null 2>"$folder/server.log" &
+  pids+=($!)
+done
+for _ in $(seq 1 100); do
+  curl -sf "http://127.0.0.1:$port/v1/health" >/dev/null && break
+  sleep 0.1
+done
+
+echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each, $rows rows =="
+for kind in read write rank top; do
+  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$kind" "$connections" "$seconds" "$rows"
+done
+
+echo "== pgbench on the same cluster (scale 10), $connections connections, ${seconds}s each =="
+pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
+for mode in -S -N; do
+  printf "pgbench %s: " "$mode"
+  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j 8 -T "$seconds" pgbench 2>/dev/null |
+    grep -E "^(latency average|tps)" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
+  echo
+done
