@@ -126,19 +126,20 @@ void PendingWritesUtility::DropUpdatesOfMissingDocuments() {
   check->unanswered = updated.size();
   if (updated.empty()) return TakeAnswer(StoreStatus::Failed);
   for (const DocumentRef& ref : updated) {
-    _store.Get(ref.collection, ref.id, [self = MakeHandle(*this), check, ref](StoreStatus status, const DocumentSnapshot&) {
-      if (status == StoreStatus::NotFound) check->missing.push_back(ref);
-      check->failed |= status == StoreStatus::Failed;
-      if (--check->unanswered > 0) return;
-      PendingWritesUtility* writes = self.Get();
-      if (writes == nullptr) return;
-      if (check->failed || check->missing.empty()) return writes->TakeAnswer(StoreStatus::Failed);
-      for (const DocumentRef& gone : check->missing) {
-        writes->_sending.RemoveUpdatesOf(gone.collection, gone.id);
-        Log("Dropped the field updates of " + gone.collection + "/" + gone.id + ": the document does not exist");
-      }
-      writes->Resend();
-    });
+    _store.Get(
+        ref.collection, ref.id, [self = MakeHandle(*this), check, ref](StoreStatus status, const DocumentSnapshot&) {
+          if (status == StoreStatus::NotFound) check->missing.push_back(ref);
+          check->failed |= status == StoreStatus::Failed;
+          if (--check->unanswered > 0) return;
+          PendingWritesUtility* writes = self.Get();
+          if (writes == nullptr) return;
+          if (check->failed || check->missing.empty()) return writes->TakeAnswer(StoreStatus::Failed);
+          for (const DocumentRef& gone : check->missing) {
+            writes->_sending.RemoveUpdatesOf(gone.collection, gone.id);
+            Log("Dropped the field updates of " + gone.collection + "/" + gone.id + ": the document does not exist");
+          }
+          writes->Resend();
+        });
   }
 }
 

@@ -52,17 +52,17 @@ void ChallengeLeaderboardUtility::RepairPlayerRows() {
   if (ChallengesUtility::Instance == nullptr) return;
   for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
     const std::int32_t loadedBest = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
-    _table.RepairRow(PlayerAccountID(), diff, loadedBest,
-                     [self = MakeHandle(*this), diff]() -> std::optional<ChallengeLeaderboardEntry> {
-                       const ChallengeLeaderboardUtility* service = self.Get();
-                       if (service == nullptr || AccountUtility::Instance == nullptr ||
-                           ChallengesUtility::Instance == nullptr) {
-                         return std::nullopt;
-                       }
-                       ChallengeLeaderboardEntry row = service->NewRow();
-                       row.HighestScore = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
-                       return row;
-                     });
+    _table.RepairRow(
+        PlayerAccountID(), diff, loadedBest,
+        [self = MakeHandle(*this), diff]() -> std::optional<ChallengeLeaderboardEntry> {
+          const ChallengeLeaderboardUtility* service = self.Get();
+          if (service == nullptr || AccountUtility::Instance == nullptr || ChallengesUtility::Instance == nullptr) {
+            return std::nullopt;
+          }
+          ChallengeLeaderboardEntry row = service->NewRow();
+          row.HighestScore = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
+          return row;
+        });
   }
 }
 

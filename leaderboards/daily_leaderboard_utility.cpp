@@ -49,16 +49,17 @@ void DailyLeaderboardUtility::RepairPlayerRows() {
   if (DailiesUtility::Instance == nullptr) return;
   for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
     const std::int32_t loadedBest = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
-    _table.RepairRow(PlayerAccountID(), diff, loadedBest,
-                     [self = MakeHandle(*this), diff]() -> std::optional<DailyLeaderboardEntry> {
-      const DailyLeaderboardUtility* service = self.Get();
-      if (service == nullptr || AccountUtility::Instance == nullptr || DailiesUtility::Instance == nullptr) {
-        return std::nullopt;
-      }
-      DailyLeaderboardEntry row = service->NewRow();
-      row.BestStreak = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
-      return row;
-    });
+    _table.RepairRow(
+        PlayerAccountID(), diff, loadedBest,
+        [self = MakeHandle(*this), diff]() -> std::optional<DailyLeaderboardEntry> {
+          const DailyLeaderboardUtility* service = self.Get();
+          if (service == nullptr || AccountUtility::Instance == nullptr || DailiesUtility::Instance == nullptr) {
+            return std::nullopt;
+          }
+          DailyLeaderboardEntry row = service->NewRow();
+          row.BestStreak = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
+          return row;
+        });
   }
 }
 

@@ -64,8 +64,7 @@ void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty
   // back. A row that held the loaded best was right then, and stays right.
   db->Get(collection, accountId,
           [collection, accountId, loadedBest, currentRow = std::move(currentRow), field = _kind.valueField,
-           value = _kind.value](
-              StoreStatus status, const DocumentSnapshot& stored) {
+           value = _kind.value](StoreStatus status, const DocumentSnapshot& stored) {
             const std::optional<Entry> row = currentRow();
             if (!row || status == StoreStatus::Failed) return;
             const Value best((*row).*value);

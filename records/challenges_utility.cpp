@@ -44,10 +44,9 @@ void ChallengesUtility::GrabPlayerChallenges(std::function<void()> afterChalleng
     }
     if (afterChallengeGrabbed) afterChallengeGrabbed();
   };
-  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, &_unreadFields, kCollection, "Challenges", std::move(afterGrabbed),
-                   std::move(afterFailed));
+  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, &_unreadFields, kCollection, "Challenges",
+                   std::move(afterGrabbed), std::move(afterFailed));
 }
-
 
 void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries,
                                                     Difficulty difficulty) {

@@ -49,10 +49,9 @@ void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, st
     }
     if (afterDailyGrabbed) afterDailyGrabbed();
   };
-  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, &_unreadFields, kCollection, "Dailies", std::move(afterGrabbed),
-                   std::move(afterFailed));
+  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, &_unreadFields, kCollection, "Dailies",
+                   std::move(afterGrabbed), std::move(afterFailed));
 }
-
 
 void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, bool correct, Difficulty difficulty) {
   // The record and the leaderboard row the hook updates are one commit.

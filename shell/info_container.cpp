@@ -89,7 +89,8 @@ Template<InfoContainer> InfoContainerTemplate() {
                                     ui::Pin::Right(30));
     // Under the band's left end, 20 points below it; hidden until needed.
     GameObject& mark =
-        ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160})).gameObject();
+        ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
+            .gameObject();
     ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
     mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();

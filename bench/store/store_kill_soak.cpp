@@ -45,9 +45,10 @@ int SoakWriter(int runs, const std::filesystem::path& folder) {
       std::printf("writer run %d: lost %d of %d acknowledged writes\n", run, result.lost, result.acknowledged);
     }
   }
-  std::printf("writer: %d runs, %ld acknowledged writes: %d failed integrity_check or counts, %d lost an acknowledged "
-              "write, %d harness errors\n",
-              runs, acknowledged, damaged, lost, broken);
+  std::printf(
+      "writer: %d runs, %ld acknowledged writes: %d failed integrity_check or counts, %d lost an acknowledged "
+      "write, %d harness errors\n",
+      runs, acknowledged, damaged, lost, broken);
   return damaged + lost + broken;
 }
 
@@ -90,10 +91,11 @@ int SoakRounds(int runs, const std::filesystem::path& folder) {
                   lostRounds ? " (a round the store took is gone)" : "");
     }
   }
-  std::printf("rounds: %d runs (%d first starts, %d killed while starting), %ld round ends acknowledged: %d runs with "
-              "records that disagree (%d accounts missing documents, %d coins vs entries, %d leaderboard rows vs "
-              "records, %d lost rounds, %d failed integrity_check), %d harness errors\n",
-              runs, firstStarts, killedStarting, rounds, disagree, incomplete, coins, rows, lost, damaged, broken);
+  std::printf(
+      "rounds: %d runs (%d first starts, %d killed while starting), %ld round ends acknowledged: %d runs with "
+      "records that disagree (%d accounts missing documents, %d coins vs entries, %d leaderboard rows vs "
+      "records, %d lost rounds, %d failed integrity_check), %d harness errors\n",
+      runs, firstStarts, killedStarting, rounds, disagree, incomplete, coins, rows, lost, damaged, broken);
   return disagree + broken;
 }
 

@@ -75,8 +75,8 @@ namespace record_detail {
 struct Trail {
   const Trail* parent = nullptr;
   std::string_view name;
-  long index = -1;       // an array element when >= 0
-  bool mapKey = false;   // an element of a text map, named by its key
+  long index = -1;      // an array element when >= 0
+  bool mapKey = false;  // an element of a text map, named by its key
 };
 
 std::string TrailText(const Trail& trail);

@@ -45,7 +45,8 @@ TEST_P(DailiesStoreTest, CreateDailyWritesThreeEmptyGroupsThenCallsTheAction) {
 
 TEST_P(DailiesStoreTest, AnEntryThatCannotBeReadIsKeptByTheWriteBacksAfterIt) {
   DailiesInfo earlier;
-  earlier.EasyDailyGroup.DailyEntries.push_back({"CRANE", 3, true, world.clock.LocalMidnight(date::year{2023} / 12 / 24)});
+  earlier.EasyDailyGroup.DailyEntries.push_back(
+      {"CRANE", 3, true, world.clock.LocalMidnight(date::year{2023} / 12 / 24)});
   ValueMap stored = ToMap(earlier);
   ValueMap& easy = *stored.at("EasyDailyGroup").If<ValueMap>();
   ValueArray& entries = *easy.at("DailyEntries").If<ValueArray>();

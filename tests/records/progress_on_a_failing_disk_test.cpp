@@ -77,9 +77,7 @@ class GameOnFile {
     dailies->GrabPlayerDaily([&] { loaded = true; }, {});
     return RunUntil([&] { return loaded; });
   }
-  std::size_t EasyEntries() const {
-    return dailies->GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.size();
-  }
+  std::size_t EasyEntries() const { return dailies->GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.size(); }
 
   VirtualFrameClock frames;
   Engine engine{frames};

@@ -28,8 +28,8 @@ TEST(KilledRoundsTest, RoundEndsAndFirstStartsCutShortLeaveDocumentsThatAgree) {
     }
     // Every other run is killed while it starts: signing up or logging in.
     const int rounds = run % 2 == 0 ? 0 : 1 + static_cast<int>(draw() % 12);
-    RoundKillResult result = RunKilledRounds((folder / "documents.db").string(), rounds,
-                                             static_cast<int>(draw() % 2000), draw());
+    RoundKillResult result =
+        RunKilledRounds((folder / "documents.db").string(), rounds, static_cast<int>(draw() % 2000), draw());
     ASSERT_EQ(result.error, "");
     acknowledged += result.roundsAcknowledged;
     EXPECT_TRUE(result.Agrees()) << result.detail;

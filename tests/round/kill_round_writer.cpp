@@ -30,6 +30,7 @@
 #include "platform/testing/memory_preferences.h"
 #include "platform/testing/recording_audio_output.h"
 #include "platform/testing/recording_clipboard.h"
+#include "platform/testing/recording_local_notifications.h"
 #include "platform/testing/recording_share_sheet.h"
 #include "platform/testing/recording_web_links.h"
 #include "platform/testing/scripted_advert_mediation.h"
@@ -138,6 +139,7 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   FakeScreenCapture screenCapture;
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
+  RecordingLocalNotifications notifications;
   ScriptedIdentityProvider facebook("Facebook"), apple("Sign in with Apple"), googlePlay("Google Play Games");
   VirtualFrameClock frames;
   Engine engine(frames);
@@ -146,10 +148,26 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   options.schema = GameStoreSchema();
   auto store = SqliteDocumentStore::Open(engine.MainThread(), options);
   if (store == nullptr) ::_exit(2);
-  GamePlatform platform{*store,    preferences, clock,      random,     audio,
-                        clipboard, shareSheet,  screenCapture, webLinks, adverts,
-                        facebook,  apple,       googlePlay, DefaultGameSettings(), AudioAssets{},
-                        {},        "CRANE\nPLANET\n", "CRANE\nPLANET\n", DigitGrouping{}};
+  GamePlatform platform{*store,
+                        preferences,
+                        clock,
+                        random,
+                        audio,
+                        clipboard,
+                        shareSheet,
+                        screenCapture,
+                        webLinks,
+                        adverts,
+                        notifications,
+                        facebook,
+                        apple,
+                        googlePlay,
+                        DefaultGameSettings(),
+                        AudioAssets{},
+                        {},
+                        "CRANE\nPLANET\n",
+                        "CRANE\nPLANET\n",
+                        DigitGrouping{}};
   GameServices services = CreateGameServices(engine, platform);
   engine.RunFrames(1);
   Report(fd, 'S');
@@ -213,7 +231,9 @@ bool ReadFile(const std::string& path, Documents& documents, RoundKillResult& re
   sqlite3_stmt* statement = nullptr;
   bool ok = sqlite3_prepare_v2(db, "SELECT collection, id, data FROM documents", -1, &statement, nullptr) == SQLITE_OK;
   while (ok && sqlite3_step(statement) == SQLITE_ROW) {
-    auto text = [&](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))); };
+    auto text = [&](int column) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    };
     std::optional<ValueMap> data = DecodeDocumentJson(text(2));
     if (!data) {
       result.error = "a stored document does not decode";
@@ -324,7 +344,8 @@ RoundKillResult RunKilledRounds(const std::string& path, int roundsBeforeKill, i
   int status = 0;
   ::waitpid(child, &status, 0);
   // Reports written before the kill are still in the pipe.
-  ReadReports(fds[0], reports, [](const Reports&) { return false; }, std::chrono::milliseconds(100));
+  ReadReports(
+      fds[0], reports, [](const Reports&) { return false; }, std::chrono::milliseconds(100));
   ::close(fds[0]);
   result.roundsAcknowledged = reports.rounds;
   if (!WIFSIGNALED(status)) {

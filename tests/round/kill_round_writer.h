@@ -22,13 +22,13 @@ namespace zr::round_test {
 struct RoundKillResult {
   bool integrityOk = false;
   int accounts = 0;
-  int roundsAcknowledged = 0;   // reported by the child before it died
-  int incompleteAccounts = 0;   // an account without all nine other documents
-  int coinsDisagree = 0;        // accounts whose coins are not what their records paid
-  int rowsDisagree = 0;         // accounts with a leaderboard row unlike its record
-  int roundsStored = 0;         // rounds the records of the file's account hold
-  std::string detail;           // the first disagreement, for the log
-  std::string error;            // a failure of the harness itself, empty when none
+  int roundsAcknowledged = 0;  // reported by the child before it died
+  int incompleteAccounts = 0;  // an account without all nine other documents
+  int coinsDisagree = 0;       // accounts whose coins are not what their records paid
+  int rowsDisagree = 0;        // accounts with a leaderboard row unlike its record
+  int roundsStored = 0;        // rounds the records of the file's account hold
+  std::string detail;          // the first disagreement, for the log
+  std::string error;           // a failure of the harness itself, empty when none
 
   bool Agrees() const { return integrityOk && incompleteAccounts + coinsDisagree + rowsDisagree == 0; }
 };

@@ -62,8 +62,8 @@ class RoundEndStoreScenario : public ::testing::TestWithParam<RoundCase> {
 
   GameplayControllerNew& PlayAllButTheLastGuess() {
     const RoundCase& c = GetParam();
-    auto& board = c.type == RoundType::Daily ? world.OpenDaily(Difficulty::Medium)
-                                              : world.OpenChallenge(Difficulty::Medium);
+    auto& board =
+        c.type == RoundType::Daily ? world.OpenDaily(Difficulty::Medium) : world.OpenChallenge(Difficulty::Medium);
     for (std::size_t i = 0; i + 1 < c.guesses.size(); ++i) {
       world.TypeAndSubmit(c.guesses[i]);
       EXPECT_TRUE(world.RunUntil([&] { return !board.IsInputBlocked(); }));
@@ -105,30 +105,29 @@ TEST_P(RoundEndStoreScenario, AFailedEndLeavesNothingAndIsTriedAgainWhileTheHead
   EXPECT_FALSE(mark->IsActiveInHierarchy());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounds, RoundEndStoreScenario,
-    ::testing::Values(RoundCase{"DailyWon",
-                                RoundType::Daily,
-                                {"SLATE", "CRANE"},
-                                "MediumDailyGroup.BestStreak",
-                                "MediumDailyLeaderboard",
-                                "BestStreak",
-                                {Value(75), Value(1), Value(1)}},
-                      RoundCase{"ChallengeWordSolved",
-                                RoundType::Challenge,
-                                {"CRANE"},
-                                "MediumChallengeGroup.BestScore",
-                                "MediumChallengeLeaderboard",
-                                "HighestScore",
-                                {Value(40), Value(1), Value(1)}},
-                      RoundCase{"ChallengeRunMissed",
-                                RoundType::Challenge,
-                                {"SLATE", "TRACE", "NANNY", "LEVEL", "BRINK", "GHOST"},
-                                "MediumChallengeGroup.FinishedRuns",
-                                "MediumChallengeLeaderboard",
-                                "HighestScore",
-                                {Value(7), Value(ValueArray{0}), Value(0)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rounds, RoundEndStoreScenario,
+                         ::testing::Values(RoundCase{"DailyWon",
+                                                     RoundType::Daily,
+                                                     {"SLATE", "CRANE"},
+                                                     "MediumDailyGroup.BestStreak",
+                                                     "MediumDailyLeaderboard",
+                                                     "BestStreak",
+                                                     {Value(75), Value(1), Value(1)}},
+                                           RoundCase{"ChallengeWordSolved",
+                                                     RoundType::Challenge,
+                                                     {"CRANE"},
+                                                     "MediumChallengeGroup.BestScore",
+                                                     "MediumChallengeLeaderboard",
+                                                     "HighestScore",
+                                                     {Value(40), Value(1), Value(1)}},
+                                           RoundCase{"ChallengeRunMissed",
+                                                     RoundType::Challenge,
+                                                     {"SLATE", "TRACE", "NANNY", "LEVEL", "BRINK", "GHOST"},
+                                                     "MediumChallengeGroup.FinishedRuns",
+                                                     "MediumChallengeLeaderboard",
+                                                     "HighestScore",
+                                                     {Value(7), Value(ValueArray{0}), Value(0)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zr::testing

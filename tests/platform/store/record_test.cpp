@@ -123,17 +123,18 @@ TEST_P(RecordWrongKind, KeepsTheDefaultAndLogsThePath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecordWrongKind,
-    testing::Values(WrongCase{"Name", 5, "Name"}, WrongCase{"Theme", "4", "Theme"},
-                    WrongCase{"Theme", std::int64_t{1} << 31, "Theme"},
-                    WrongCase{"Theme", std::numeric_limits<std::int64_t>::min(), "Theme"},
-                    WrongCase{"Theme", 4.5, "Theme"}, WrongCase{"Theme", 2147483648.0, "Theme"},
-                    WrongCase{"Total", 9.3e18, "Total"}, WrongCase{"Theme", std::numeric_limits<double>::quiet_NaN(), "Theme"},
-                    WrongCase{"Ratio", "0.25", "Ratio"},
-                    WrongCase{"Look", true, "Look"}, WrongCase{"Joined", 1700000000, "Joined"},
-                    WrongCase{"Last", ValueArray{}, "Last"}, WrongCase{"Moves", ValueMap{}, "Moves"},
-                    WrongCase{"Owned", "1,4", "Owned"}, WrongCase{"Tally", ValueArray{1}, "Tally"}));
+INSTANTIATE_TEST_SUITE_P(Table, RecordWrongKind,
+                         testing::Values(WrongCase{"Name", 5, "Name"}, WrongCase{"Theme", "4", "Theme"},
+                                         WrongCase{"Theme", std::int64_t{1} << 31, "Theme"},
+                                         WrongCase{"Theme", std::numeric_limits<std::int64_t>::min(), "Theme"},
+                                         WrongCase{"Theme", 4.5, "Theme"}, WrongCase{"Theme", 2147483648.0, "Theme"},
+                                         WrongCase{"Total", 9.3e18, "Total"},
+                                         WrongCase{"Theme", std::numeric_limits<double>::quiet_NaN(), "Theme"},
+                                         WrongCase{"Ratio", "0.25", "Ratio"}, WrongCase{"Look", true, "Look"},
+                                         WrongCase{"Joined", 1700000000, "Joined"},
+                                         WrongCase{"Last", ValueArray{}, "Last"},
+                                         WrongCase{"Moves", ValueMap{}, "Moves"}, WrongCase{"Owned", "1,4", "Owned"},
+                                         WrongCase{"Tally", ValueArray{1}, "Tally"}));
 
 // Other writers (a JSON tool, another client) store every number as a double;
 // a whole one is the same number and reads into an integer member.
@@ -150,7 +151,10 @@ TEST(Record, NumbersAreReadByValue) {
       {"Total", 1099511627776.0, [](const Player& p) { return p.Total == std::int64_t{1} << 40; }},
       {"Look", 2.0, [](const Player& p) { return p.Look == Shade::Dotted; }},
       {"Ratio", 1, [](const Player& p) { return p.Ratio == 1.0; }},
-      {"Owned", ValueArray{1.0, 4.0}, [](const Player& p) { return p.Owned == std::vector<std::int32_t>{1, 4}; }},
+      {"Owned", ValueArray{1.0, 4.0},
+       [](const Player& p) {
+         return p.Owned == std::vector<std::int32_t>{1, 4};
+       }},
       {"Last", ValueMap{{"Word", "CRANE"}, {"Tries", 3.0}}, [](const Player& p) { return p.Last.Tries == 3; }},
   };
   for (const Case& c : cases) {
@@ -227,15 +231,14 @@ TEST(Record, AWriteBackKeepsWhatTheReadCouldNotTake) {
        {{"Last", ValueMap{{"Word", "CRANE"}, {"Tries", "three"}}}},
        [](Player& p) { p.Name = "ZOE"; },
        ValueMap{{"Name", "ZOE"}, {"Last", ValueMap{{"Word", "CRANE"}, {"Tries", "three"}, {"Correct", false}}}}},
-      {"a list with an unread element keeps it and gains what was appended",
-       moves,
+      {"a list with an unread element keeps it and gains what was appended", moves,
        [](Player& p) { p.Moves.push_back({}); },
        ValueMap{{"Moves", ValueArray{ValueMap{{"Word", "SLATE"}, {"Tries", "six"}}, 7, newMove}}}},
-      {"a list with an unread element the game cleared refuses the write-back",
-       moves,
-       [](Player& p) { p.Moves.clear(); },
-       std::nullopt},
-      {"a text map with an unread element is kept", {{"Tally", ValueMap{{"a", 1}, {"b", "x"}}}}, [](Player&) {},
+      {"a list with an unread element the game cleared refuses the write-back", moves,
+       [](Player& p) { p.Moves.clear(); }, std::nullopt},
+      {"a text map with an unread element is kept",
+       {{"Tally", ValueMap{{"a", 1}, {"b", "x"}}}},
+       [](Player&) {},
        ValueMap{{"Tally", ValueMap{{"a", 1}, {"b", "x"}}}}},
   };
   for (const Case& c : cases) {
