@@ -172,5 +172,28 @@ TEST_F(ProgressOnAFailingDisk, AnEntryWrittenWhileAnotherProcessHoldsTheLockIsSt
   EXPECT_EQ(restarted.EasyEntries(), 1u);
 }
 
+TEST_F(ProgressOnAFailingDisk, AnEntryStillWaitingWhenTheGameClosesIsWrittenOnTheWayOut) {
+  const std::filesystem::path file = folder / "documents.db";
+  sqlite3* other = nullptr;
+  {
+    GameOnFile game(file, std::chrono::milliseconds(50));
+    ASSERT_NE(game.store, nullptr);
+    bool created = false;
+    game.dailies->CreateDaily([&] { created = true; });
+    ASSERT_TRUE(game.RunUntil([&] { return created && game.writes->Idle(); }));
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    game.dailies->AddDailyEntry("CRANE", 3, true, Difficulty::Easy);
+    ASSERT_TRUE(game.RunUntil([&] { return game.writes->HasUnsavedProgress(); }));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The window closes before the next try is due.
+  }
+  sqlite3_close(other);
+  GameOnFile restarted(file, std::chrono::milliseconds(5000));
+  ASSERT_NE(restarted.store, nullptr);
+  ASSERT_TRUE(restarted.Loaded());
+  EXPECT_EQ(restarted.EasyEntries(), 1u);
+}
+
 }  // namespace
 }  // namespace zr
