@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "accounts/account_collections.h"
+#include "accounts/account_id.h"
+#include "accounts/player_name.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
@@ -28,6 +32,15 @@ void Run(const AccountUtility::Action& action) {
 std::int32_t AddCoins(std::int32_t balance, std::int32_t change) {
   const std::int64_t sum = std::int64_t{balance} + change;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// A new account's document, recorded as an account of this device in the
+// same write, so the player can be found again if "ACCOUNT_ID" is lost.
+WriteBatch NewAccountWrites(const std::string& id, const AccountInfo& info) {
+  WriteBatch batch;
+  batch.Set(kAccountCollection, id, ToMap(info));
+  batch.KeepLocalAccount(id);
+  return batch;
 }
 
 }  // namespace
@@ -53,6 +66,11 @@ bool AccountUtility::RequireCurrentAccount(std::string_view operation) const {
 
 void AccountUtility::CreateAccount(const std::string& displayName, Action afterAccountCreation,
                                    Action afterReadFailed) {
+  // The store would refuse the account document without a word.
+  if (auto problem = PlayerNameProblem(displayName)) {
+    Log("No account created: " + *problem);
+    return Run(afterReadFailed);
+  }
   AccountInfo info;
   info.DisplayName = displayName;
   info.CreatedTime = _clock.UtcNow();
@@ -96,6 +114,7 @@ void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, con
   // rows, friends list, records) are one commit: a first start cut short
   // leaves all of them or none.
   PendingWritesUtility::BatchScope creation;
+  WriteBack(NewAccountWrites(id, info));
   WritePref(_preferences, PrefKeys::AccountId, id);
   info.AccountID = id;
   _currentAccountInfo = std::move(info);
@@ -147,8 +166,9 @@ void AccountUtility::GetAccountByProvider(std::string_view path, const std::stri
 
 void AccountUtility::LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed) {
   const std::string id = GetAccountID();
-  if (id.empty()) {
-    Log("Document " + id + " does not exist!");
+  if (!IsAccountID(id)) {
+    Log(id.empty() ? "No account ID is stored on this device."
+                   : "The stored account ID \"" + id + "\" is no account ID.");
     return Run(afterFailedLogin);
   }
   Db().Get(kAccountCollection, id,
@@ -177,11 +197,56 @@ void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
   _unreadFields = ReadKeepingUnread(snapshot.Data, info);
   info.LastLoginTime = _clock.UtcNow();
   if (info.AccountID.empty()) info.AccountID = GetAccountID();
+  if (ReadPref(_preferences, PrefKeys::AccountId) != GetAccountID()) UseAccountID(GetAccountID());
   _currentAccountInfo = std::move(info);
   _hasCurrentAccount = true;
   PushLocalAccountToServer();
   Log("ACCOUNT " + _currentAccountInfo.DisplayName + " LOGGED IN!");
 }
+
+// --- accounts kept on this device ----------------------------------------------------
+
+void AccountUtility::FindLocalAccounts(LocalAccountsFound found, Action afterReadFailed) {
+  auto listed = [self = MakeHandle(*this), found = std::move(found), afterReadFailed = std::move(afterReadFailed)](
+                    StoreStatus status, const std::vector<std::string>& ids) mutable {
+    if (!self) return;
+    if (status != StoreStatus::Ok) return Run(afterReadFailed);
+    self->ReadLocalAccounts(ids, std::move(found), std::move(afterReadFailed));
+  };
+  Db().ListLocalAccounts(std::move(listed));
+}
+
+void AccountUtility::ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found,
+                                       Action afterReadFailed) {
+  struct Reads {
+    std::vector<std::optional<LocalAccount>> accounts;
+    std::size_t answered = 0;
+    bool failed = false;
+  };
+  auto reads = std::make_shared<Reads>();
+  reads->accounts.resize(ids.size());
+  auto finish = [reads, found = std::move(found), afterReadFailed = std::move(afterReadFailed)] {
+    if (reads->failed) return Run(afterReadFailed);
+    std::vector<LocalAccount> existing;
+    for (auto& account : reads->accounts) {
+      if (account) existing.push_back(std::move(*account));
+    }
+    found(std::move(existing));
+  };
+  if (ids.empty()) return finish();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Db().Get(kAccountCollection, ids[i], [reads, i, count = ids.size(), finish](StoreStatus status,
+                                                                                const DocumentSnapshot& snapshot) {
+      if (status == StoreStatus::Ok) {
+        reads->accounts[i] = LocalAccount{snapshot.Id, snapshot.ToRecord<AccountInfo>().DisplayName};
+      }
+      reads->failed = reads->failed || status == StoreStatus::Failed;
+      if (++reads->answered == count) finish();
+    });
+  }
+}
+
+void AccountUtility::UseAccountID(const std::string& id) { WritePref(_preferences, PrefKeys::AccountId, id); }
 
 // --- providers ------------------------------------------------------------------
 
@@ -253,7 +318,9 @@ bool AccountUtility::IsAdFree() const { return _currentAccountInfo.AdFree; }
 
 std::string AccountUtility::GetDisplayName() const { return _currentAccountInfo.DisplayName; }
 
-std::string AccountUtility::GetAccountID() const { return ReadPref(_preferences, PrefKeys::AccountId); }
+std::string AccountUtility::GetAccountID() const {
+  return NormalizedAccountID(ReadPref(_preferences, PrefKeys::AccountId));
+}
 
 void AccountUtility::PushLocalAccountToServer() {
   if (!RequireCurrentAccount("PushLocalAccountToServer")) return;

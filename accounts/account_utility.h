@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounts/account_info.h"
 #include "platform/clock.h"
@@ -48,7 +49,9 @@ class AccountUtility : public Component {
   // --- creation and login ---------------------------------------------------
 
   // A new record under `displayName` (dates now, theme 1 owned and equipped,
-  // no coins, no providers), handed to AddAccountInfo.
+  // no coins, no providers), handed to AddAccountInfo. A name that
+  // PlayerNameProblem refuses creates nothing (logged) and calls
+  // `afterReadFailed`.
   void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
   // Draws account IDs until one names no document (no limit: the ID space is
   // large), stores it under "ACCOUNT_ID", makes the record current, writes it
@@ -72,10 +75,27 @@ class AccountUtility : public Component {
 
   // Loads the account named by "ACCOUNT_ID" as the current record, repairs
   // what older documents lack (theme 1, the ID from "ACCOUNT_ID"), stamps the
-  // login time and writes the record back. A document known to be absent (or
-  // no stored ID at all) calls `afterFailedLogin`; a failed read calls
-  // `afterReadFailed`.
+  // login time and writes the record back; a stored ID written in another
+  // case (or with spaces) is stored again as the ID it is. A document known
+  // to be absent (or no stored ID, or a text that is no account ID) calls
+  // `afterFailedLogin`; a failed read calls `afterReadFailed`.
   void LoginLocalAccount(Action afterLoggedIn, Action afterFailedLogin, Action afterReadFailed);
+
+  // --- accounts kept on this device ------------------------------------------
+
+  struct LocalAccount {
+    std::string id;
+    std::string displayName;
+  };
+  using LocalAccountsFound = std::function<void(std::vector<LocalAccount>)>;
+
+  // The accounts this device created (DocumentStore::ListLocalAccounts)
+  // whose documents exist, oldest first, with their names: what a player
+  // whose "ACCOUNT_ID" is gone can choose from. A failed read calls
+  // `afterReadFailed` instead.
+  void FindLocalAccounts(LocalAccountsFound found, Action afterReadFailed);
+  // Points "ACCOUNT_ID" at `id`, for LoginLocalAccount to load.
+  void UseAccountID(const std::string& id);
 
   // --- providers --------------------------------------------------------------
 
@@ -112,7 +132,8 @@ class AccountUtility : public Component {
   // --- identity -------------------------------------------------------------
 
   std::string GetDisplayName() const;
-  // The ID stored on this device under "ACCOUNT_ID" (not the record's field).
+  // The ID stored on this device under "ACCOUNT_ID" (not the record's
+  // field), normalised (NormalizedAccountID).
   std::string GetAccountID() const;
 
   // The signed-in player's record, read-only (leaderboard rows take its
@@ -132,6 +153,7 @@ class AccountUtility : public Component {
   bool RequireCurrentAccount(std::string_view operation) const;
   void TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
   void ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation);
+  void ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found, Action afterReadFailed);
   void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
                             Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace zr {
 namespace {
@@ -28,12 +29,52 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+bool TakesValue(const std::string& flag) {
+  static const std::set<std::string> flags{"--data",  "--assets",     "--board", "--store",
+                                           "--round", "--difficulty", "--window"};
+  return flags.contains(flag);
+}
+
 template <class T>
 bool Lookup(const std::map<std::string, T>& names, const std::string& text, T& out) {
   auto found = names.find(text);
   if (found == names.end()) return false;
   out = found->second;
   return true;
+}
+
+// Flags without a value; false for any other text.
+bool SetSwitch(const std::string& flag, AppSettings& settings) {
+  if (flag == "--help" || flag == "-h") settings.showHelp = true;
+  else if (flag == "--terminal") settings.terminal = true;
+  else if (flag == "--quit-after-first-frame") settings.quitAfterFirstFrame = true;
+  else return false;
+  return true;
+}
+
+// Applies a flag that takes a value; the error text, or empty.
+std::string SetValue(const std::string& flag, const std::string& value, AppSettings& settings) {
+  if (flag == "--data") {
+    settings.dataFolder = value;
+  } else if (flag == "--assets") {
+    settings.assetsFolder = value;
+  } else if (flag == "--board") {
+    if (value != "tiles" && value != "grid") return "--board takes tiles or grid, not " + value;
+    settings.gridBoard = value == "grid";
+  } else if (flag == "--store") {
+    settings.storeFile = value;
+  } else if (flag == "--round") {
+    if (!Lookup(RoundTypeNames(), value, settings.roundType)) return "--round takes daily or challenge, not " + value;
+    settings.roundRequested = true;
+  } else if (flag == "--difficulty") {
+    if (!Lookup(DifficultyNames(), value, settings.difficulty))
+      return "--difficulty takes easy, medium or hard, not " + value;
+    settings.roundRequested = true;
+  } else if (flag == "--window") {
+    if (!ParseWindowSize(value, settings.windowWidth, settings.windowHeight))
+      return "--window takes WIDTHxHEIGHT (each 100 to 8000), not " + value;
+  }
+  return "";
 }
 
 }  // namespace
@@ -44,43 +85,14 @@ ParsedSettings ParseAppSettings(const std::vector<std::string>& arguments,
   settings.assetsFolder = defaultAssetsFolder;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& flag = arguments[i];
-    if (flag == "--help" || flag == "-h") {
-      settings.showHelp = true;
-      continue;
-    }
-    if (flag == "--terminal") {
-      settings.terminal = true;
-      continue;
-    }
-    if (flag == "--quit-after-first-frame") {
-      settings.quitAfterFirstFrame = true;
-      continue;
-    }
+    if (SetSwitch(flag, settings)) continue;
+    if (!TakesValue(flag)) return {std::nullopt, "unknown flag " + flag};
     if (i + 1 >= arguments.size()) return {std::nullopt, "missing value after " + flag};
     const std::string& value = arguments[++i];
-    if (flag == "--data") {
-      settings.dataFolder = value;
-    } else if (flag == "--assets") {
-      settings.assetsFolder = value;
-    } else if (flag == "--board") {
-      if (value != "tiles" && value != "grid") return {std::nullopt, "--board takes tiles or grid, not " + value};
-      settings.gridBoard = value == "grid";
-    } else if (flag == "--store") {
-      settings.storeFile = value;
-    } else if (flag == "--round") {
-      if (!Lookup(RoundTypeNames(), value, settings.roundType))
-        return {std::nullopt, "--round takes daily or challenge, not " + value};
-      settings.roundRequested = true;
-    } else if (flag == "--difficulty") {
-      if (!Lookup(DifficultyNames(), value, settings.difficulty))
-        return {std::nullopt, "--difficulty takes easy, medium or hard, not " + value};
-      settings.roundRequested = true;
-    } else if (flag == "--window") {
-      if (!ParseWindowSize(value, settings.windowWidth, settings.windowHeight))
-        return {std::nullopt, "--window takes WIDTHxHEIGHT (each 100 to 8000), not " + value};
-    } else {
-      return {std::nullopt, "unknown flag " + flag};
-    }
+    // "--data --round daily" would otherwise take "--round" as a folder.
+    if (value.empty() || value.starts_with("--"))
+      return {std::nullopt, flag + " needs a value, not " + (value.empty() ? "an empty text" : value)};
+    if (std::string error = SetValue(flag, value, settings); !error.empty()) return {std::nullopt, error};
   }
   return {settings, ""};
 }

@@ -23,6 +23,7 @@
 #include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
+#include "shell/save_failure_notice.h"
 #include "shop/advert_service_starts.h"
 #include "shop/coin_ad_utility.h"
 #include "shop/interstitial_ad_utility.h"
@@ -88,8 +89,11 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
   // Starts run in this order at the first frame: the store handle is taken,
   // the word lists load, GenericUtility starts the advert services, music
   // starts, the reminder is rescheduled; the login page, built after, starts last.
-  services.cloud = &object.AddComponent<CloudStoreUtility>(platform.store);
-  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(platform.store);
+  // Every service writes through the notice, so a refused write of the
+  // player's documents is shown.
+  services.saveFailures = &object.AddComponent<SaveFailureNotice>(platform.store);
+  services.cloud = &object.AddComponent<CloudStoreUtility>(services.saveFailures->Store());
+  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(services.saveFailures->Store());
   AddRoundServices(object, platform, services);
   AddPlayerServices(object, platform, services);
   AddShellServices(object, platform, services);
@@ -98,7 +102,8 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
 }
 
 void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
-  RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board});
+  RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board, &platform.webLinks,
+                                         platform.settings.privacyPolicyLink, platform.settings.termsLink});
   RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
 }

@@ -46,6 +46,7 @@ class LoginPageController;
 class MultiplierAdUtility;
 class PendingWritesUtility;
 class ParticleUtility;
+class SaveFailureNotice;
 class ThemeUtility;
 class WordUtility;
 
@@ -82,6 +83,7 @@ struct GamePlatform {
 // The services, as created; each is also reachable through its Instance.
 struct GameServices {
   GameObject* object = nullptr;
+  SaveFailureNotice* saveFailures = nullptr;
   CloudStoreUtility* cloud = nullptr;
   PendingWritesUtility* pendingWrites = nullptr;
   GenericUtility* generic = nullptr;

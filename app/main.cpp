@@ -6,16 +6,21 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/app_settings.h"
 #include "app/game_services.h"
+#include "app/start_up_error_screen.h"
+#include "app/start_up_problem.h"
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
 #include "platform/data_folder.h"
+#include "platform/data_folder_lock.h"
 #include "platform/digit_grouping.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
+#include "common/preference_keys.h"
 #include "platform/log.h"
 #include "platform/sdl/folder_share_sheet.h"
 #include "platform/sdl/house_adverts.h"
@@ -37,27 +42,28 @@
 
 namespace {
 
-std::optional<std::filesystem::path> DataFolderFor(const zr::AppSettings& settings) {
-  if (settings.dataFolder.empty()) return zr::DefaultUserDataFolder();
-  std::error_code error;
-  std::filesystem::create_directories(settings.dataFolder, error);
-  if (error) return std::nullopt;
-  return settings.dataFolder;
-}
+struct WordFiles {
+  std::string answers;
+  std::string accepted;
+};
 
-// Both word files, or nothing (with a message) when either is missing.
-std::optional<std::pair<std::string, std::string>> ReadWordFiles(const std::filesystem::path& assets) {
-  auto answers = zr::ReadWordFile(assets / "words" / "answers.txt");
-  auto accepted = zr::ReadWordFile(assets / "words" / "accepted.txt");
-  if (!answers || !accepted) {
-    std::cerr << "The word files are missing from " << (assets / "words") << "\n";
-    return std::nullopt;
-  }
-  return std::make_pair(std::move(*answers), std::move(*accepted));
+// Both word files, or the problem that keeps them from serving.
+std::variant<WordFiles, zr::StartUpProblem> ReadWordFiles(const std::filesystem::path& assets) {
+  const std::filesystem::path folder = assets / "words";
+  auto answers = zr::ReadWordFile(folder / "answers.txt");
+  auto accepted = zr::ReadWordFile(folder / "accepted.txt");
+  if (!answers || !accepted) return zr::WordFilesMissingProblem(folder);
+  if (auto missing = zr::MissingWordsProblem(*answers, *accepted)) return zr::WordListsEmptyProblem(folder, *missing);
+  return WordFiles{std::move(*answers), std::move(*accepted)};
 }
 
 // One round in the terminal, on the word rules alone.
 int RunTerminal(const zr::AppSettings& settings) {
+  auto wordFiles = ReadWordFiles(settings.assetsFolder);
+  if (auto* problem = std::get_if<zr::StartUpProblem>(&wordFiles)) {
+    std::cerr << zr::ProblemText(*problem);
+    return 1;
+  }
   zr::SystemClock clock;
   zr::SystemRandom random;
   zr::RealFrameClock frameClock;
@@ -65,10 +71,8 @@ int RunTerminal(const zr::AppSettings& settings) {
   zr::GameObject& services = engine.CreateObject("Services");
   auto& words = services.AddComponent<zr::WordUtility>(clock, random);
   services.AddComponent<zr::CurrentRoundUtility>();
-  auto wordFiles = ReadWordFiles(settings.assetsFolder);
-  if (!wordFiles) return 1;
-  words.usableWords = std::move(wordFiles->first);
-  words.dictionaryWords = std::move(wordFiles->second);
+  words.usableWords = std::move(std::get<WordFiles>(wordFiles).answers);
+  words.dictionaryWords = std::move(std::get<WordFiles>(wordFiles).accepted);
   engine.Step();  // the services' first run loads the word lists
 
   if (settings.roundType == zr::RoundType::Daily) {
@@ -84,19 +88,96 @@ int RunTerminal(const zr::AppSettings& settings) {
   return 0;
 }
 
-std::unique_ptr<zr::SqliteDocumentStore> OpenStore(zr::MainThreadQueue& queue, const std::filesystem::path& file) {
+// The start-up screens, each in an engine of its own before the game's.
+class StartUpScreens {
+ public:
+  explicit StartUpScreens(zr::SdlPlatform& window) : _window(window) {}
+
+  // Shows the problem until the player chooses (closing the window is Quit).
+  zr::StartUpChoice Ask(const zr::StartUpProblem& problem) {
+    std::cerr << zr::ProblemText(problem);
+    zr::RealFrameClock clock;
+    zr::Engine engine(clock);
+    zr::StartUpChoice choice = zr::StartUpChoice::Quit;
+    zr::CreateStartUpErrorScreen(engine, problem, [&](zr::StartUpChoice chosen) {
+      choice = chosen;
+      _window.RequestQuit();
+    });
+    _window.RequestRepaint();
+    _window.Run(engine);
+    return choice;
+  }
+
+  // Shows the problem and ends the start: the program's exit code.
+  int Stop(const zr::StartUpProblem& problem) {
+    Ask(problem);
+    return 1;
+  }
+
+  // One frame of progress, shown while a check that may wait runs.
+  void Status(const std::string& text) {
+    zr::RealFrameClock clock;
+    zr::Engine engine(clock);
+    zr::CreateStartUpStatusScreen(engine, text);
+    _window.RequestRepaint();
+    _window.RunFrame(engine);
+  }
+
+ private:
+  zr::SdlPlatform& _window;
+};
+
+std::optional<std::filesystem::path> DataFolderFor(const zr::AppSettings& settings) {
+  if (settings.dataFolder.empty()) return zr::DefaultUserDataFolder();
+  std::error_code error;
+  std::filesystem::create_directories(settings.dataFolder, error);
+  if (error || !std::filesystem::is_directory(settings.dataFolder, error)) return std::nullopt;
+  return settings.dataFolder;
+}
+
+std::unique_ptr<zr::SqliteDocumentStore> OpenStore(zr::MainThreadQueue& queue, const std::filesystem::path& file,
+                                                   bool create, zr::StoreOpenError& error) {
   zr::SqliteStoreOptions options;
   options.path = file.string();
   options.schema = zr::GameStoreSchema();
-  std::string error;
-  auto store = zr::SqliteDocumentStore::Open(queue, options, &error);
-  if (!store) std::cerr << "Could not open the game's records at " << file << ": " << error << "\n";
+  options.createIfMissing = create;
+  return zr::SqliteDocumentStore::Open(queue, options, &error);
+}
+
+// The store, after the player's say where it cannot be opened as it is: a
+// missing file is made only when this device never played or the player asks
+// for a new game, and a damaged one is moved aside (kept) for a new game.
+std::unique_ptr<zr::SqliteDocumentStore> OpenStoreAsked(StartUpScreens& screens, zr::MainThreadQueue& queue,
+                                                        const std::filesystem::path& file, bool devicePlayedBefore,
+                                                        zr::UtcTime now) {
+  screens.Status("Opening your game file...");
+  zr::StoreOpenError error;
+  auto store = OpenStore(queue, file, !devicePlayedBefore, error);
+  if (store) return store;
+  const zr::StartUpProblem problem = zr::StoreOpenFailedProblem(error, file);
+  if (!problem.offersNewGame) {
+    screens.Stop(problem);
+    return nullptr;
+  }
+  if (screens.Ask(problem) != zr::StartUpChoice::NewGame) return nullptr;
+  if (error.problem == zr::StoreOpenProblem::Damaged) {
+    const std::string suffix = ".damaged-" + zr::FileNameStamp(now);
+    std::string failure;
+    if (!zr::SqliteDocumentStore::MoveFileAside(file.string(), suffix, &failure)) {
+      screens.Stop({"YOUR GAME FILE COULD NOT BE MOVED ASIDE!",
+                    "To start a new game the damaged file has to make room, and it could not be renamed (" +
+                        failure + "). Move it away yourself, then start the game again.",
+                    "File: " + file.string(), false});
+      return nullptr;
+    }
+  }
+  screens.Status("Opening your game file...");
+  store = OpenStore(queue, file, true, error);
+  if (!store) screens.Stop(zr::StoreOpenFailedProblem(error, file));
   return store;
 }
 
-int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& dataFolder) {
-  auto wordFiles = ReadWordFiles(settings.assetsFolder);
-  if (!wordFiles) return 1;
+std::unique_ptr<zr::SdlPlatform> OpenWindow(const zr::AppSettings& settings) {
   zr::SdlPlatformOptions windowOptions;
   windowOptions.windowWidth = settings.windowWidth;
   windowOptions.windowHeight = settings.windowHeight;
@@ -104,16 +185,28 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
   auto window = zr::SdlPlatform::Open(windowOptions);
   if (!window) {
     std::cerr << "Could not open the game's window (is there a display?). Try --terminal.\n";
-    return 1;
+    return nullptr;
   }
+  if (!window->HasFont()) {
+    // Nothing could be read in the window, not even an error screen.
+    std::cerr << "No font could be loaded, so the game cannot show any text. Install fonts-dejavu-core "
+                 "(or fonts-inter) and start the game again.\n";
+    return nullptr;
+  }
+  return window;
+}
 
+int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std::filesystem::path& dataFolder,
+            WordFiles wordFiles) {
+  StartUpScreens screens(window);
   zr::SystemClock clock;
   zr::SystemRandom random;
   zr::FilePreferences preferences(dataFolder);
   zr::RealFrameClock frameClock;
   zr::Engine engine(frameClock);
-  auto store = OpenStore(engine.MainThread(), settings.storeFile.empty() ? dataFolder / "documents.db"
-                                                                         : settings.storeFile);
+  const std::filesystem::path storeFile = settings.storeFile.empty() ? dataFolder / "documents.db" : settings.storeFile;
+  const bool playedBefore = !zr::ReadPref(preferences, zr::PrefKeys::AccountId).empty();
+  auto store = OpenStoreAsked(screens, engine.MainThread(), storeFile, playedBefore, clock.UtcNow());
   if (!store) return 1;
   zr::FolderShareSheet shareSheet(dataFolder);
   zr::HouseAdverts adverts(engine);
@@ -127,24 +220,24 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
                             preferences,
                             clock,
                             random,
-                            window->Audio(),
-                            window->Clipboard(),
+                            window.Audio(),
+                            window.Clipboard(),
                             shareSheet,
-                            window->ScreenCapture(),
-                            window->WebLinks(),
+                            window.ScreenCapture(),
+                            window.WebLinks(),
                             adverts,
                             notifications,
                             facebook,
                             apple,
                             googlePlay,
                             zr::LoadGameSettings(settings.assetsFolder / "settings.json"),
-                            zr::LoadAudioAssets(window->Audio(), settings.assetsFolder / "sounds"),
+                            zr::LoadAudioAssets(window.Audio(), settings.assetsFolder / "sounds"),
                             zr::TemporaryCacheFolder().value_or(std::filesystem::path()),
-                            std::move(wordFiles->first),
-                            std::move(wordFiles->second),
+                            std::move(wordFiles.answers),
+                            std::move(wordFiles.accepted),
                             zr::EnvironmentDigitGrouping()};
   zr::CreateGameServices(engine, platform);
-  zr::RegisterThemeLooks(window->Sprites(), zr::ThemeUtility::Instance->allThemes());
+  zr::RegisterThemeLooks(window.Sprites(), zr::ThemeUtility::Instance->allThemes());
   const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
   zr::RegisterGameScenes(engine, platform, board);
   zr::LoginPageController& loginPage = zr::OpenFrontDoor(engine, platform);
@@ -153,15 +246,31 @@ int RunWindow(const zr::AppSettings& settings, const std::filesystem::path& data
     loginPage.moveOn = [request] { zr::StartRound(request); };
   }
 
+  window.RequestRepaint();
   if (settings.quitAfterFirstFrame) {
-    while (window->FramesDrawn() == 0 && window->RunFrame(engine)) {
+    while (window.FramesDrawn() == 0 && window.RunFrame(engine)) {
     }
   } else {
-    window->Run(engine);
+    window.Run(engine);
   }
   // The services stop listening to the backends before those close.
   engine.DestroyAllObjects();
   return 0;
+}
+
+int RunWindow(const zr::AppSettings& settings) {
+  auto window = OpenWindow(settings);
+  if (!window) return 1;
+  StartUpScreens screens(*window);
+  auto dataFolder = DataFolderFor(settings);
+  if (!dataFolder) return screens.Stop(zr::DataFolderProblem(settings.dataFolder));
+  // Held until the program ends.
+  zr::DataFolderLockAttempt lock = zr::DataFolderLock::Acquire(*dataFolder);
+  if (lock.heldElsewhere) return screens.Stop(zr::AlreadyRunningProblem(*dataFolder));
+  if (!lock.lock) zr::Log("The data folder could not be locked (" + lock.error + "); going on without the lock.");
+  auto wordFiles = ReadWordFiles(settings.assetsFolder);
+  if (auto* problem = std::get_if<zr::StartUpProblem>(&wordFiles)) return screens.Stop(*problem);
+  return RunGame(settings, *window, *dataFolder, std::move(std::get<WordFiles>(wordFiles)));
 }
 
 }  // namespace
@@ -179,10 +288,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (settings.terminal) return RunTerminal(settings);
-  auto dataFolder = DataFolderFor(settings);
-  if (!dataFolder) {
-    std::cerr << "No folder to keep the game's data in; pass one with --data.\n";
-    return 1;
-  }
-  return RunWindow(settings, *dataFolder);
+  return RunWindow(settings);
 }

@@ -56,8 +56,8 @@ GameSettings DefaultGameSettings() {
   settings.coinAdUnitId = "c0a1d5e7f0000001";
   settings.multiplierAdUnitId = "a1b2c3d4e5000002";
   settings.interstitialAdUnitId = "e1f2a3b4c5000003";
-  settings.privacyPolicyLink = "https://zirurize.example/privacy";
-  settings.termsLink = "https://zirurize.example/terms";
+  settings.privacyPolicyLink = "https://zirurize.example/privacy-policy";
+  settings.termsLink = "https://zirurize.example/terms-and-conditions";
   settings.gameWebLink = "https://zirurize.example";
   return settings;
 }

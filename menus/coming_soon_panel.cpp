@@ -1,6 +1,7 @@
 #include "menus/coming_soon_panel.h"
 
 #include "common/layout/layout.h"
+#include "menus/sliding_menu.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
 
@@ -34,31 +35,6 @@ const std::string& ComingSoonPanel::Title() const {
   return label != nullptr ? label->Text() : kNone;
 }
 
-namespace {
-
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
-
-// Slides the full-screen layer between its place (0) and one screen height
-// below it (1), as tall as the window is when the slide plays.
-AnimationClip Slide(Handle<GameObject> layer, float from, float to, bool hideAtEnd) {
-  AnimationClip clip;
-  clip.seconds = ComingSoonPanel::SlideSeconds;
-  clip.apply = [layer, from, to](float t) {
-    auto* object = layer.Get();
-    if (object == nullptr) return;
-    const float below = from + (to - from) * EaseOut(t);
-    object->rectTransform().SetAnchoredPosition({0, below * object->rectTransform().Size().y});
-  };
-  if (hideAtEnd) {
-    clip.onEnd = [layer] {
-      if (auto* object = layer.Get()) object->SetActive(false);
-    };
-  }
-  return clip;
-}
-
-}  // namespace
-
 Template<ComingSoonPanel> ComingSoonPanelTemplate() {
   return [](GameObject& parent) -> ComingSoonPanel& {
     using namespace ui;
@@ -76,10 +52,7 @@ Template<ComingSoonPanel> ComingSoonPanelTemplate() {
              Pin::Bottom(160));
     auto& controller = root.AddComponent<ComingSoonPanel>();
     controller.titleText = MakeHandle(title);
-    Animator& animator = root.AddComponent<Animator>();
-    animator.AddTrigger("open", Slide(MakeHandle(root), 1, 0, false));
-    animator.AddTrigger("close", Slide(MakeHandle(root), 0, 1, true));
-    controller.anim = MakeHandle(animator);
+    controller.anim = MakeHandle(AddSlideTriggers(root));
     back.onClick.AddListener([self = MakeHandle(controller)] {
       if (auto* shown = self.Get()) shown->Close();
     });

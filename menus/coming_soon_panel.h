@@ -8,6 +8,7 @@
 #include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
+#include "menus/sliding_menu.h"
 
 namespace zr {
 
@@ -18,7 +19,7 @@ namespace zr {
 // ease-out. Escape closes it too. It offers nothing else.
 class ComingSoonPanel : public Component {
  public:
-  static constexpr double SlideSeconds = 0.3;
+  static constexpr double SlideSeconds = zr::SlideSeconds;
 
   Handle<TextLabel> titleText;
   Handle<Animator> anim;

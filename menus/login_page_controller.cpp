@@ -35,13 +35,44 @@ void LoginPageController::StartStuff() {
   BeginAttempt({[this] { RetryLogin(); }, false});
   HideLoadingText();
   if (auto* panel = failurePanel.Get()) panel->Hide();
-  if (ReadPref(_preferences, PrefKeys::AccountId).empty()) {
-    if (auto* screen = registerScreen.Get()) {
-      screen->Setup(*this);
-      screen->OpenScreen();
-    }
-    return;
+  if (auto* panel = localAccountsPanel.Get()) panel->Hide();
+  if (ReadPref(_preferences, PrefKeys::AccountId).empty()) return FindAccountsOfThisDevice();
+  ShowLoadingText("Logging in...");
+  _delayedLogin = Invoke([this] { LoginAfterTime(); }, LoginDelaySeconds);
+}
+
+void LoginPageController::FindAccountsOfThisDevice() {
+  if (AccountUtility::Instance == nullptr) return OpenRegisterScreen();
+  AccountUtility::Instance->FindLocalAccounts(
+      [self = MakeHandle(*this), attempt = _attempt](std::vector<AccountUtility::LocalAccount> accounts) {
+        auto* page = self.Get();
+        if (page != nullptr && page->_attempt == attempt) page->OfferAccounts(accounts);
+      },
+      ForThisAttempt([](LoginPageController& page) { page.OnReadFailed("COULD NOT LOAD YOUR ACCOUNT!"); }));
+}
+
+void LoginPageController::OfferAccounts(const std::vector<AccountUtility::LocalAccount>& accounts) {
+  if (accounts.empty()) return OpenRegisterScreen();
+  if (accounts.size() == 1) {
+    Log("This device's pointer to its account is gone; going on with " + accounts.front().id +
+        ", the one account of this game file.");
+    return PlayAs(accounts.front().id);
   }
+  auto* panel = localAccountsPanel.Get();
+  if (panel == nullptr) return OpenRegisterScreen();
+  panel->Show(
+      accounts, [this](const std::string& id) { PlayAs(id); }, [this] { OpenRegisterScreen(); });
+}
+
+void LoginPageController::OpenRegisterScreen() {
+  if (auto* screen = registerScreen.Get()) {
+    screen->Setup(*this);
+    screen->OpenScreen();
+  }
+}
+
+void LoginPageController::PlayAs(const std::string& accountID) {
+  WritePref(_preferences, PrefKeys::AccountId, accountID);
   ShowLoadingText("Logging in...");
   _delayedLogin = Invoke([this] { LoginAfterTime(); }, LoginDelaySeconds);
 }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "menus/local_accounts_panel.h"
 #include "menus/register_screen.h"
 #include "menus/store_failure_panel.h"
 #include "platform/engine/component.h"
@@ -23,9 +25,16 @@ namespace zr {
 // dailies, challenges), looks every 0.2 s, and once all three are in moves
 // on exactly once (`moveOn`, the scene flow's MoveToMainMenu unless set).
 //
+// Without "ACCOUNT_ID" the game file's own list of the accounts made on this
+// device comes first, so a player whose preferences were lost or damaged is
+// never made to start over: one account is logged in as above, several are
+// offered (LocalAccountsPanel, with "NEW PLAYER" for the register screen);
+// only a file without accounts opens the register screen at once.
+//
 // Roads and what the player sees:
 // - stored ID names no account: "ACCOUNT NOT FOUND!" for 3 s, "ACCOUNT_ID"
-//   emptied, the register screen;
+//   emptied, then as without it (the accounts of the file, or the register
+//   screen);
 // - provider sign-in failed, or no account linked to it: the provider's
 //   message for 5 s, the register screen, "ACCOUNT_ID" unchanged;
 // - a read the store could not answer (failed, or no answer within
@@ -50,6 +59,7 @@ class LoginPageController : public Component {
   Handle<RegisterScreen> registerScreen;
   Handle<ErrorPopupController> errorPopup;
   Handle<StoreFailurePanel> failurePanel;
+  Handle<LocalAccountsPanel> localAccountsPanel;
   // What a finished attempt does; empty: LoadingScreenController's MoveToMainMenu.
   std::function<void()> moveOn;
 
@@ -86,6 +96,10 @@ class LoginPageController : public Component {
   void OnAccountNotFound();
   void OnCreateCounted();
   void OnReadFailed(const std::string& message);
+  void FindAccountsOfThisDevice();
+  void OfferAccounts(const std::vector<AccountUtility::LocalAccount>& accounts);
+  void OpenRegisterScreen();
+  void PlayAs(const std::string& accountID);
   void StartProviderLogin(const std::string& failureMessage, Action retry, const ProviderCall& login);
   void OnProviderFailed(const std::string& message);
   void MoveOn();

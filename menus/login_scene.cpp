@@ -1,6 +1,7 @@
 #include "menus/login_scene.h"
 
 #include "common/layout/layout.h"
+#include "menus/local_accounts_panel.h"
 #include "menus/login_screen_controller.h"
 #include "platform/engine/engine.h"
 #include "shell/error_popup_controller.h"
@@ -151,6 +152,23 @@ StoreFailurePanel& BuildFailurePanel(GameObject& page) {
   return failure;
 }
 
+LocalAccountsPanel& BuildLocalAccountsPanel(GameObject& page) {
+  GameObject& panel =
+      AddImage(page, "LocalAccountsPanel", "panel", Palette::Band, {960, 1040}, Pin::Centre({0, 180})).gameObject();
+  auto& accounts = panel.AddComponent<LocalAccountsPanel>();
+  AddLabel(panel, "title", "WHO IS PLAYING?", TextStyles::Emphasis.In(Palette::OnDark), {880, 100}, Pin::Top(40));
+  AddLabel(panel, "caption", "The players of this device:", TextStyles::Caption.In(Palette::OnDark), {880, 50},
+           Pin::Top(150));
+  accounts.accountList = AddColumn(panel, "accounts", 860, 20, Pin::Top(230)).handle();
+  Button& newPlayer = AddButton(panel, "newPlayerButton", "NEW PLAYER", ButtonStyles::Secondary, {860, 150},
+                                Pin::Bottom(40));
+  newPlayer.onClick.AddListener([self = MakeHandle(accounts)] {
+    if (auto* shown = self.Get()) shown->NewPlayer();
+  });
+  panel.SetActive(false);
+  return accounts;
+}
+
 }  // namespace
 
 LoginPageController& BuildLoginScene(Engine& engine, Preferences& preferences) {
@@ -163,6 +181,7 @@ LoginPageController& BuildLoginScene(Engine& engine, Preferences& preferences) {
   controller.loadingText = MakeHandle(loading);
   controller.registerScreen = MakeHandle(BuildRegisterScreen(page, controller));
   controller.failurePanel = MakeHandle(BuildFailurePanel(page));
+  controller.localAccountsPanel = MakeHandle(BuildLocalAccountsPanel(page));
   controller.errorPopup = MakeHandle(Instantiate(ErrorPopupTemplate(), page));
   return controller;
 }

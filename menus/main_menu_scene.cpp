@@ -5,6 +5,9 @@
 #include "common/layout/layout.h"
 #include "common/scene_names.h"
 #include "menus/challenge_screen_controller.h"
+#include "menus/coins_menu_controller.h"
+#include "menus/settings_menu_controller.h"
+#include "menus/theme_menu_controller.h"
 #include "menus/coming_soon_panel.h"
 #include "menus/daily_screen_controller.h"
 #include "menus/main_menu_controller.h"
@@ -50,10 +53,7 @@ struct PlaceholderMenu {
 constexpr PlaceholderMenu kGridMenus[] = {
     {"leaderboardButton", "LEADERBOARDS", "LEADERBOARDS"},
     {"friendsButton", "FRIENDS", "FRIENDS"},
-    {"themeButton", "THEMES", "THEME SHOP"},
-    {"coinsButton", "COINS", "COINS"},
 };
-constexpr PlaceholderMenu kSettingsMenu{"settingsButton", "SETTINGS", "SETTINGS"};
 
 Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 size, ComingSoonPanel& panel) {
   Button& button = AddButton(parent, menu.buttonName, menu.buttonText, ButtonStyles::Secondary.Small(), size);
@@ -63,18 +63,42 @@ Button& AddPlaceholder(GameObject& parent, const PlaceholderMenu& menu, Vec2 siz
   return button;
 }
 
-void AddMarks(GameObject& menus, MainMenuController& menu, Preferences& preferences) {
+// The sliding menus the main menu opens, built on the panel layer.
+struct MenuPanels {
+  ComingSoonPanel& comingSoon;
+  CoinsMenuController& coins;
+  ThemeMenuController& themes;
+  SettingsMenuController& settings;
+};
+
+void AddThemeButton(GameObject& menus, ThemeMenuController& themeMenu) {
+  Button& button = AddButton(menus, "themeButton", "THEMES", ButtonStyles::Secondary.Small(), kGridCell);
+  button.onClick.AddListener([themeMenu = MakeHandle(themeMenu)] {
+    if (auto* shown = themeMenu.Get()) shown->OpenMenu();
+  });
+}
+
+void AddCoinsButton(GameObject& menus, CoinsMenuController& coinsMenu) {
+  Button& button = AddButton(menus, "coinsButton", "COINS", ButtonStyles::Secondary.Small(), kGridCell);
+  button.onClick.AddListener([coinsMenu = MakeHandle(coinsMenu)] {
+    if (auto* shown = coinsMenu.Get()) shown->OpenMenu();
+  });
+}
+
+void AddMarks(GameObject& menus, MainMenuController& menu, const MenuPanels& panels, Preferences& preferences) {
   GameObject& coins = *menus.FindChild("coinsButton");
   auto& coinsMark = coins.AddComponent<ExclaimationCoins>();
   coinsMark.exclaimationPoint = MakeHandle(AddExclamationBadge(coins));
+  panels.coins.coinsExclaimation = MakeHandle<ExclamationPointUtility>(coinsMark);
   GameObject& themes = *menus.FindChild("themeButton");
   auto& themesMark = themes.AddComponent<ExclaimationThemes>(preferences);
   themesMark.exclaimationPoint = MakeHandle(AddExclamationBadge(themes));
+  panels.themes.exclamationPoint = MakeHandle<ExclamationPointUtility>(themesMark);
   menu.mainMenuExclaimationPoints = {MakeHandle<ExclamationPointUtility>(coinsMark),
                                      MakeHandle<ExclamationPointUtility>(themesMark)};
 }
 
-void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel& comingSoon,
+void BuildMenuScreen(GameObject& page, MainMenuController& menu, const MenuPanels& panels,
                      Preferences& preferences) {
   GameObject& screen = AddColumn(page, "MainMenuScreen", kColumnWidth, 20, Pin::Centre({0, 80}));
   AddBand(screen, "Title", "ZIRURIZE", TextStyles::Title, {960, 170});
@@ -90,9 +114,17 @@ void BuildMenuScreen(GameObject& page, MainMenuController& menu, ComingSoonPanel
   });
   AddGroupGap(screen);
   GameObject& menus = AddGrid(screen, "menus", kColumnWidth, kGridCell, 2, {20, 20});
-  for (const PlaceholderMenu& placeholder : kGridMenus) AddPlaceholder(menus, placeholder, kGridCell, comingSoon);
-  AddPlaceholder(screen, kSettingsMenu, {kColumnWidth, kGridCell.y}, comingSoon);
-  AddMarks(menus, menu, preferences);
+  for (const PlaceholderMenu& placeholder : kGridMenus) {
+    AddPlaceholder(menus, placeholder, kGridCell, panels.comingSoon);
+  }
+  AddThemeButton(menus, panels.themes);
+  AddCoinsButton(menus, panels.coins);
+  Button& settings = AddButton(screen, "settingsButton", "SETTINGS", ButtonStyles::Secondary.Small(),
+                               {kColumnWidth, kGridCell.y});
+  settings.onClick.AddListener([menu = MakeHandle(panels.settings)] {
+    if (auto* shown = menu.Get()) shown->OpenWithButton();
+  });
+  AddMarks(menus, menu, panels, preferences);
   menu.mainMenuScreen = MakeHandle(screen);
 }
 
@@ -140,6 +172,20 @@ ChallengeScreenController& BuildChallengeScreen(GameObject& page, const MainMenu
   return controller;
 }
 
+// A device without a browser opens nothing.
+WebLinks& NoBrowser() {
+  struct None final : WebLinks {
+    bool Open(const std::string&) override { return false; }
+  };
+  static None none;
+  return none;
+}
+
+SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
+  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
+          devices.privacyPolicyLink, devices.termsLink};
+}
+
 }  // namespace
 
 MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& devices) {
@@ -150,17 +196,29 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   if (screen.background != nullptr) screen.background->InitBackground();
   GameObject& page = AddPage(*screen.root);
   auto& menu = screen.root->AddComponent<MainMenuController>();
-  InfoContainer& header = Instantiate(InfoContainerTemplate(), page);
+  // Over the screens, the whole window; the menu's buttons need it first.
+  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
+  // The header stays on top of the sliding menus too.
+  GameObject& headerPage = AddPage(*screen.root, "HeaderPage");
+  InfoContainer& header = Instantiate(InfoContainerTemplate(), headerPage);
   Place(header.gameObject(), header.rectTransform().Size(), Pin::Top(20));
   menu.infoContainer = MakeHandle(header);
-  // Over everything, the whole window; the menu's buttons need it first.
-  GameObject& panelLayer = AddLayer(*screen.root, "PanelLayer");
-  BuildMenuScreen(page, menu, Instantiate(ComingSoonPanelTemplate(), panelLayer), devices.preferences);
+  CoinsMenuController& coinsMenu = Instantiate(CoinsMenuTemplate(), panelLayer);
+  coinsMenu.infoContainer = MakeHandle(header);
+  ThemeMenuController& themeMenu = Instantiate(ThemeMenuTemplate(), panelLayer);
+  themeMenu.infoContainer = MakeHandle(header);
+  themeMenu.coinsMenu = MakeHandle(coinsMenu);
+  // The coins menu opens over the shop.
+  coinsMenu.gameObject().SetAsLastSibling();
+  SettingsMenuController& settingsMenu = Instantiate(SettingsMenuTemplate(SettingsDevices(devices)), panelLayer);
+  const MenuPanels panels{Instantiate(ComingSoonPanelTemplate(), panelLayer), coinsMenu, themeMenu, settingsMenu};
+  BuildMenuScreen(page, menu, panels, devices.preferences);
   menu.dailyScreen = MakeHandle(BuildDailyScreen(page, devices));
   menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices));
   menu.exitButton = MakeHandle(
       AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
   panelLayer.SetAsLastSibling();
+  headerPage.SetAsLastSibling();
   return menu;
 }
 

@@ -3,6 +3,9 @@
 #include "menus/round_start.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
+#include "platform/web_links.h"
+
+#include <string>
 
 namespace zr {
 
@@ -16,6 +19,11 @@ struct MainMenuDevices {
   Preferences& preferences;
   const Clock& clock;
   Board board = Board::Tiles;
+  // The settings menu's credits open these; without a browser the credits
+  // buttons do nothing.
+  WebLinks* webLinks = nullptr;
+  std::string privacyPolicyLink;
+  std::string termsLink;
 };
 
 // Builds "MainMenuScene": the themed background, the header, the main menu

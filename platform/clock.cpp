@@ -40,4 +40,8 @@ date::year_month_day NextDay(date::year_month_day day) {
   return date::year_month_day{date::sys_days{day} + date::days{1}};
 }
 
+std::string FileNameStamp(UtcTime instant) {
+  return date::format("%Y%m%dT%H%M%SZ", std::chrono::floor<std::chrono::seconds>(instant));
+}
+
 }  // namespace zr

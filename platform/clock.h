@@ -23,7 +23,8 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual UtcTime UtcNow() const = 0;
-  // IANA name such as "Europe/Berlin". An unknown name is treated as "UTC".
+  // IANA name such as "Europe/Berlin", or a POSIX TZ rule. An unknown name is
+  // treated as "UTC".
   virtual std::string TimeZoneName() const = 0;
 
   LocalTime LocalNow() const;
@@ -52,6 +53,10 @@ class Clock {
   // even on the days clocks change.
   std::chrono::microseconds WallClockSince(UtcTime earlier) const;
 };
+
+// "20240305T140000Z": an instant as a part of a file name (sorts by time,
+// holds no ':').
+std::string FileNameStamp(UtcTime instant);
 
 // The calendar date after `day`.
 date::year_month_day NextDay(date::year_month_day day);

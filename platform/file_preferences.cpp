@@ -12,7 +12,7 @@
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 namespace zr {
@@ -100,13 +100,14 @@ std::optional<PreferenceMap> DecodeFile(std::string_view bytes) {
   return values;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
+// The file's bytes, stopping one byte past `limit`; nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t limit) {
   const int fd = ::open(file.c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[4096];
   ssize_t count = 0;
-  while ((count = ::read(fd, buffer, sizeof buffer)) != 0) {
+  while (bytes.size() <= limit && (count = ::read(fd, buffer, sizeof buffer)) != 0) {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
@@ -118,8 +119,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
 
 // "preferences.json.corrupt-20240305T140000Z", numbered if that name is taken.
 fs::path AsideName(const fs::path& file) {
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  const std::string stem = file.string() + ".corrupt-" + date::format("%Y%m%dT%H%M%SZ", now);
+  const auto now = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+  const std::string stem = file.string() + ".corrupt-" + FileNameStamp(now);
   fs::path aside = stem;
   std::error_code error;
   for (int n = 2; fs::exists(aside, error); ++n) aside = stem + "-" + std::to_string(n);
@@ -128,19 +129,24 @@ fs::path AsideName(const fs::path& file) {
 
 }  // namespace
 
-FilePreferences::FilePreferences(const fs::path& folder) : _file(folder / FileName) { Load(); }
+FilePreferences::FilePreferences(const fs::path& folder, CoalescingFileWriter::WriteFunction write)
+    : _file(folder / FileName), _writer(_file, "Preferences", std::move(write)) {
+  Load();
+}
 
 void FilePreferences::Load() {
   std::error_code error;
   if (fs::status(_file, error).type() == fs::file_type::not_found) return;  // a fresh install
-  const std::optional<std::string> bytes = ReadWholeFile(_file);
-  if (bytes) {
-    if (std::optional<PreferenceMap> values = DecodeFile(*bytes)) {
-      _values = std::move(*values);
-      return;
-    }
+  const std::optional<std::string> bytes = ReadWholeFile(_file, MaxFileBytes);
+  if (!bytes) return SetAside("could not be read");
+  if (bytes->size() > MaxFileBytes) {
+    return SetAside("is larger than " + std::to_string(MaxFileBytes) + " bytes, far more than preferences hold");
   }
-  SetAside(bytes ? "is not a valid preferences file" : "could not be read");
+  if (std::optional<PreferenceMap> values = DecodeFile(*bytes)) {
+    _values = std::move(*values);
+    return;
+  }
+  SetAside("is not a valid preferences file");
 }
 
 void FilePreferences::SetAside(std::string_view problem) {
@@ -158,14 +164,37 @@ void FilePreferences::SetAside(std::string_view problem) {
   Log(head + "It could not be moved aside (" + error.message() + "), so nothing is saved this run.");
 }
 
-void FilePreferences::Set(std::string_view key, PreferenceValue value) {
-  WritePreference(_values, key, std::move(value));
-  if (_saveBlocked) return;
-  std::string failure;
-  if (!WriteFileAtomically(_file, EncodeFile(_values), failure)) {
-    Log("Preferences could not be saved (" + failure + "); the previous file is unchanged.");
+bool FilePreferences::WithinLimits(std::string_view key, const PreferenceValue& value) const {
+  const std::string shownKey(key.substr(0, 40));
+  if (key.size() > MaxKeyBytes) {
+    Log("Preference \"" + shownKey + "...\" refused: its key is longer than " + std::to_string(MaxKeyBytes) +
+        " bytes.");
+    return false;
   }
+  const auto* text = std::get_if<std::string>(&value);
+  if (text != nullptr && text->size() > MaxTextBytes) {
+    Log("Preference \"" + shownKey + "\" refused: a text of " + std::to_string(text->size()) + " bytes, more than " +
+        std::to_string(MaxTextBytes) + "; the previous value stays.");
+    return false;
+  }
+  return true;
 }
+
+void FilePreferences::Set(std::string_view key, PreferenceValue value) {
+  if (!WithinLimits(key, value)) return;
+  PreferenceMap next = _values;
+  WritePreference(next, key, std::move(value));
+  std::string bytes = EncodeFile(next);
+  if (bytes.size() > MaxFileBytes) {
+    Log("Preference \"" + std::string(key.substr(0, 40)) + "\" refused: the file would grow past " +
+        std::to_string(MaxFileBytes) + " bytes; the previous value stays.");
+    return;
+  }
+  _values = std::move(next);
+  if (!_saveBlocked) _writer.Save(std::move(bytes));
+}
+
+void FilePreferences::Flush() { _writer.Flush(); }
 
 std::string FilePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
   return ReadPreference(_values, key, std::string(defaultValue));

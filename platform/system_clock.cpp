@@ -4,7 +4,9 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "platform/log.h"
 #include "platform/time_zone.h"
 
 namespace zr {
@@ -35,8 +37,6 @@ std::optional<std::string> LinkTargetOf(const std::filesystem::path& link) {
   return target.string();
 }
 
-bool NamesKnownZone(const std::string& name) { return !name.empty() && TimeZone(name).IsKnown(); }
-
 }  // namespace
 
 DeviceZoneSources SystemZoneSources() {
@@ -46,15 +46,18 @@ DeviceZoneSources SystemZoneSources() {
 }
 
 std::string DeviceTimeZoneName(const DeviceZoneSources& sources) {
-  const std::optional<std::string> candidates[] = {
-      sources.tzVariable,
-      FirstLineOf(sources.timezoneFile),
-      LinkTargetOf(sources.localtimeLink),
+  const std::pair<std::string, std::optional<std::string>> candidates[] = {
+      {"$TZ", sources.tzVariable},
+      {sources.timezoneFile.string(), FirstLineOf(sources.timezoneFile)},
+      {sources.localtimeLink.string(), LinkTargetOf(sources.localtimeLink)},
   };
-  for (const std::optional<std::string>& candidate : candidates) {
-    if (!candidate) continue;
+  for (const auto& [source, candidate] : candidates) {
+    if (!candidate || candidate->empty()) continue;
     std::string name = ZoneNameFrom(*candidate);
-    if (NamesKnownZone(name)) return name;
+    const TimeZone zone(name);
+    if (zone.IsKnown()) return name;
+    // A zone the player set and the game cannot use is said, not passed over.
+    Log("The time zone in " + source + " is not used: " + zone.Problem() + ".");
   }
   return "UTC";
 }

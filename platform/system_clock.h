@@ -10,7 +10,7 @@ namespace zr {
 
 // Where the device names its time zone, in the order they are tried.
 struct DeviceZoneSources {
-  std::optional<std::string> tzVariable;     // $TZ: "Europe/Berlin", ":Europe/Berlin" or a zoneinfo path
+  std::optional<std::string> tzVariable;     // $TZ: "Europe/Berlin", ":Europe/Berlin", a zoneinfo path or a POSIX rule
   std::filesystem::path timezoneFile;        // one line naming the zone (/etc/timezone)
   std::filesystem::path localtimeLink;       // symlink into a zoneinfo folder (/etc/localtime)
 };
@@ -18,7 +18,8 @@ struct DeviceZoneSources {
 // The sources of this machine: $TZ, /etc/timezone, /etc/localtime.
 DeviceZoneSources SystemZoneSources();
 
-// The first source that names a zone of the tz database, else "UTC".
+// The first source that names a zone of the tz database or holds a POSIX TZ
+// rule, else "UTC". Each source that holds something unusable is logged.
 std::string DeviceTimeZoneName(const DeviceZoneSources& sources);
 
 // The system's UTC clock and the device's zone. The zone is read once, when the

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -11,15 +13,20 @@ class time_zone;
 
 namespace zr {
 
-// A zone of the OS tz database, found by IANA name. An unknown name, or a
+class PosixTimeZone;
+
+// A zone of the OS tz database, found by IANA name, or a POSIX TZ rule
+// ("EST5EDT,M3.2.0,M11.1.0", see posix_time_zone.h). Anything else, or a
 // device without the database, behaves as UTC: the game keeps working on UTC
-// dates instead of failing.
+// dates instead of failing, and Problem() says why.
 class TimeZone {
  public:
   explicit TimeZone(std::string_view name);
 
   // False when the name was not found and the zone stands in as UTC.
-  bool IsKnown() const { return _zone != nullptr; }
+  bool IsKnown() const { return _zone != nullptr || _rule != nullptr; }
+  // Why the name names no zone; empty when it does.
+  const std::string& Problem() const { return _problem; }
 
   LocalTime ToLocal(UtcTime instant) const;
 
@@ -33,6 +40,8 @@ class TimeZone {
 
  private:
   const date::time_zone* _zone = nullptr;
+  std::shared_ptr<const PosixTimeZone> _rule;
+  std::string _problem;
 };
 
 }  // namespace zr

@@ -108,8 +108,13 @@ void HttpSession::OnRead(beast::error_code error) {
 void HttpSession::Dispatch(Request request) {
   _started = std::chrono::steady_clock::now();
   _line = std::string(request.method_string()) + " " + std::string(request.target());
-  std::optional<std::vector<std::string>> path =
-      ApiPath(std::string_view(request.target().data(), request.target().size()));
+  std::string_view target(request.target().data(), request.target().size());
+  if (request.method() == http::verb::get) {
+    if (std::optional<OperatorPage::File> file = OperatorPage::Find(target)) {
+      return ServePage(*file, request.keep_alive());
+    }
+  }
+  std::optional<std::vector<std::string>> path = ApiPath(target);
   if (!path) return Refuse(404, "no_route", "no such operation");
   ApiRequest api;
   api.method = std::string(request.method_string());
@@ -143,6 +148,21 @@ void HttpSession::OnAnswer(ApiResponse answer, bool keepAlive) {
   if (answer.retryAfterSeconds > 0) response.set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
   response.keep_alive(keepAlive);
   response.body() = std::move(answer.body);
+  response.prepare_payload();
+  Write(std::move(response));
+}
+
+void HttpSession::ServePage(const OperatorPage::File& file, bool keepAlive) {
+  if (_limits.logRequests) Log(_line + " 200");
+  Response response{http::status::ok, 11};
+  response.set(http::field::content_type, std::string(file.contentType));
+  response.set(http::field::cache_control, "no-store");
+  response.set("Content-Security-Policy", std::string(OperatorPage::kContentSecurityPolicy));
+  response.set("X-Content-Type-Options", "nosniff");
+  response.set("X-Frame-Options", "DENY");
+  response.set("Referrer-Policy", "no-referrer");
+  response.keep_alive(keepAlive);
+  response.body() = std::string(file.body);
   response.prepare_payload();
   Write(std::move(response));
 }

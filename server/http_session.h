@@ -9,6 +9,7 @@
 
 #include "server/api_router.h"
 #include "server/connection_slot.h"
+#include "server/operator_page.h"
 #include "server/watch_hub.h"
 
 namespace zr::server {
@@ -43,6 +44,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnRead(boost::beast::error_code error);
   void Dispatch(Request request);
   void OnAnswer(ApiResponse answer, bool keepAlive);
+  // One of the operator page's static files, with its safety headers.
+  void ServePage(const OperatorPage::File& file, bool keepAlive);
   void Write(Response response);
   void Refuse(int status, const char* code, const char* message);
   void Close();

@@ -23,6 +23,7 @@ packages=(
   libboost-dev                              # Boost.Beast and Asio: the store server's HTTP
   libssl-dev                                # SHA-256 of device secrets, Ed25519 sign-in tokens (store server)
   curl                                      # trying the store server by hand
+  chromium                                  # the operator page's test in a headless browser
   systemd libnotify-bin                     # desktop reminders: a user timer that runs notify-send
 )
 

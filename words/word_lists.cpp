@@ -23,15 +23,51 @@ std::string_view Trimmed(std::string_view piece) {
   return piece;
 }
 
-// Calls `take` with every trimmed piece of a word file, in order.
+// A file saved by some editors starts with the UTF-8 byte order mark.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
+  return text;
+}
+
+// Calls `take` with every trimmed, non-empty piece of a word file, in order.
 template <class Take>
 void ForEachPiece(std::string_view text, Take take) {
+  text = WithoutByteOrderMark(text);
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != '\n' && text[i] != '-') continue;
-    take(Trimmed(text.substr(start, i - start)));
+    const std::string_view piece = Trimmed(text.substr(start, i - start));
+    if (!piece.empty()) take(piece);
     start = i + 1;
   }
+}
+
+// Only letters A-Z (either case) make a word: a guess is typed from them.
+bool IsLetters(std::string_view piece) {
+  return std::ranges::all_of(piece, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// The pieces a file would give each list: words of 5, 6 and 7 letters, and
+// the rest, which is skipped.
+struct PieceCounts {
+  std::size_t byLength[8] = {};
+  std::size_t skipped = 0;
+};
+
+PieceCounts CountPieces(std::string_view text) {
+  PieceCounts counts;
+  ForEachPiece(text, [&counts](std::string_view piece) {
+    if (IsLetters(piece) && piece.size() >= 5 && piece.size() <= 7) ++counts.byLength[piece.size()];
+    else ++counts.skipped;
+  });
+  return counts;
+}
+
+void LogSkipped(std::string_view file, std::size_t skipped, std::string_view kept) {
+  if (skipped == 0) return;
+  Log(std::string(file) + ": " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
+      " skipped that are not words of " + std::string(kept) + " letters A-Z");
 }
 
 // Appends the piece in upper case (ASCII letters only) and returns the stored word.
@@ -61,18 +97,22 @@ void WordLists::SaveDictionaryWords(std::string_view dictionaryText) {
   const std::size_t pieces = PieceCount(dictionaryText);
   _allDictionaryWords.reserve(_allDictionaryWords.size() + pieces);
   _acceptedWords.Reserve(_acceptedWords.Size() + pieces);
-  ForEachPiece(dictionaryText, [this](std::string_view piece) {
-    if (piece.size() < 5 || piece.size() > 7) return;
+  std::size_t skipped = 0;
+  ForEachPiece(dictionaryText, [this, &skipped](std::string_view piece) {
+    if (!IsLetters(piece) || piece.size() < 5 || piece.size() > 7) return void(++skipped);
     _acceptedWords.Insert(AppendUpper(_allDictionaryWords, piece));
   });
+  LogSkipped("Accepted-guess file", skipped, "5 to 7");
 }
 
 void WordLists::SaveListOfWords(std::string_view usableText) {
   _acceptedWords.Reserve(_acceptedWords.Size() + PieceCount(usableText));
-  ForEachPiece(usableText, [this](std::string_view piece) {
-    if (piece.size() != 5 && piece.size() != 6) return;
+  std::size_t skipped = 0;
+  ForEachPiece(usableText, [this, &skipped](std::string_view piece) {
+    if (!IsLetters(piece) || (piece.size() != 5 && piece.size() != 6)) return void(++skipped);
     _acceptedWords.Insert(AppendUpper(piece.size() == 5 ? _5letterWords : _6letterWords, piece));
   });
+  LogSkipped("Answer file", skipped, "5 or 6");
   Log("5 Letter Words: " + std::to_string(_5letterWords.size()));
   Log("6 Letter Words: " + std::to_string(_6letterWords.size()));
 }
@@ -88,7 +128,7 @@ bool WordLists::DoesWordExistInDictionary(const std::vector<char>& charList) con
 std::string WordLists::GetDailyWordByDifficulty(Difficulty difficulty, int daysSinceEpoch) const {
   const std::vector<std::string>* list = AnswerList(difficulty);
   if (list == nullptr) return {};
-  assert(!list->empty() && "The answer file must hold words of five and of six letters.");
+  assert(!list->empty() && "Start-up checks the word files with MissingWordsProblem.");
   if (list->empty()) return {};
   const long long offset = difficulty == Difficulty::Easy ? kEasyOffset : 0;
   return (*list)[WrappedIndex(daysSinceEpoch + offset, list->size())];
@@ -97,7 +137,7 @@ std::string WordLists::GetDailyWordByDifficulty(Difficulty difficulty, int daysS
 std::string WordLists::GetChallengeWordByDifficult(Difficulty difficulty, Random& random) const {
   const std::vector<std::string>* list = AnswerList(difficulty);
   if (list == nullptr) return {};
-  assert(!list->empty() && "The answer file must hold words of five and of six letters.");
+  assert(!list->empty() && "Start-up checks the word files with MissingWordsProblem.");
   if (list->empty()) return {};
   const int index = random.Range(0, static_cast<int>(list->size()));
   assert(index >= 0 && static_cast<std::size_t>(index) < list->size() &&
@@ -118,6 +158,16 @@ const std::vector<std::string>* WordLists::AnswerList(Difficulty difficulty) con
 
 int DaysSinceEpoch(date::year_month_day localDate) {
   return (date::sys_days(localDate) - date::sys_days(kEpoch)).count();
+}
+
+std::optional<std::string> MissingWordsProblem(std::string_view usableText, std::string_view dictionaryText) {
+  const PieceCounts answers = CountPieces(usableText);
+  const PieceCounts accepted = CountPieces(dictionaryText);
+  if (answers.byLength[5] == 0) return "The answer file holds no word of five letters A-Z (Easy and Medium need them).";
+  if (answers.byLength[6] == 0) return "The answer file holds no word of six letters A-Z (Hard needs them).";
+  if (accepted.byLength[5] + accepted.byLength[6] + accepted.byLength[7] == 0)
+    return "The accepted-guess file holds no word of five to seven letters A-Z.";
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadWordFile(const std::filesystem::path& path) {

@@ -18,10 +18,13 @@ namespace zr {
 // accepted guesses, loaded from two plain-text files of one word per line.
 // WordUtility wraps this as the scene's service.
 //
-// Loading (both files alike): every line feed and every "-" ends a piece; each
-// piece is trimmed of white space (a carriage return included) and upper-cased
-// (ASCII letters; other bytes stay as they are). Duplicates are kept, in file
-// order. Each file is loaded once, before the first question.
+// Loading (both files alike): a leading UTF-8 byte order mark is dropped;
+// every line feed and every "-" ends a piece; each piece is trimmed of white
+// space (a carriage return included) and upper-cased. Only pieces of letters
+// A-Z count as words: anything else (digits, accents, inner spaces) could
+// never be guessed, and is skipped with a count in the log, as are words of
+// the wrong length. Duplicates are kept, in file order. Each file is loaded
+// once, before the first question.
 class WordLists {
  public:
   // Accepted-guess file: pieces of 5, 6 or 7 characters.
@@ -66,6 +69,11 @@ class WordLists {
 // Whole days from 19 February 2022 to `localDate`, both taken at midnight: the
 // daily words change at local midnight. Negative before the epoch.
 int DaysSinceEpoch(date::year_month_day localDate);
+
+// What keeps the two files from serving every difficulty (no five-letter or
+// no six-letter answer, or no accepted guess at all), in words for the
+// player; nothing when they serve. Counts as the loading above does.
+std::optional<std::string> MissingWordsProblem(std::string_view usableText, std::string_view dictionaryText);
 
 // The whole text of a word file, or nothing when it cannot be read.
 std::optional<std::string> ReadWordFile(const std::filesystem::path& path);

@@ -28,6 +28,7 @@ class WriteCountingStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  void ListLocalAccounts(LocalAccountsCompletion done) override { _store.ListLocalAccounts(std::move(done)); }
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 

@@ -53,7 +53,9 @@ bool SdlPlatform::Start(const SdlPlatformOptions& options) {
   if (TTF_Init() != 0) Log(std::string("Text drawing unavailable: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
   _sprites = std::make_unique<SpriteLibrary>(_renderer, options.assetsFolder);
-  _text = std::make_unique<TextRenderer>(_renderer, TTF_WasInit() ? TextRenderer::FindFont() : std::nullopt);
+  std::vector<std::filesystem::path> fonts;
+  if (TTF_WasInit()) fonts = options.fontFiles.value_or(TextRenderer::FontCandidates());
+  _text = std::make_unique<TextRenderer>(_renderer, std::move(fonts));
   _tree = std::make_unique<TreeRenderer>(_renderer, *_sprites, *_text);
   _audio = std::make_unique<SdlAudioOutput>();
   _capture = std::make_unique<SdlScreenCapture>(_renderer, _frameTarget);
@@ -144,6 +146,12 @@ void SdlPlatform::Draw(Engine& engine) {
   SDL_SetRenderTarget(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _frameTarget, nullptr, nullptr);
   SDL_RenderPresent(_renderer);
+}
+
+void SdlPlatform::RequestQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 bool SdlPlatform::RunFrame(Engine& engine) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/canvas_view.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -28,6 +29,8 @@ struct SdlPlatformOptions {
   int windowHeight = 960;
   bool hidden = false;     // no window on screen (tests, headless runs)
   std::filesystem::path assetsFolder = "assets";  // sprites at <assets>/<name>.png
+  // Font files to draw text with, best first; nothing: TextRenderer::FontCandidates().
+  std::optional<std::vector<std::filesystem::path>> fontFiles;
 };
 
 // The desktop front-end: the window and its renderer, and every backend
@@ -60,8 +63,12 @@ class SdlPlatform {
   SdlWebLinks& WebLinks() { return _links; }
   SdlScreenCapture& ScreenCapture() { return *_capture; }
   SpriteLibrary& Sprites() { return *_sprites; }
+  // False when no font file loaded: the window can show no text at all.
+  bool HasFont() const { return _text->HasFont(); }
 
   void Run(Engine& engine);
+  // Ends Run at the next frame, as closing the window does.
+  void RequestQuit();
   // One frame as described above; false (and no frame) once the player
   // asked to quit.
   bool RunFrame(Engine& engine);

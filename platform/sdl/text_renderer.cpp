@@ -14,10 +14,12 @@ namespace {
 
 constexpr std::int64_t kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
+// The size a font file is first opened at, to tell whether it loads at all.
+constexpr int kProbePixelSize = 32;
 
 }  // namespace
 
-std::optional<std::filesystem::path> TextRenderer::FindFont() {
+std::vector<std::filesystem::path> TextRenderer::FontCandidates() {
   static constexpr std::array kCandidates = {
       "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf",
       "/usr/share/fonts/opentype/inter/Inter-Bold.otf",
@@ -27,23 +29,51 @@ std::optional<std::filesystem::path> TextRenderer::FindFont() {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
       "/usr/local/share/fonts/Inter-Regular.otf",
   };
+  std::vector<std::filesystem::path> found;
   std::error_code error;
   for (const char* candidate : kCandidates) {
-    if (std::filesystem::is_regular_file(candidate, error)) return std::filesystem::path(candidate);
+    if (std::filesystem::is_regular_file(candidate, error)) found.emplace_back(candidate);
   }
-  return std::nullopt;
+  return found;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile)
-    : _renderer(renderer), _fontFile(std::move(fontFile)) {
-  if (!_fontFile) Log("No font found (install fonts-inter or fonts-dejavu-core): text is not drawn.");
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles)
+    : _renderer(renderer), _fontFiles(std::move(fontFiles)) {
+  TakeLoadableFont(kProbePixelSize);
 }
 
-TextRenderer::~TextRenderer() {
+TextRenderer::~TextRenderer() { DropRendered(); }
+
+std::optional<std::filesystem::path> TextRenderer::FontFile() const {
+  if (!HasFont()) return std::nullopt;
+  return _fontFiles[_current];
+}
+
+void TextRenderer::DropRendered() {
   for (auto& [key, line] : _lines) SDL_DestroyTexture(line.texture);
+  _lines.clear();
+  _fits.clear();
   for (auto& [size, face] : _fonts) {
     if (face.font != nullptr) TTF_CloseFont(face.font);
   }
+  _fonts.clear();
+}
+
+TTF_Font* TextRenderer::OpenCurrent(int pixelSize) {
+  const std::filesystem::path& file = _fontFiles[_current];
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font == nullptr) Log("Font " + file.string() + " could not be loaded: " + TTF_GetError());
+  return font;
+}
+
+void TextRenderer::TakeLoadableFont(int pixelSize) {
+  for (; HasFont(); ++_current) {
+    if (TTF_Font* font = OpenCurrent(pixelSize)) {
+      _fonts.emplace(pixelSize, Face{font, _frame});
+      return;
+    }
+  }
+  Log("No font could be loaded (install fonts-inter or fonts-dejavu-core): text is not drawn.");
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize) {
@@ -51,13 +81,13 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
     found->second.lastUsed = _frame;
     return found->second.font;
   }
-  TTF_Font* font = TTF_OpenFont(_fontFile->string().c_str(), pixelSize);
-  if (font == nullptr) {
-    Log("Font " + _fontFile->string() + " could not be opened: " + TTF_GetError());
-    _fontFile.reset();
-  }
-  _fonts.emplace(pixelSize, Face{font, _frame});
-  return font;
+  if (!HasFont()) return nullptr;
+  if (TTF_Font* font = OpenCurrent(pixelSize)) return _fonts.emplace(pixelSize, Face{font, _frame}).first->second.font;
+  // Lines drawn with the failed face would mix with the next one's.
+  DropRendered();
+  ++_current;
+  TakeLoadableFont(pixelSize);
+  return HasFont() ? _fonts.at(pixelSize).font : nullptr;
 }
 
 float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
@@ -68,7 +98,7 @@ float TextRenderer::LineWidth(const std::string& line, int pixelSize) {
 }
 
 float TextRenderer::Width(const std::string& text, float pixelSize) {
-  if (!_fontFile) return 0;
+  if (!HasFont()) return 0;
   return LineWidth(text, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize));
 }
 
@@ -108,24 +138,30 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   return &_lines.emplace(key, rendered).first->second;
 }
 
+bool TextRenderer::LaidOut(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize,
+                           std::vector<const Line*>& lines, int& size) {
+  const std::size_t font = _current;
+  const FittedText fitted = Fit(text, box, pixelSize, minPixelSize);
+  size = fitted.pixelSize;
+  lines.clear();
+  for (const std::string& part : fitted.lines) lines.push_back(part.empty() ? nullptr : Rendered(part, size));
+  return _current == font && HasFont();
+}
+
 void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
                         Color color, TextAlignment alignment) {
-  if (!_fontFile || text.empty() || color.a == 0) return;
+  if (!HasFont() || text.empty() || color.a == 0) return;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
   const int floor = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, kMaxPixelSize);
-  const FittedText& fitted = Fit(text, box, wanted, floor);
-  if (!_fontFile) return;
-  const int size = fitted.pixelSize;
-  const float emptyLine = LineHeight(size);
   std::vector<const Line*> lines;
+  int size = wanted;
+  // A font that stops loading drops every fit and rendered line and gives
+  // way to the next: the text is laid out again with that one.
+  if (!LaidOut(text, box, wanted, floor, lines, size) && !LaidOut(text, box, wanted, floor, lines, size)) return;
+  const float emptyLine = LineHeight(size);
   float total = 0;
-  for (const std::string& part : fitted.lines) {
-    const Line* line = part.empty() ? nullptr : Rendered(part, size);
-    lines.push_back(line);
-    total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
-    if (!_fontFile) return;
-  }
+  for (const Line* line : lines) total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
   float y = box.y + (box.h - total) / 2;
   for (const Line* line : lines) {
     if (line == nullptr) {

@@ -22,17 +22,21 @@ namespace zr {
 // so a label that stays the same costs one copy a frame.
 class TextRenderer {
  public:
-  // Inter (the game's face) when installed, else DejaVu Sans, searched in
-  // the usual font folders; empty when neither is there.
-  static std::optional<std::filesystem::path> FindFont();
+  // The font files on this machine, best first: Inter (the game's face),
+  // then DejaVu Sans, from the usual font folders.
+  static std::vector<std::filesystem::path> FontCandidates();
 
-  // Without a font file nothing is drawn (logged once).
-  TextRenderer(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile);
+  // Draws with the first of `fontFiles` that loads; one that does not (or
+  // stops loading at a new size) is logged and the next one taken. Without
+  // any, nothing is drawn (logged once).
+  TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles);
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
   ~TextRenderer();
 
-  bool HasFont() const { return _fontFile.has_value(); }
+  bool HasFont() const { return _current < _fontFiles.size(); }
+  // The file text is drawn with; nothing without a font.
+  std::optional<std::filesystem::path> FontFile() const;
 
   // Lines split at '\n' and wrapped at spaces to the box's width, stacked and
   // centred vertically in `box`, each placed by `alignment`; `pixelSize` is
@@ -66,13 +70,23 @@ class TextRenderer {
   using FitKey = std::tuple<std::string, int, int, int, int>;
 
   TTF_Font* Font(int pixelSize);
+  TTF_Font* OpenCurrent(int pixelSize);
+  // From the current candidate on, the first that opens at `pixelSize`.
+  void TakeLoadableFont(int pixelSize);
+  // Forgets every face, fit and rendered line (of a font that stopped loading).
+  void DropRendered();
+  // The rendered lines of `text` fitted to `box`, and their size; false
+  // when the font changed on the way.
+  bool LaidOut(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize,
+               std::vector<const Line*>& lines, int& size);
   const FittedText& Fit(const std::string& text, const SDL_FRect& box, int pixelSize, int minPixelSize);
   float LineWidth(const std::string& line, int pixelSize);
   float LineHeight(int pixelSize);
   const Line* Rendered(const std::string& line, int pixelSize);
 
   SDL_Renderer* _renderer;
-  std::optional<std::filesystem::path> _fontFile;
+  std::vector<std::filesystem::path> _fontFiles;
+  std::size_t _current = 0;
   std::map<int, Face> _fonts;
   std::map<std::tuple<std::string, int>, Line> _lines;
   std::map<FitKey, Fitted> _fits;

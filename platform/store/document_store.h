@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/store/document_snapshot.h"
 #include "platform/store/listener_handle.h"
@@ -25,6 +26,8 @@ using WriteCompletion = std::function<void(StoreStatus)>;
 // Queries: Ok (possibly with no documents) or Failed.
 using QueryCompletion = std::function<void(StoreStatus, const QuerySnapshot&)>;
 using CountCompletion = std::function<void(StoreStatus, std::int64_t)>;
+// The IDs of the accounts kept on this device, oldest first.
+using LocalAccountsCompletion = std::function<void(StoreStatus, const std::vector<std::string>&)>;
 // A listener gets Ok with the document, NotFound while it does not exist, and
 // Failed when it could not be read (the listener stays registered).
 using DocumentListener = std::function<void(StoreStatus, const DocumentSnapshot&)>;
@@ -69,6 +72,12 @@ class DocumentStore {
                       TransactionCompletion done = {}) {
     RunTransaction({DocumentRef{collection, id}}, std::move(function), std::move(done));
   }
+
+  // The accounts kept on this device: every ID a committed batch recorded
+  // with WriteBatch::KeepLocalAccount, each once, oldest first. It lets a
+  // player whose device lost its pointer to the account ("ACCOUNT_ID")
+  // find it again. A store not kept on this device answers Ok with none.
+  virtual void ListLocalAccounts(LocalAccountsCompletion done) = 0;
 
   // Delivers the document at once, then again after each change of it, until
   // the handle is stopped or destroyed. A change made by another process

@@ -226,10 +226,25 @@ void MemoryDocumentStore::Update(const std::string& collection, const std::strin
 }
 
 void MemoryDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
-  StoreStatus status = ApplyWrites(batch.Writes());
+  StoreStatus status = IsValidBatch(batch) ? ApplyWrites(batch.Writes()) : StoreStatus::Failed;
+  if (status == StoreStatus::Ok) {
+    for (const std::string& id : batch.LocalAccounts()) {
+      if (std::find(_localAccounts.begin(), _localAccounts.end(), id) == _localAccounts.end()) {
+        _localAccounts.push_back(id);
+      }
+    }
+  }
   Deliver("Commit", [done = std::move(done), status] {
     if (done) done(status);
   });
+}
+
+void MemoryDocumentStore::ListLocalAccounts(LocalAccountsCompletion done) {
+  if (TakeReadFault()) {
+    Deliver("ListLocalAccounts", [done = std::move(done)] { done(StoreStatus::Failed, {}); });
+    return;
+  }
+  Deliver("ListLocalAccounts", [done = std::move(done), ids = _localAccounts] { done(StoreStatus::Ok, ids); });
 }
 
 // --- transactions ---------------------------------------------------------------

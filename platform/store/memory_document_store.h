@@ -32,6 +32,7 @@ class MemoryDocumentStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 
@@ -56,6 +57,10 @@ class MemoryDocumentStore final : public DocumentStore {
   void ReleaseHeld(const std::vector<std::size_t>& order);
   void ReleaseAll();
 
+  // Empties the list of local accounts, as on a device that made none of the
+  // accounts the store holds.
+  void ForgetLocalAccounts() { _localAccounts.clear(); }
+
   // --- inspection, for tests ---
   const ValueMap* Peek(const std::string& collection, const std::string& id) const;
 
@@ -79,6 +84,7 @@ class MemoryDocumentStore final : public DocumentStore {
 
   MainThreadQueue& _queue;
   std::map<std::string, Collection> _collections;
+  std::vector<std::string> _localAccounts;
   std::vector<std::shared_ptr<Listener>> _listeners;
   std::deque<Held> _held;
   bool _holding = false;

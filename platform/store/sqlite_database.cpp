@@ -2,33 +2,104 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/log.h"
 
 namespace zr {
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, std::chrono::milliseconds busyTimeout,
-                                                     std::string* error) {
+namespace {
+
+StoreOpenProblem ProblemOf(int code, int systemError) {
+  switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return StoreOpenProblem::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreOpenProblem::InUse;
+    case SQLITE_READONLY: return StoreOpenProblem::ReadOnly;
+    case SQLITE_FULL: return StoreOpenProblem::DiskFull;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return systemError == EROFS ? StoreOpenProblem::ReadOnly : StoreOpenProblem::CannotOpen;
+    case SQLITE_IOERR:
+      // A full disk is SQLITE_FULL; a write refused for its size (EFBIG, a
+      // quota) comes as a failed write, its errno already gone.
+      if (code == SQLITE_IOERR_WRITE || systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
+        return StoreOpenProblem::DiskFull;
+      return StoreOpenProblem::Other;
+    default: return StoreOpenProblem::Other;
+  }
+}
+
+void Report(StoreOpenError* error, StoreOpenError failure) {
+  if (error != nullptr) *error = std::move(failure);
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, const SqliteOpenMode& mode,
+                                                     StoreOpenError* error) {
   sqlite3* handle = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode.create ? SQLITE_OPEN_CREATE : 0);
   int result = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
   std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle));
   if (result != SQLITE_OK) {
-    if (error != nullptr) *error = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+    std::error_code ignored;
+    if (!mode.create && !std::filesystem::exists(path, ignored)) {
+      Report(error, {StoreOpenProblem::Missing, "there is no file " + path});
+    } else if (handle != nullptr) {
+      Report(error, db->Failure("open"));
+    } else {
+      Report(error, {StoreOpenProblem::Other, "out of memory"});
+    }
     return nullptr;
   }
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, static_cast<int>(busyTimeout.count()));
+  sqlite3_busy_timeout(handle, static_cast<int>(mode.busyTimeout.count()));
+  if ((!mode.check || db->QuickCheck(error)) && db->UseWal(error)) return db;
+  // The file is there, so what could not be opened is its journal beside it:
+  // the folder takes no new files.
+  std::error_code ignored;
+  if (error != nullptr && error->problem == StoreOpenProblem::CannotOpen && std::filesystem::exists(path, ignored)) {
+    error->problem = StoreOpenProblem::ReadOnly;
+  }
+  return nullptr;
+}
+
+bool SqliteDatabase::QuickCheck(StoreOpenError* error) {
+  Statement* check = Prepare("PRAGMA quick_check(1)");
+  if (check == nullptr) {
+    Report(error, Failure("check"));
+    return false;
+  }
+  StatementScope scope(*check);
+  const Statement::Step step = check->Next();
+  if (step == Statement::Step::Row && check->Text(0) == "ok") return true;
+  if (step == Statement::Step::Row) {
+    Report(error, {StoreOpenProblem::Damaged, "the file's check found damage: " + std::string(check->Text(0))});
+  } else {
+    Report(error, Failure("check"));
+  }
+  return false;
+}
+
+bool SqliteDatabase::UseWal(StoreOpenError* error) {
   // WAL lets readers run beside a writer, in this process or another.
   // synchronous=NORMAL keeps every commit through a crash of the process; only
   // a power loss can drop the last commits, and never corrupts the file.
-  Statement* mode = db->Prepare("PRAGMA journal_mode=WAL");
+  Statement* mode = Prepare("PRAGMA journal_mode=WAL");
   bool wal = mode != nullptr && mode->Next() == Statement::Step::Row && mode->Text(0) == "wal";
   if (mode != nullptr) mode->Reset();
-  if (!wal || !db->Execute("PRAGMA synchronous=NORMAL")) {
-    if (error != nullptr) *error = std::string("cannot use WAL mode: ") + sqlite3_errmsg(handle);
-    return nullptr;
+  if (wal && Execute("PRAGMA synchronous=NORMAL")) return true;
+  StoreOpenError failure = Failure("cannot use WAL mode");
+  // A file that cannot be written answers "delete" to the pragma, without an error.
+  if (wal == false && failure.problem == StoreOpenProblem::Other && sqlite3_db_readonly(_db, "main") == 1) {
+    failure.problem = StoreOpenProblem::ReadOnly;
   }
-  return db;
+  Report(error, std::move(failure));
+  return false;
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -93,6 +164,11 @@ bool SqliteDatabase::KnownCounted(std::string_view collection, std::string_view 
 
 void SqliteDatabase::RememberCounted(std::string_view collection, std::string_view field) {
   _knownCounted.emplace(collection, field);
+}
+
+StoreOpenError SqliteDatabase::Failure(std::string_view what) const {
+  const int code = sqlite3_extended_errcode(_db);
+  return {ProblemOf(code, sqlite3_system_errno(_db)), std::string(what) + ": " + sqlite3_errmsg(_db)};
 }
 
 void SqliteDatabase::LogError(std::string_view what) const {

@@ -10,18 +10,29 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/store/store_open_error.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zr {
 
+struct SqliteOpenMode {
+  std::chrono::milliseconds busyTimeout{5000};
+  // False: a missing file is StoreOpenProblem::Missing instead of a new database.
+  bool create = true;
+  // Runs PRAGMA quick_check before anything is written to the file.
+  bool check = false;
+};
+
 // One SQLite connection with its prepared statements, used by one thread at a
 // time. Every failure is a returned value; the message goes to the log.
 class SqliteDatabase {
  public:
-  // Opens (creating when missing) the file in WAL mode with the busy timeout.
-  static std::unique_ptr<SqliteDatabase> Open(const std::string& path, std::chrono::milliseconds busyTimeout,
-                                              std::string* error);
+  // Opens the file (see SqliteOpenMode), checks it when asked, and only then
+  // turns on WAL mode, so a damaged file is left exactly as it was.
+  static std::unique_ptr<SqliteDatabase> Open(const std::string& path, const SqliteOpenMode& mode,
+                                              StoreOpenError* error);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -48,10 +59,15 @@ class SqliteDatabase {
   void RememberCounted(std::string_view collection, std::string_view field);
 
   void LogError(std::string_view what) const;
+  // What the last failure of this connection means for opening the file.
+  StoreOpenError Failure(std::string_view what) const;
   sqlite3* Handle() const { return _db; }
 
  private:
   explicit SqliteDatabase(sqlite3* db) : _db(db) {}
+  // PRAGMA quick_check; false with the finding (or the failure) in *error.
+  bool QuickCheck(StoreOpenError* error);
+  bool UseWal(StoreOpenError* error);
 
   sqlite3* _db;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> _statements;

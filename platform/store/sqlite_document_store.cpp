@@ -1,18 +1,50 @@
 #include "platform/store/sqlite_document_store.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/store/sqlite_operations.h"
 #include "platform/store/sqlite_worker.h"
 
 namespace zr {
 
 std::unique_ptr<SqliteDocumentStore> SqliteDocumentStore::Open(MainThreadQueue& queue, SqliteStoreOptions options,
-                                                               std::string* error) {
-  std::unique_ptr<SqliteDatabase> writer = SqliteDatabase::Open(options.path, options.busyTimeout, error);
+                                                               StoreOpenError* error) {
+  SqliteOpenMode mode{options.busyTimeout, options.createIfMissing, options.checkIntegrity};
+  std::unique_ptr<SqliteDatabase> writer = SqliteDatabase::Open(options.path, mode, error);
   if (writer == nullptr || !sqlite_ops::PrepareSchema(*writer, options.schema, error)) return nullptr;
-  std::unique_ptr<SqliteDatabase> reader = SqliteDatabase::Open(options.path, options.busyTimeout, error);
+  // The file exists and was checked by now.
+  std::unique_ptr<SqliteDatabase> reader =
+      SqliteDatabase::Open(options.path, SqliteOpenMode{options.busyTimeout, false, false}, error);
   if (reader == nullptr) return nullptr;
   auto worker = std::make_unique<Worker>(queue, std::move(writer), std::move(reader), options.pollInterval);
   return std::unique_ptr<SqliteDocumentStore>(new SqliteDocumentStore(queue, std::move(worker)));
+}
+
+std::optional<std::string> SqliteDocumentStore::MoveFileAside(const std::string& path, const std::string& suffix,
+                                                               std::string* error) {
+  const std::string aside = path + suffix;
+  std::error_code failure;
+  if (std::filesystem::exists(aside, failure)) failure = std::make_error_code(std::errc::file_exists);
+  if (!failure) std::filesystem::rename(path, aside, failure);
+  if (failure) {
+    if (error != nullptr) *error = failure.message();
+    return std::nullopt;
+  }
+  // A journal left behind would be replayed into a new file of the old name,
+  // so the file goes back when its journal cannot follow.
+  for (const char* journal : {"-wal", "-shm"}) {
+    std::error_code missing;
+    if (!std::filesystem::exists(path + journal, missing)) continue;
+    std::filesystem::rename(path + journal, aside + journal, failure);
+    if (failure) {
+      std::error_code ignored;
+      std::filesystem::rename(aside, path, ignored);
+      if (error != nullptr) *error = failure.message();
+      return std::nullopt;
+    }
+  }
+  return aside;
 }
 
 SqliteDocumentStore::SqliteDocumentStore(MainThreadQueue& queue, std::unique_ptr<Worker> worker)
@@ -43,7 +75,7 @@ void SqliteDocumentStore::Update(const std::string& collection, const std::strin
 
 void SqliteDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
   _worker->Enqueue([this, batch = std::move(batch), done = std::move(done)](SqliteDatabase& db) {
-    StoreStatus status = sqlite_ops::WriteDocuments(db, batch.Writes());
+    StoreStatus status = sqlite_ops::WriteDocuments(db, batch);
     if (done) _queue.Post([done, status] { done(status); });
   });
 }
@@ -68,6 +100,13 @@ void SqliteDocumentStore::RunTransaction(std::vector<DocumentRef> reads, Transac
                     done = std::move(done)](SqliteDatabase& db) {
     TransactionOutcome outcome = sqlite_ops::RunTransaction(db, reads, function);
     if (done) _queue.Post([done, outcome] { done(outcome); });
+  });
+}
+
+void SqliteDocumentStore::ListLocalAccounts(LocalAccountsCompletion done) {
+  _worker->Read([this, done = std::move(done)](SqliteDatabase& db) {
+    auto [status, ids] = sqlite_ops::ListLocalAccounts(db);
+    _queue.Post([done, status = status, ids = std::move(ids)] { done(status, ids); });
   });
 }
 

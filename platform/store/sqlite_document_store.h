@@ -2,17 +2,24 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/main_thread_queue.h"
 #include "platform/store/document_store.h"
+#include "platform/store/store_open_error.h"
 #include "platform/store/store_schema.h"
 
 namespace zr {
 
 struct SqliteStoreOptions {
-  std::string path;  // the database file; created when missing
+  std::string path;  // the database file
   StoreSchema schema;
+  // False: a missing file is StoreOpenProblem::Missing rather than a new store.
+  bool createIfMissing = true;
+  // PRAGMA quick_check at open, before anything is written: a damaged file
+  // is refused (StoreOpenProblem::Damaged) and left as it is.
+  bool checkIntegrity = true;
   // How long a write waits for another process holding the file's write lock.
   std::chrono::milliseconds busyTimeout{5000};
   // How often, while listeners exist, the file is checked for commits made by
@@ -27,10 +34,18 @@ struct SqliteStoreOptions {
 // Two processes (or two stores) may share one file.
 class SqliteDocumentStore final : public DocumentStore {
  public:
-  // Opens the file and prepares the schema. Returns nullptr, with the reason
-  // in *error when given, if the file cannot be opened or prepared.
+  // Opens (and checks) the file and prepares the schema. Returns nullptr,
+  // with the reason in *error when given, if the file cannot be opened,
+  // checked or prepared.
   static std::unique_ptr<SqliteDocumentStore> Open(MainThreadQueue& queue, SqliteStoreOptions options,
-                                                   std::string* error = nullptr);
+                                                   StoreOpenError* error = nullptr);
+  // Moves a store file that is not to be used (a damaged one) out of the way
+  // with its journal files, keeping them together: "documents.db" becomes
+  // "documents.db<suffix>" (and "-wal", "-shm" beside it). The new name, or
+  // nothing with the reason in *error. No store may have the file open.
+  static std::optional<std::string> MoveFileAside(const std::string& path, const std::string& suffix,
+                                                  std::string* error);
+
   // Finishes the work already asked for (posting its results), then closes.
   ~SqliteDocumentStore() override;
 
@@ -45,6 +60,7 @@ class SqliteDocumentStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 

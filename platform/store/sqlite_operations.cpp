@@ -144,6 +144,35 @@ StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& wr
   return StoreStatus::Ok;
 }
 
+bool KeepLocalAccounts(SqliteDatabase& db, const std::vector<std::string>& ids) {
+  for (const std::string& id : ids) {
+    Statement* statement = db.Prepare(sqlite_sql::KeepLocalAccountSql());
+    if (statement == nullptr) return false;
+    statement->Bind(1, id);
+    if (!Run(statement)) return false;
+  }
+  return true;
+}
+
+// A file made before the list existed takes it from the account documents,
+// once: the table is new exactly then.
+bool NeedsLocalAccountsBackfill(SqliteDatabase& db, std::optional<bool>& needed) {
+  Statement* statement = db.Prepare(sqlite_sql::LocalAccountsTableExistsSql());
+  if (statement == nullptr) return false;
+  StatementScope scope(*statement);
+  const Statement::Step step = statement->Next();
+  if (step == Statement::Step::Error) return false;
+  needed = step == Statement::Step::Done;
+  return true;
+}
+
+bool BackfillLocalAccounts(SqliteDatabase& db, const std::string& accountCollection) {
+  Statement* statement = db.Prepare(sqlite_sql::BackfillLocalAccountsSql());
+  if (statement == nullptr) return false;
+  statement->Bind(1, accountCollection);
+  return Run(statement);
+}
+
 bool WritesOnlyRead(const std::vector<DocumentWrite>& writes, const std::vector<DocumentRef>& reads) {
   return std::all_of(writes.begin(), writes.end(), [&](const DocumentWrite& write) {
     return std::any_of(reads.begin(), reads.end(), [&](const DocumentRef& read) {
@@ -186,15 +215,20 @@ Attempt TryTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads
 
 }  // namespace
 
-bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error) {
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError* error) {
   auto fail = [&](std::string_view what) {
+    StoreOpenError failure = db.Failure(std::string("cannot prepare the store: ") + std::string(what));
     db.Rollback();
-    if (error != nullptr) *error = std::string("cannot prepare the store: ") + std::string(what);
+    if (error != nullptr) *error = std::move(failure);
     return false;
   };
   if (!SchemaIsValid(schema)) return fail("invalid schema names");
   if (!db.BeginWrite()) return fail("the file is locked");
+  std::optional<bool> backfill;
+  if (!NeedsLocalAccountsBackfill(db, backfill)) return fail("schema");
   if (!RunAll(db, sqlite_sql::SchemaStatements()) || !RunAll(db, IndexStatements(schema))) return fail("schema");
+  if (*backfill && !schema.accountCollection.empty() && !BackfillLocalAccounts(db, schema.accountCollection))
+    return fail("local accounts");
   for (const CountedField& counted : schema.countedFields) {
     if (!RegisterCounted(db, counted)) return fail("counted fields");
   }
@@ -268,15 +302,27 @@ std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery&
   return {StoreStatus::Ok, *greater + *tied};
 }
 
-StoreStatus WriteDocuments(SqliteDatabase& db, const std::vector<DocumentWrite>& writes) {
-  if (!std::all_of(writes.begin(), writes.end(), IsValidWrite)) return StoreStatus::Failed;
+StoreStatus WriteDocuments(SqliteDatabase& db, const WriteBatch& batch) {
+  if (!IsValidBatch(batch)) return StoreStatus::Failed;
   if (!db.BeginWrite()) return StoreStatus::Failed;
-  StoreStatus status = ApplyWrites(db, writes);
+  StoreStatus status = ApplyWrites(db, batch.Writes());
+  if (status == StoreStatus::Ok && !KeepLocalAccounts(db, batch.LocalAccounts())) status = StoreStatus::Failed;
   if (status != StoreStatus::Ok) {
     db.Rollback();
     return status;
   }
   return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
+}
+
+std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabase& db) {
+  Statement* statement = db.Prepare(sqlite_sql::ListLocalAccountsSql());
+  if (statement == nullptr) return {StoreStatus::Failed, {}};
+  StatementScope scope(*statement);
+  std::vector<std::string> ids;
+  Statement::Step step;
+  while ((step = statement->Next()) == Statement::Step::Row) ids.emplace_back(statement->Text(0));
+  if (step == Statement::Step::Error) return {StoreStatus::Failed, {}};
+  return {StoreStatus::Ok, std::move(ids)};
 }
 
 TransactionOutcome RunTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads,

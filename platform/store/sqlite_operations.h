@@ -16,7 +16,7 @@ namespace zr::sqlite_ops {
 
 // Creates the tables, triggers and indexes, and registers the counted fields
 // (counting a newly registered field's existing rows once).
-bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, std::string* error);
+bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError* error);
 
 struct ReadResult {
   StoreStatus status = StoreStatus::Failed;
@@ -29,8 +29,10 @@ ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const
 std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& query);
 std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery& query);
 
-// All the writes in one transaction, or none of them.
-StoreStatus WriteDocuments(SqliteDatabase& db, const std::vector<DocumentWrite>& writes);
+// All the batch's writes and local accounts in one transaction, or none of them.
+StoreStatus WriteDocuments(SqliteDatabase& db, const WriteBatch& batch);
+
+std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabase& db);
 
 // Read, decide and write under the file's write lock; a busy file is a
 // conflict and the attempt is repeated, up to kMaxTransactionAttempts.

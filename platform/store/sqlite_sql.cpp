@@ -59,6 +59,7 @@ std::vector<std::string> SchemaStatements() {
       "CREATE TABLE IF NOT EXISTS tie_counts(collection TEXT NOT NULL, field TEXT NOT NULL, "
       "value INTEGER NOT NULL, bucket TEXT NOT NULL, n INTEGER NOT NULL, "
       "PRIMARY KEY (collection, field, value, bucket)) WITHOUT ROWID",
+      "CREATE TABLE IF NOT EXISTS local_accounts(id TEXT PRIMARY KEY NOT NULL)",
       CountTrigger("documents_count_insert", "INSERT", false, true),
       CountTrigger("documents_count_update", "UPDATE OF data", true, true),
       CountTrigger("documents_count_delete", "DELETE", true, false),
@@ -97,6 +98,18 @@ std::string_view IsCountedSql() { return "SELECT 1 FROM counted_fields WHERE col
 std::string_view RegisterCountedSql() {
   return "INSERT OR IGNORE INTO counted_fields(collection, field) VALUES (?1, ?2)";
 }
+
+std::string_view LocalAccountsTableExistsSql() {
+  return "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_accounts'";
+}
+
+std::string_view BackfillLocalAccountsSql() {
+  return "INSERT OR IGNORE INTO local_accounts(id) SELECT id FROM documents WHERE collection = ?1 ORDER BY rowid";
+}
+
+std::string_view KeepLocalAccountSql() { return "INSERT OR IGNORE INTO local_accounts(id) VALUES (?1)"; }
+
+std::string_view ListLocalAccountsSql() { return "SELECT id FROM local_accounts ORDER BY rowid"; }
 
 std::string_view ReadDocumentSql() { return "SELECT data FROM documents WHERE collection = ?1 AND id = ?2"; }
 

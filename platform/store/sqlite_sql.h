@@ -36,6 +36,12 @@ std::vector<std::string> RebuildCountsStatements(std::string_view path);
 std::string_view IsCountedSql();
 std::string_view RegisterCountedSql();
 
+// The accounts kept on this device, in the order they were recorded.
+std::string_view LocalAccountsTableExistsSql();  // one row when the table exists
+std::string_view BackfillLocalAccountsSql();     // ?1 the account collection
+std::string_view KeepLocalAccountSql();          // ?1 id
+std::string_view ListLocalAccountsSql();         // -> id
+
 // ?1 collection, ?2 id -> data.
 std::string_view ReadDocumentSql();
 // ?1 collection, ?2 id, ?3 data.

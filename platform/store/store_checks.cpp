@@ -1,5 +1,6 @@
 #include "platform/store/store_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/store/field_path.h"
@@ -54,6 +55,12 @@ bool IsValidWrite(const DocumentWrite& write) {
     if (!IsValidFieldPath(path)) return false;
   }
   return true;
+}
+
+bool IsValidBatch(const WriteBatch& batch) {
+  return std::all_of(batch.Writes().begin(), batch.Writes().end(), IsValidWrite) &&
+         std::all_of(batch.LocalAccounts().begin(), batch.LocalAccounts().end(),
+                     [](const std::string& id) { return IsValidDocumentId(id); });
 }
 
 PreparedWrite PrepareWrite(const DocumentWrite& write, const std::optional<ValueMap>& stored) {

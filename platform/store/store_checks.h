@@ -15,6 +15,8 @@ bool IsValidQuery(const Query& query);
 bool IsValidCountQuery(const CountQuery& query);
 // A write with valid names and, for updates, valid field paths.
 bool IsValidWrite(const DocumentWrite& write);
+// Every write valid, and every local account a valid document ID.
+bool IsValidBatch(const WriteBatch& batch);
 
 // The document a write leaves behind, given the stored one (nullopt when it
 // does not exist): Ok with the new document and its JSON, NotFound for an

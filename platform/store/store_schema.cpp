@@ -6,6 +6,7 @@ StoreSchema GameStoreSchema() {
   StoreSchema schema;
   schema.equalityPaths = {"Auth.FacebookID", "Auth.AppleID", "Auth.PlayGamesID"};
   schema.rankedPaths = {"BestStreak", "HighestScore"};
+  schema.accountCollection = "AccountInfo";
   for (const char* difficulty : {"Easy", "Medium", "Hard"}) {
     schema.countedFields.push_back({std::string(difficulty) + "DailyLeaderboard", "BestStreak"});
     schema.countedFields.push_back({std::string(difficulty) + "ChallengeLeaderboard", "HighestScore"});

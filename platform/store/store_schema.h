@@ -18,6 +18,9 @@ struct StoreSchema {
   std::vector<std::string> equalityPaths;  // fields that WhereEquals filters on
   std::vector<std::string> rankedPaths;    // integer fields that queries order on
   std::vector<CountedField> countedFields; // their paths are ranked too
+  // The collection of account documents: a store file made before it kept
+  // a list of local accounts takes that list from this collection once.
+  std::string accountCollection;
 };
 
 // The fields the game filters and orders on: the linked provider IDs of the

@@ -23,6 +23,7 @@ WriteBatch& WriteBatch::Then(WriteBatch later) {
     }
     _writes.push_back(std::move(write));
   }
+  for (std::string& id : later._localAccounts) _localAccounts.push_back(std::move(id));
   return *this;
 }
 
@@ -36,6 +37,11 @@ bool WriteBatch::SetsWhole(const std::string& collection, const std::string& id)
   return std::any_of(_writes.begin(), _writes.end(), [&](const DocumentWrite& write) {
     return write.kind == DocumentWrite::Kind::Set && write.collection == collection && write.id == id;
   });
+}
+
+WriteBatch& WriteBatch::KeepLocalAccount(std::string id) {
+  _localAccounts.push_back(std::move(id));
+  return *this;
 }
 
 }  // namespace zr

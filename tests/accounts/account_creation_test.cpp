@@ -92,6 +92,25 @@ TEST_P(AccountCreationTest, TakenIdsAreNeverWrittenAndFreshOnesAreDrawnUntilOneI
   EXPECT_EQ(claimed.snapshot.Data.at("DisplayName"), Value("Newcomer"));
 }
 
+// The store refuses text that is not UTF-8 with the whole account: such a
+// name is refused first, with a reason, and nothing points at an account
+// that was never stored.
+TEST_P(AccountCreationTest, ANameTheStoreWouldRefuseCreatesNothingAndSaysWhy) {
+  const char* refused[] = {"Caf\xE9", "ZO\xC3", "TAB\tNAME", "ABCDEFGHIJKLMNOPQ", ""};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    created.calls = readFailed.calls = 0;
+    Create(name);
+    EXPECT_EQ(created.calls, 0);
+    EXPECT_EQ(readFailed.calls, 1);
+    EXPECT_TRUE(log.Contains("No account created: The name")) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(ReadPref(preferences, PrefKeys::AccountId), "");
+  }
+  Create("Zo\xC3\xAB \xC3\x9Cnal \xE2\x9C\x93");  // UTF-8 of any script is a name
+  EXPECT_EQ(created.calls, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, AccountCreationTest, BothStores(), StoreKindName);
 
 // Faults injected through the memory store.

@@ -165,6 +165,45 @@ TEST_P(AccountLoginTest, WithoutAStoredIdTheLoginFailsWithoutReading) {
   EXPECT_EQ(loggedIn.calls + readFailed.calls, 0);
 }
 
+TEST_P(AccountLoginTest, AStoredIdInAnotherCaseIsTheSameAccountAndIsStoredAgainAsItIs) {
+  ASSERT_EQ(world.Write("AccountInfo", "L0G1N", StoredAccount("L0G1N", "Grace")), StoreStatus::Ok);
+  WritePref(preferences, PrefKeys::AccountId, " l0g1n\r\n");
+  Login();
+  EXPECT_EQ(loggedIn.calls, 1);
+  EXPECT_EQ(accounts.GetCoins(), 1250);
+  EXPECT_EQ(ReadPref(preferences, PrefKeys::AccountId), "L0G1N");
+  EXPECT_EQ(world.Read("AccountInfo", "l0g1n").status, StoreStatus::NotFound) << "nothing under the odd spelling";
+}
+
+TEST_P(AccountLoginTest, AStoredTextThatIsNoIdFailsTheLoginWithoutReading) {
+  WritePref(preferences, PrefKeys::AccountId, "../AccountInfo/L0G1N");
+  Login();
+  EXPECT_EQ(failedLogin.calls, 1);
+  EXPECT_EQ(loggedIn.calls + readFailed.calls, 0);
+}
+
+// The accounts this device made, for a player whose "ACCOUNT_ID" is gone.
+TEST_P(AccountLoginTest, FindLocalAccountsListsTheAccountsThisDeviceCreatedWithTheirNames) {
+  const std::string ada = world.SignUp(device, "ADA");
+  const std::string bob = world.SignUp(device, "BOB");
+  // Another player's account in the store, not made here, is not listed.
+  ASSERT_EQ(world.Write("AccountInfo", "OTHER", StoredAccount("OTHER", "Eve")), StoreStatus::Ok);
+  std::vector<AccountUtility::LocalAccount> found;
+  bool done = false;
+  accounts.FindLocalAccounts(
+      [&](std::vector<AccountUtility::LocalAccount> accounts) {
+        found = std::move(accounts);
+        done = true;
+      },
+      readFailed.Action());
+  ASSERT_TRUE(world.RunUntil([&] { return done; }));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].id, ada);
+  EXPECT_EQ(found[0].displayName, "ADA");
+  EXPECT_EQ(found[1].id, bob);
+  EXPECT_EQ(found[1].displayName, "BOB");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, AccountLoginTest, BothStores(), StoreKindName);
 
 // --- provider lookups -------------------------------------------------------------

@@ -55,6 +55,10 @@ TEST(AppSettings, BadArgumentsAreNamedInTheError) {
       {{"--window", "540x960x2"}, "540x960x2"},
       {{"--window", "10x10"}, "10x10"},
       {{"--name", "ZOE"}, "unknown flag --name"},
+      {{"--data", "--round", "daily"}, "--data needs a value, not --round"},
+      {{"--store", ""}, "--store needs a value, not an empty text"},
+      {{"--assets", "--help"}, "--assets needs a value"},
+      {{"--window", "--terminal"}, "--window needs a value"},
   };
   for (const Case& c : cases) {
     ParsedSettings parsed = ParseAppSettings(c.arguments, "/a");

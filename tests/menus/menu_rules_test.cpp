@@ -160,6 +160,8 @@ TEST(MenuSurfaces, TextOnEverySurfaceOfTheMenusKeepsFourAndAHalfToOne) {
       {"typed name", {30, 30, 30, 255}, Palette::Sheet},
       {"placeholder", {105, 105, 110, 255}, Palette::Sheet},
       {"attention badge", Palette::OnDark, ExclamationBadgeColor},
+      {"coin advert button", Palette::Ink, Palette::Advert},
+      {"featured band", Palette::Ink, Palette::Highlight},
   };
   for (const Surface& s : surfaces) {
     EXPECT_GE(Contrast(s.text, s.surface), 4.5) << s.what << ": " << Contrast(s.text, s.surface);

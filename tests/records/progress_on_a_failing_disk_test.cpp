@@ -44,9 +44,9 @@ class GameOnFile {
     options.path = file.string();
     options.schema = GameStoreSchema();
     options.busyTimeout = busyTimeout;
-    std::string error;
+    StoreOpenError error;
     store = SqliteDocumentStore::Open(engine.MainThread(), options, &error);
-    EXPECT_NE(store, nullptr) << error;
+    EXPECT_NE(store, nullptr) << error.message;
     if (store == nullptr) return;
     WritePref(preferences, PrefKeys::AccountId, kPlayer);
     GameObject& object = engine.CreateObject("Services");

@@ -72,22 +72,26 @@ class FrontDoorScenario : public ::testing::Test {
 
   bool MainMenuShown() { return world.MainMenu() != nullptr && world.CoverIsDown(); }
 
+  // The page's first run; without a stored ID it first asks the store for
+  // this device's accounts (the list, then their documents: two answers).
+  void OpenPage() { world.engine.RunFrames(3); }
+
   // Signs a player up through the register screen and restarts the program,
   // so the device has an account on its second start.
   void RegisterAndRestart(const std::string& name) {
-    world.engine.RunFrames(1);
+    OpenPage();
     TryName(name);
     ASSERT_TRUE(world.RunUntil([&] { return MainMenuShown(); }));
     world.accountId = world.services.accounts->GetAccountID();
     world.Restart();
-    world.engine.RunFrames(1);
+    OpenPage();
   }
 
   ScenarioWorld world{ScenarioWorld::Start::FrontDoor};
 };
 
 TEST_F(FrontDoorScenario, FirstStartRefusesNamesByFilterAndLengthThenRegisters) {
-  world.engine.RunFrames(1);
+  OpenPage();
   // The services' first run came before the page's: the word lists, the
   // advert mediation, the music and the reminder are up when the register
   // screen opens.
@@ -204,7 +208,7 @@ TEST_F(FrontDoorScenario, AStoredIdWithoutAnAccountIsForgottenAndTheRegisterScre
   EXPECT_EQ(world.mainMenuBuilds, 0);
 
   world.Restart();
-  world.engine.RunFrames(1);
+  OpenPage();
   EXPECT_TRUE(Register().IsOpen()) << "the next start opens the register screen at once";
 }
 
@@ -273,7 +277,7 @@ TEST_F(FrontDoorScenario, AStoreThatNeverAnswersIsReportedAndCanBeRetried) {
 }
 
 TEST_F(FrontDoorScenario, ACreateThatCannotReadTheStoreOffersRetryAndBack) {
-  world.engine.RunFrames(1);
+  OpenPage();
   world.store->FailNextReads(1);  // the check that the drawn ID is free
   TryName("Noor");
   world.RunFor(0.5);
@@ -283,6 +287,7 @@ TEST_F(FrontDoorScenario, ACreateThatCannotReadTheStoreOffersRetryAndBack) {
   ASSERT_TRUE(FailurePanel().backButton->gameObject().IsActive());
 
   ASSERT_TRUE(world.Tap(FailurePanel().backButton->gameObject()));
+  OpenPage();
   EXPECT_TRUE(Register().IsOpen());
   world.store->FailNextReads(1);
   TryName("Noor");
@@ -308,7 +313,7 @@ const ProviderRoad kProviderRoads[] = {
 };
 
 TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessage) {
-  world.engine.RunFrames(1);
+  OpenPage();
   for (const ProviderRoad& road : kProviderRoads) {
     SCOPED_TRACE(road.button);
     ScriptedIdentityProvider& provider = world.*road.provider;
@@ -345,10 +350,12 @@ TEST_F(FrontDoorScenario, AProviderThatFindsTheAccountLogsInWithoutTheDelay) {
   ASSERT_TRUE(world.RunUntil([&] { return MainMenuShown(); }));
   world.services.accounts->SyncApple("apple-7");
   world.RunFor(0.1);
-  // This device forgets the account; the other one is found through Apple.
+  // A device that never made the account (so its game file does not list
+  // it) finds it through Apple.
   WritePref(world.preferences, PrefKeys::AccountId, "");
+  world.store->ForgetLocalAccounts();
   world.Restart();
-  world.engine.RunFrames(1);
+  OpenPage();
   ASSERT_TRUE(Register().IsOpen());
   ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
   ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginArea/appleButton"));

@@ -125,10 +125,7 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     const char* title;
   };
   const Placeholder placeholders[] = {{"menus/leaderboardButton", "LEADERBOARDS"},
-                                      {"menus/friendsButton", "FRIENDS"},
-                                      {"menus/themeButton", "THEME SHOP"},
-                                      {"menus/coinsButton", "COINS"},
-                                      {"settingsButton", "SETTINGS"}};
+                                      {"menus/friendsButton", "FRIENDS"}};
   GameObject& panelObject = Find("PanelLayer/ComingSoonPanel");
   ComingSoonPanel& panel = *panelObject.GetComponent<ComingSoonPanel>();
   for (const Placeholder& placeholder : placeholders) {
@@ -141,7 +138,7 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     // The panel covers the menu: a tap on the daily button lands on it.
     EXPECT_FALSE(TapPath("Page/MainMenuScreen/dailyButton"));
     EXPECT_TRUE(Find("Page/MainMenuScreen").IsActive());
-    if (placeholder.title == std::string("SETTINGS")) {
+    if (placeholder.title == std::string("FRIENDS")) {
       // Escape closes the panel, and the menu under it stays.
       world.engine.Keys().Publish({KeyKind::Escape, 0});
     } else {
@@ -152,7 +149,6 @@ TEST_F(MainMenuScenario, MenusNotBuiltYetOpenTheComingSoonPanelAndNothingElse) {
     world.RunFor(ComingSoonPanel::SlideSeconds + 0.05);
     EXPECT_FALSE(panelObject.IsActive());
   }
-  EXPECT_EQ(ReadPref(world.preferences, PrefKeys::RemainingCoinAds), 0) << "the coins stand-in renews nothing";
 }
 
 TEST_F(MainMenuScenario, APlayedDailyIsLockedUntilMidnightAndARoundReturnsToTheMenu) {

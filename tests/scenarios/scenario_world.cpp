@@ -35,7 +35,7 @@ constexpr std::string_view kAccepted =
     "PLANTS\nCANTER\nSTREAM\nBRIDGE\nFOREST\nMOTHER\n";
 
 constexpr const char* kEffects[] = {"ui_click", "key_click", "win_round", "lose_round", "coin_explosion",
-                                    "add_coins", "remove_coins"};
+                                    "add_coins", "remove_coins", "purchase_sound"};
 
 AudioAssets TestAudio() {
   AudioAssets assets;
@@ -82,7 +82,8 @@ void ScenarioWorld::BuildServices() {
   // The real main menu, counted.
   engine.Scenes().Register(std::string(SceneNames::MainMenuScene), [this](Engine& e) {
     ++mainMenuBuilds;
-    BuildMainMenuScene(e, {preferences, clock, Board::Tiles});
+    BuildMainMenuScene(e, {preferences, clock, Board::Tiles, &webLinks, platform->settings.privacyPolicyLink,
+                             platform->settings.termsLink});
   });
 }
 

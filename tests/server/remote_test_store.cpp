@@ -3,8 +3,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/store/store_names.h"
 #include "platform/store/value_json.h"
 
 namespace zr::server_test {
@@ -304,11 +307,19 @@ void RemoteTestStore::WriteOne(const char* method, const std::string& collection
 
 void RemoteTestStore::Commit(WriteBatch batch, WriteCompletion done) {
   Enqueue([this, batch = std::move(batch), done = std::move(done)](HttpClient& client) {
-    std::optional<std::string> body = CommitBody(batch.Writes(), Json::array());
+    // Local accounts stay off the server; their IDs are still checked.
+    const bool localAccountsValid = std::all_of(batch.LocalAccounts().begin(), batch.LocalAccounts().end(),
+                                                [](const std::string& id) { return IsValidDocumentId(id); });
+    std::optional<std::string> body =
+        localAccountsValid ? CommitBody(batch.Writes(), Json::array()) : std::nullopt;
     StoreStatus status = StoreStatus::Failed;
     if (body) status = StatusOf(client.Send("POST", "/v1/commit", *body, _authorization));
     if (done) _queue.Post([done, status] { done(status); });
   });
+}
+
+void RemoteTestStore::ListLocalAccounts(LocalAccountsCompletion done) {
+  Enqueue([this, done = std::move(done)](HttpClient&) { _queue.Post([done] { done(StoreStatus::Ok, {}); }); });
 }
 
 void RemoteTestStore::RunQuery(Query query, QueryCompletion done) {

@@ -36,6 +36,8 @@ class RemoteTestStore final : public DocumentStore {
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,
                       TransactionCompletion done = {}) override;
   using DocumentStore::RunTransaction;
+  // Kept on the server, not on this device: no local accounts.
+  void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
 

@@ -22,6 +22,7 @@ class ServerBackend {
   // Damages the stored document in the table, so reading it fails.
   void BreakNextRead(const std::string& collection, const std::string& id);
   static constexpr const char* kName = "server";
+  static constexpr bool kKeptOnDevice = false;
   MainThreadQueue queue;
 
  private:

@@ -16,6 +16,9 @@
 #include "platform/testing/seeded_random.h"
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
+#include "shell/button_text_color_changer.h"
+#include "platform/engine/button.h"
+#include "platform/engine/text_label.h"
 #include "shell/confirmation_popup.h"
 #include "shell/destroy_after_time.h"
 #include "shell/error_popup_controller.h"
@@ -212,6 +215,47 @@ TEST_F(BackgroundControllerTest, WithoutAnEquippedThemeNothingIsBuilt) {
   background.InitBackground();
   EXPECT_EQ(background.gameObject().ChildCount(), 0u);
   EXPECT_FALSE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+namespace {
+
+TEST(ButtonTextColorChanger, ColoursTheLabelByTheButtonAndKeepsItForAColourThatDoesNotParse) {
+  struct Case {
+    const char* what;
+    bool interactable;
+    const char* open;
+    const char* closed;
+    Color expected;
+  };
+  constexpr Color kBefore{1, 2, 3, 255};
+  const Case cases[] = {
+      {"tappable, defaults", true, "#FFFFFF", "#C8C8C8", {255, 255, 255, 255}},
+      {"not tappable, defaults", false, "#FFFFFF", "#C8C8C8", {200, 200, 200, 255}},
+      {"lower case with alpha", true, "#10203040", "#C8C8C8", {16, 32, 48, 64}},
+      {"open colour unparsable", true, "white", "#C8C8C8", kBefore},
+      {"closed colour too short", false, "#FFFFFF", "#C8C", kBefore},
+      {"closed colour empty", false, "#FFFFFF", "", kBefore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualFrameClock frames(60);
+    Engine engine(frames);
+    GameObject& object = engine.CreateObject("button");
+    auto& button = object.AddComponent<Button>();
+    auto& label = object.AddComponent<TextLabel>();
+    label.SetColor(kBefore);
+    auto& changer = object.AddComponent<ButtonTextColorChanger>();
+    changer.buttonText = MakeHandle(label);
+    changer.tabOpenTextColor = c.open;
+    changer.tabClosedTextColor = c.closed;
+    button.SetInteractable(c.interactable);
+    changer.UpdateButton();
+    EXPECT_EQ(label.GetColor(), c.expected);
+  }
 }
 
 }  // namespace

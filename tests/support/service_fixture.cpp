@@ -81,9 +81,9 @@ std::unique_ptr<DocumentStore> ServiceWorld::OpenSqlite() {
   SqliteStoreOptions options;
   options.path = (_folder->Path() / "store.sqlite").string();
   options.schema = GameStoreSchema();
-  std::string error;
+  StoreOpenError error;
   auto store = SqliteDocumentStore::Open(engine.MainThread(), options, &error);
-  EXPECT_NE(store, nullptr) << "could not open the test database: " << error;
+  EXPECT_NE(store, nullptr) << "could not open the test database: " << error.message;
   return store;
 }
 

@@ -73,6 +73,47 @@ TEST(WordListLoading, LogsTheAnswerCounts) {
   EXPECT_THAT(log.Lines(), ElementsAre("5 Letter Words: 2", "6 Letter Words: 1"));
 }
 
+TEST(WordListLoading, OnlyLettersAToZMakeWordsAndTheRestIsCountedInTheLog) {
+  LogCapture log;
+  WordLists lists;
+  // A byte order mark, Windows line ends, an accented word (six bytes, five
+  // letters), digits, an inner space and a tab-padded word.
+  lists.SaveListOfWords("\xEF\xBB\xBF" "crane\r\nCAF\xC3\x89S\r\n12345\r\nCR ANE\r\n\tslate\t\r\n\r\nplanet\r\n");
+  lists.SaveDictionaryWords("\xEF\xBB\xBF" "shout\r\nsh0ut\r\n");
+
+  EXPECT_THAT(lists.FiveLetterWords(), ElementsAre("CRANE", "SLATE"));
+  EXPECT_THAT(lists.SixLetterWords(), ElementsAre("PLANET"));
+  EXPECT_THAT(lists.AllDictionaryWords(), ElementsAre("SHOUT"));
+  EXPECT_TRUE(log.Contains("Answer file: 3 lines skipped")) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains("Accepted-guess file: 1 line skipped")) << ::testing::PrintToString(log.Lines());
+}
+
+TEST(WordListLoading, FilesThatLeaveADifficultyWithoutWordsAreNamed) {
+  struct Case {
+    const char* answers;
+    const char* accepted;
+    const char* mentions;  // nullptr: the files serve
+  };
+  const Case cases[] = {
+      {"crane\nplanet\n", "slate\n", nullptr},
+      {"planet\n", "slate\n", "five letters"},
+      {"crane\n", "slate\n", "six letters"},
+      {"CAF\xC3\x89S\nplanet\n", "slate\n", "five letters"},
+      {"\xEF\xBB\xBF\r\n\r\n", "slate\n", "five letters"},
+      {"crane\nplanet\n", "", "accepted-guess file"},
+      {"crane\nplanet\n", "12345\n", "accepted-guess file"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> problem = MissingWordsProblem(c.answers, c.accepted);
+    if (c.mentions == nullptr) {
+      EXPECT_FALSE(problem) << c.answers << " / " << c.accepted << ": " << problem.value_or("");
+    } else {
+      ASSERT_TRUE(problem) << c.answers << " / " << c.accepted;
+      EXPECT_NE(problem->find(c.mentions), std::string::npos) << *problem;
+    }
+  }
+}
+
 TEST(DaysSinceEpoch, CountsWholeCalendarDays) {
   struct Case {
     date::year_month_day day;

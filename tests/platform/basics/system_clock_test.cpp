@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
 #include "platform/system_clock.h"
 #include "tests/platform/basics/temp_folder.h"
 
@@ -43,12 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"TZ with POSIX colon", ":America/New_York", nullptr, nullptr, "America/New_York"},
         ZoneCase{"TZ as a zoneinfo path", ":/usr/share/zoneinfo/Asia/Tokyo", nullptr, nullptr, "Asia/Tokyo"},
         ZoneCase{"TZ unknown, so the file", "Not/A_Zone", "Europe/Paris\n", nullptr, "Europe/Paris"},
-        ZoneCase{"TZ as a POSIX rule is no zone name", "CET-1CEST", "Europe/Paris\r\n", nullptr, "Europe/Paris"},
+        ZoneCase{"TZ as a POSIX rule", "EST5EDT,M3.2.0,M11.1.0", "Europe/Paris\n", nullptr, "EST5EDT,M3.2.0,M11.1.0"},
+        ZoneCase{"TZ as a POSIX rule after a colon", ":<+03>-3", nullptr, nullptr, "<+03>-3"},
+        ZoneCase{"TZ summer time without rules is refused", "CET-1CEST", "Europe/Paris\r\n", nullptr, "Europe/Paris"},
         ZoneCase{"no TZ, file", nullptr, "Europe/Paris\n", "/usr/share/zoneinfo/Asia/Tokyo", "Europe/Paris"},
         ZoneCase{"empty file, so the link", nullptr, "", "/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
         ZoneCase{"relative link", nullptr, nullptr, "../usr/share/zoneinfo/America/Havana", "America/Havana"},
         ZoneCase{"link outside zoneinfo", nullptr, nullptr, "/tmp/whatever", "UTC"},
         ZoneCase{"nothing at all", nullptr, nullptr, nullptr, "UTC"}));
+
+TEST(DeviceTimeZoneNameTest, SaysWhichSourceItCouldNotUse) {
+  const TempFolder folder;
+  DeviceZoneSources sources{"Mars/Olympus_Mons", folder.Path() / "timezone", folder.Path() / "localtime"};
+  WriteBytes(sources.timezoneFile, "Europe/Paris\n");
+  LogCapture log;
+  EXPECT_EQ(DeviceTimeZoneName(sources), "Europe/Paris");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("$TZ"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[0].find("Mars/Olympus_Mons"), std::string::npos) << log.Lines()[0];
+}
 
 TEST(SystemClockTest, ReadsTheSystemsUtcTime) {
   const SystemClock clock;

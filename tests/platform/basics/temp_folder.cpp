@@ -15,8 +15,8 @@
 namespace zr {
 namespace {
 
-bool SetImmutable(const std::filesystem::path& folder, bool immutable) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+bool SetImmutable(const std::filesystem::path& path, bool immutable) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   int flags = 0;
   bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -46,6 +46,12 @@ LockedFolder::LockedFolder(const std::filesystem::path& folder)
 
 LockedFolder::~LockedFolder() {
   if (_locked) SetImmutable(_folder, false);
+}
+
+LockedFile::LockedFile(const std::filesystem::path& file) : _file(file), _locked(SetImmutable(file, true)) {}
+
+LockedFile::~LockedFile() {
+  if (_locked) SetImmutable(_file, false);
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

@@ -38,6 +38,21 @@ class LockedFolder {
   bool _locked = false;
 };
 
+// The same for one file: it cannot be written, renamed or removed.
+class LockedFile {
+ public:
+  explicit LockedFile(const std::filesystem::path& file);
+  ~LockedFile();
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  bool Locked() const { return _locked; }
+
+ private:
+  std::filesystem::path _file;
+  bool _locked = false;
+};
+
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -63,6 +63,42 @@ TYPED_TEST(StoreConformanceWrites, BatchIsAllOrNothing) {
   EXPECT_EQ(this->Get("EasyDailyLeaderboard", "ABCDE").snapshot.Data, (ValueMap{{"ThemeID", 4}}));
 }
 
+TYPED_TEST(StoreConformanceWrites, LocalAccountsAreKeptWithTheirBatchOnceEachInOrder) {
+  auto list = [this] {
+    std::optional<StoreStatus> status;
+    std::vector<std::string> ids;
+    this->Store().ListLocalAccounts([&](StoreStatus s, const std::vector<std::string>& found) {
+      status = s;
+      ids = found;
+    });
+    DrainUntil(this->Queue(), [&] { return status.has_value(); });
+    EXPECT_EQ(status, StoreStatus::Ok);
+    return ids;
+  };
+  EXPECT_TRUE(list().empty());
+
+  WriteBatch first;
+  first.Set("AccountInfo", "ZZZZZ", {{"DisplayName", "ZOE"}}).KeepLocalAccount("ZZZZZ");
+  ASSERT_EQ(CommitNow(this->Store(), this->Queue(), first), StoreStatus::Ok);
+  WriteBatch failed;  // an update of a missing document: nothing of it is kept
+  failed.Update("AccountInfo", "MISSN", {{"Coins", 1}}).KeepLocalAccount("MISSN");
+  EXPECT_EQ(CommitNow(this->Store(), this->Queue(), failed), StoreStatus::NotFound);
+  WriteBatch refused;
+  refused.Set("AccountInfo", "BADID", {}).KeepLocalAccount("a/b");
+  EXPECT_EQ(CommitNow(this->Store(), this->Queue(), refused), StoreStatus::Failed);
+  EXPECT_EQ(this->Get("AccountInfo", "BADID").status, StoreStatus::NotFound) << "the batch fails whole";
+  WriteBatch second;
+  second.Set("AccountInfo", "AAAAA", {{"DisplayName", "ADA"}}).KeepLocalAccount("AAAAA").KeepLocalAccount("ZZZZZ");
+  ASSERT_EQ(CommitNow(this->Store(), this->Queue(), second), StoreStatus::Ok);
+
+  EXPECT_EQ(this->Get("AccountInfo", "AAAAA").status, StoreStatus::Ok);
+  if (TypeParam::kKeptOnDevice) {
+    EXPECT_THAT(list(), ElementsAre("ZZZZZ", "AAAAA")) << "oldest first, each once";
+  } else {
+    EXPECT_THAT(list(), testing::IsEmpty()) << "a store off the device keeps none";
+  }
+}
+
 TYPED_TEST(StoreConformanceWrites, ConcurrentTransactionsLoseNoAppend) {
   DocumentRef list{"FriendsList", "OWNER"};
   ASSERT_EQ(this->Set(list.collection, list.id, {{"Friends", ValueArray{}}}), StoreStatus::Ok);

@@ -203,13 +203,40 @@ TEST(SqliteStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
   }
 }
 
+// A file from before the list of local accounts existed takes it from its
+// account documents, so their players can still be found.
+TEST(SqliteStoreOpen, AnOlderFileListsItsAccountDocumentsAsLocalAccounts) {
+  TempDatabase database;
+  ASSERT_TRUE(ExecuteSql(database.Path(),
+                         "CREATE TABLE documents(collection TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
+                         "PRIMARY KEY (collection, id));"
+                         "INSERT INTO documents VALUES ('AccountInfo', 'QQQQQ', '{\"DisplayName\":\"OLD\"}');"
+                         "INSERT INTO documents VALUES ('FriendsList', 'QQQQQ', '{}');"
+                         "INSERT INTO documents VALUES ('AccountInfo', 'BBBBB', '{\"DisplayName\":\"OLDER\"}');"));
+  MainThreadQueue queue;
+  SqliteStoreOptions options;
+  options.path = database.Path();
+  options.schema = TestSchema();
+  options.schema.accountCollection = "AccountInfo";
+  auto store = SqliteDocumentStore::Open(queue, options);
+  ASSERT_NE(store, nullptr);
+  std::vector<std::string> ids;
+  bool done = false;
+  store->ListLocalAccounts([&](StoreStatus, const std::vector<std::string>& found) {
+    ids = found;
+    done = true;
+  });
+  ASSERT_TRUE(DrainUntil(queue, [&] { return done; }));
+  EXPECT_THAT(ids, testing::ElementsAre("QQQQQ", "BBBBB"));
+}
+
 TEST(SqliteStoreOpen, UnusableFileIsAnErrorNotACrash) {
   MainThreadQueue queue;
   SqliteStoreOptions options;
   options.path = "/nonexistent-folder/documents.db";
-  std::string error;
+  StoreOpenError error;
   EXPECT_EQ(SqliteDocumentStore::Open(queue, options, &error), nullptr);
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.message.empty());
 
   TempDatabase database;
   options.path = database.Path();

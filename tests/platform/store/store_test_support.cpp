@@ -106,9 +106,9 @@ std::unique_ptr<SqliteDocumentStore> OpenSqlite(MainThreadQueue& queue, const st
   options.path = path;
   options.schema = TestSchema();
   options.pollInterval = std::chrono::milliseconds(50);
-  std::string error;
+  StoreOpenError error;
   auto store = SqliteDocumentStore::Open(queue, options, &error);
-  EXPECT_NE(store, nullptr) << error;
+  EXPECT_NE(store, nullptr) << error.message;
   return store;
 }
 

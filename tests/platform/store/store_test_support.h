@@ -80,6 +80,8 @@ class MemoryBackend {
   // The next read of that document fails (for the memory store: the next read).
   void BreakNextRead(const std::string& collection, const std::string& id);
   static constexpr const char* kName = "memory";
+  // Its accounts are this device's (DocumentStore::ListLocalAccounts).
+  static constexpr bool kKeptOnDevice = true;
   MainThreadQueue queue;
 
  private:
@@ -94,6 +96,7 @@ class SqliteBackend {
   void BreakNextRead(const std::string& collection, const std::string& id);
   const std::string& Path() const { return _database.Path(); }
   static constexpr const char* kName = "sqlite";
+  static constexpr bool kKeptOnDevice = true;
   MainThreadQueue queue;
 
  private:
