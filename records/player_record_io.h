@@ -28,6 +28,14 @@ namespace zr {
 template <class Record>
 void WritePlayerRecord(const char* collection, const std::string& accountId, const Record& record,
                        const UnreadFields& unread, std::function<void()> afterWrite) {
+  if (unread.Empty()) {
+    // Only a copy of the record is made here: the store turns it into stored
+    // text where it writes, so a long history costs the main thread little.
+    WriteBatch batch;
+    batch.SetRecord(collection, accountId, RecordDocument(record));
+    WriteBack(std::move(batch), std::move(afterWrite));
+    return;
+  }
   std::optional<ValueMap> document = unread.WriteBackOf(record);
   if (!document) {
     if (PendingWritesUtility::Instance != nullptr) {

@@ -1,15 +1,16 @@
-// A finished daily written back: the whole "DailyInfos" record replaced and,
-// on a new best streak, the player's row of the daily leaderboard updated.
-// The argument is the number of entries the record already holds.
+// A finished daily written back: in one commit, the whole "DailyInfos" record
+// replaced and, on a new best streak, the player's row of the daily
+// leaderboard updated. The argument is the number of entries the record
+// already holds.
 //
-// - StoreRound: the game's own round, DailiesUtility::AddDailyEntry on the
-//   SQLite store, until both writes are acknowledged. The game keeps at most
-//   kKeptEntries entries, so this runs up to that many.
-// - StoreWriteBack: the same two writes made straight on the store, as the
-//   records and leaderboard services make them, for records of any length.
+// - StoreRound: the game's own round, DailiesUtility::AddDailyEntry through
+//   the pending writes on the SQLite store, until the commit is acknowledged.
+//   The game keeps at most kKeptEntries entries, so this runs up to that many.
+// - StoreWriteBack: the same batch committed straight on the store, as the
+//   services build it, for records of any length.
 // - ...Main: the part of either spent on the main thread (the calls themselves).
-// - SqlRound, SqlWriteBack: the floor, the same two commits as plain SQL on
-//   the same file, with the texts already encoded.
+// - SqlRound, SqlWriteBack: the floor, the same commit as plain SQL on the
+//   same file, with the texts already encoded.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,6 +20,7 @@
 
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "common/preference_keys.h"
 #include "direct_sql.h"
 #include "leaderboard_file.h"
@@ -107,6 +109,7 @@ class DailyWriter {
     WritePref(_preferences, PrefKeys::AccountId, kPlayer);
     GameObject& object = _engine.CreateObject("Services");
     object.AddComponent<CloudStoreUtility>(*_store.store);
+    object.AddComponent<PendingWritesUtility>(*_store.store);
     object.AddComponent<AccountUtility>(_preferences, _clock);
     _dailies = &object.AddComponent<DailiesUtility>(_preferences, _clock);
     ChallengesUtility& challenges = object.AddComponent<ChallengesUtility>(_preferences);
@@ -125,7 +128,7 @@ class DailyWriter {
     return true;
   }
 
-  // A won daily on a best streak: the record and the leaderboard row.
+  // A won daily on a best streak: the record and the leaderboard row, one commit.
   void PlayRound() { _dailies->AddDailyEntry("SLATE", 3, true, Difficulty::Hard); }
 
   // Waits until `count` more writes have been acknowledged; false if one failed.
@@ -161,7 +164,7 @@ void StoreRound(benchmark::State& state, bool mainThreadOnly) {
     Clock::time_point start = Clock::now();
     writer.PlayRound();
     double mainThread = Seconds(start);
-    bool written = writer.AwaitWrites(2);
+    bool written = writer.AwaitWrites(1);
     state.SetIterationTime(mainThreadOnly ? mainThread : Seconds(start));
     if (!written) {
       state.SkipWithError("a write failed");
@@ -173,8 +176,8 @@ void StoreRound(benchmark::State& state, bool mainThreadOnly) {
 void StoreRound(benchmark::State& state) { StoreRound(state, false); }
 void StoreRoundMain(benchmark::State& state) { StoreRound(state, true); }
 
-// The round's two writes as the services make them: the row updated, the
-// record (already in memory) given whole.
+// The round's commit as the services build it: the row updated and the
+// record (already in memory) given whole, in one batch.
 void StoreWriteBack(benchmark::State& state, bool mainThreadOnly) {
   int entries = static_cast<int>(state.range(0));
   FakeClock clock;
@@ -188,10 +191,11 @@ void StoreWriteBack(benchmark::State& state, bool mainThreadOnly) {
   for (auto _ : state) {
     counting.Reset(clock, entries);
     await(store.Acknowledged() + 2);
-    int target = store.Acknowledged() + 2;
+    int target = store.Acknowledged() + 1;
     Clock::time_point start = Clock::now();
-    store.Update(kBoard, kPlayer, {{"BestStreak", entries + 1}});
-    store.SetRecord(kRecords, kPlayer, RecordDocument(after));
+    WriteBatch round;
+    round.Update(kBoard, kPlayer, {{"BestStreak", entries + 1}}).SetRecord(kRecords, kPlayer, RecordDocument(after));
+    store.Commit(std::move(round));
     double mainThread = Seconds(start);
     await(target);
     state.SetIterationTime(mainThreadOnly ? mainThread : Seconds(start));
@@ -205,30 +209,36 @@ void StoreWriteBack(benchmark::State& state, bool mainThreadOnly) {
 void StoreWriteBack(benchmark::State& state) { StoreWriteBack(state, false); }
 void StoreWriteBackMain(benchmark::State& state) { StoreWriteBack(state, true); }
 
-// The commits of a round as plain SQL: each document's text replaced in its
-// own write transaction, the leaderboard row read first as an update reads it.
+// A round's commit as plain SQL: one write transaction that reads the
+// leaderboard row (as an update reads it) and replaces the row's text and the
+// record's.
 class PlainWrites {
  public:
   PlainWrites() : _sql(SqlOn(Leaderboard(kLeaderboardRows).path)) {}
 
-  void Commit(const char* collection, const std::string& json, bool readFirst) {
+  void Commit(const std::string& row, const std::string& record, bool readRowFirst) {
     _sql.Execute("BEGIN IMMEDIATE");
-    if (readFirst) {
+    if (readRowFirst) {
       sqlite3_stmt* read = _sql.Prepare(std::string(sqlite_sql::ReadDocumentSql()));
-      sqlite3_bind_text(read, 1, collection, -1, SQLITE_STATIC);
+      sqlite3_bind_text(read, 1, kBoard, -1, SQLITE_STATIC);
       sqlite3_bind_text(read, 2, kPlayer, -1, SQLITE_STATIC);
       benchmark::DoNotOptimize(StepAll(read));
     }
+    Replace(kBoard, row);
+    Replace(kRecords, record);
+    _sql.Execute("COMMIT");
+  }
+
+ private:
+  void Replace(const char* collection, const std::string& json) {
     sqlite3_stmt* write = _sql.Prepare(std::string(sqlite_sql::WriteDocumentSql()));
     sqlite3_bind_text(write, 1, collection, -1, SQLITE_STATIC);
     sqlite3_bind_text(write, 2, kPlayer, -1, SQLITE_STATIC);
     sqlite3_bind_text(write, 3, json.data(), static_cast<int>(json.size()), SQLITE_STATIC);
     sqlite3_step(write);
     sqlite3_reset(write);
-    _sql.Execute("COMMIT");
   }
 
- private:
   DirectSql& _sql;
 };
 
@@ -241,11 +251,9 @@ void SqlCommits(benchmark::State& state, bool trimmed) {
   std::string rowAfter = *EncodeDocumentJson(ToMap(RowOf(entries + 1)));
   PlainWrites writes;
   for (auto _ : state) {
-    writes.Commit(kRecords, recordBefore, false);
-    writes.Commit(kBoard, rowBefore, false);
+    writes.Commit(rowBefore, recordBefore, false);
     Clock::time_point start = Clock::now();
-    writes.Commit(kBoard, rowAfter, true);
-    writes.Commit(kRecords, recordAfter, false);
+    writes.Commit(rowAfter, recordAfter, true);
     state.SetIterationTime(Seconds(start));
   }
 }

@@ -83,14 +83,6 @@ void SqliteDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
   });
 }
 
-void SqliteDocumentStore::SetRecord(const std::string& collection, const std::string& id, RecordDocument document,
-                                    WriteCompletion done) {
-  _worker->Enqueue([this, collection, id, document = std::move(document), done = std::move(done)](SqliteDatabase& db) {
-    StoreStatus status = sqlite_ops::WriteDocumentText(db, collection, id, document.Json());
-    if (done) _queue.Post([done, status] { done(status); });
-  });
-}
-
 void SqliteDocumentStore::RunQuery(Query query, QueryCompletion done) {
   _worker->Read([this, query = std::move(query), done = std::move(done)](SqliteDatabase& db) mutable {
     auto [status, result] = sqlite_ops::RunQuery(db, query);

@@ -346,17 +346,6 @@ std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabas
   return {StoreStatus::Ok, std::move(ids)};
 }
 
-StoreStatus WriteDocumentText(SqliteDatabase& db, const std::string& collection, const std::string& id,
-                              const std::optional<std::string>& json) {
-  if (!IsValidDocumentRef(collection, id) || !json) return StoreStatus::Failed;
-  if (!db.BeginWrite()) return StoreStatus::Failed;
-  if (!StoreText(db, collection, id, *json)) {
-    db.Rollback();
-    return StoreStatus::Failed;
-  }
-  return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
-}
-
 TransactionOutcome RunTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads,
                                   const TransactionFunction& function) {
   bool validReads = !reads.empty() && std::all_of(reads.begin(), reads.end(), [](const DocumentRef& read) {

@@ -34,10 +34,6 @@ std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery&
 StoreStatus WriteDocuments(SqliteDatabase& db, const WriteBatch& batch);
 
 std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabase& db);
-// Replaces one document with text already in stored form; nullopt (a document
-// that could not be encoded) is Failed and writes nothing.
-StoreStatus WriteDocumentText(SqliteDatabase& db, const std::string& collection, const std::string& id,
-                              const std::optional<std::string>& json);
 
 // Read, decide and write under the file's write lock; a busy file is a
 // conflict and the attempt is repeated, up to kMaxTransactionAttempts.

@@ -73,7 +73,7 @@ PreparedWrite PrepareWrite(const DocumentWrite& write, std::optional<ValueMap> s
     prepared.document = std::move(*stored);
     ApplyFieldUpdates(prepared.document, write.fields);
   } else {
-    prepared.document = write.fields;
+    prepared.document = write.Document();
   }
   std::optional<std::string> json = EncodeDocumentJson(prepared.document);
   if (!json) return prepared;
@@ -85,7 +85,7 @@ PreparedWrite PrepareWrite(const DocumentWrite& write, std::optional<ValueMap> s
 EncodedWrite EncodeWrite(const DocumentWrite& write, std::optional<ValueMap> stored) {
   std::optional<std::string> json;
   if (write.kind == DocumentWrite::Kind::Set) {
-    json = EncodeDocumentJson(write.fields);
+    json = write.Json();
   } else if (!stored) {
     return {StoreStatus::NotFound, {}};
   } else {

@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/store/value_json.h"
+
 namespace zr {
+
+ValueMap DocumentWrite::Document() const { return record ? record->Map() : fields; }
+
+std::optional<std::string> DocumentWrite::Json() const {
+  return record ? record->Json() : EncodeDocumentJson(fields);
+}
 
 WriteBatch& WriteBatch::Set(std::string collection, std::string id, ValueMap document) {
   _writes.push_back({DocumentWrite::Kind::Set, std::move(collection), std::move(id), std::move(document)});
+  return *this;
+}
+
+WriteBatch& WriteBatch::SetRecord(std::string collection, std::string id, RecordDocument document) {
+  _writes.push_back({DocumentWrite::Kind::Set, std::move(collection), std::move(id), {}, std::move(document)});
   return *this;
 }
 

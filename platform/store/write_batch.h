@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/store/record_document.h"
 #include "platform/store/value.h"
 
 namespace zr {
@@ -21,6 +23,15 @@ struct DocumentWrite {
   std::string collection;
   std::string id;
   ValueMap fields;  // the whole document for Set; FieldUpdates for Update
+  // A Set given as a record instead, `fields` then empty: the store turns it
+  // into stored form where it writes (off the main thread for SQLite).
+  std::optional<RecordDocument> record = std::nullopt;
+
+  // A Set's whole document, built from the record when given as one.
+  ValueMap Document() const;
+  // The stored text of the record, or of `fields`; nullopt when it cannot be
+  // stored (see EncodeDocumentJson).
+  std::optional<std::string> Json() const;
 };
 
 // Writes committed together: all of them or none. An Update of a missing
@@ -28,6 +39,8 @@ struct DocumentWrite {
 class WriteBatch {
  public:
   WriteBatch& Set(std::string collection, std::string id, ValueMap document);
+  // The same with the document given as a record, encoded where the store writes.
+  WriteBatch& SetRecord(std::string collection, std::string id, RecordDocument document);
   WriteBatch& Update(std::string collection, std::string id, FieldUpdates fields);
   // Appends `later`'s writes (and kept accounts) after these, so that
   // committing the result has the effect of committing this batch and then

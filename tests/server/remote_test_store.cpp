@@ -68,7 +68,7 @@ Snapshot Read(HttpClient& client, const std::string& authorization, const std::s
 }
 
 std::optional<Json> WriteJson(const DocumentWrite& write) {
-  std::optional<std::string> fields = EncodeDocumentJson(write.fields);
+  std::optional<std::string> fields = write.Json();
   if (!fields) return std::nullopt;
   return Json{{"kind", write.kind == DocumentWrite::Kind::Set ? "set" : "update"},
               {"collection", write.collection},

@@ -260,40 +260,44 @@ struct Diary {
   }
 };
 
-// A record given whole is stored as its map would be, in call order with the
-// other operations, and refused whole when it cannot be stored.
-TYPED_TEST(StoreConformanceWrites, SetRecordStoresTheRecordAsItsMap) {
+// A record given whole in a batch is stored as its map would be, with the
+// batch's other writes and in call order; a record that cannot be stored
+// fails its whole batch.
+TYPED_TEST(StoreConformanceWrites, RecordSetInABatchIsStoredAsItsMap) {
   Diary diary{"ABCDE", {{"CRANE", UtcTime(std::chrono::microseconds(5))}, {"SLATE", {}}}, {{"$a", 1}, {"b", 2}}};
-  ValueMap original{{"Coins", 5}};
-  ASSERT_EQ(this->Set("AccountInfo", "ABCDE", original), StoreStatus::Ok);
+  ASSERT_EQ(this->Set("AccountInfo", "ABCDE", {{"Coins", 5}}), StoreStatus::Ok);
+  ASSERT_EQ(this->Set("EasyDailyLeaderboard", "ABCDE", {{"BestStreak", 1}}), StoreStatus::Ok);
 
   std::vector<std::string> events;
-  std::optional<StoreStatus> stored;
-  this->Store().SetRecord("AccountInfo", "ABCDE", RecordDocument(diary), [&](StoreStatus status) {
-    events.push_back("set");
-    stored = status;
+  WriteBatch round;
+  round.Update("EasyDailyLeaderboard", "ABCDE", {{"BestStreak", 2}})
+      .SetRecord("AccountInfo", "ABCDE", RecordDocument(diary));
+  this->Store().Commit(std::move(round), [&](StoreStatus status) {
+    events.push_back(status == StoreStatus::Ok ? "committed" : "failed");
   });
-  diary.Owner = "changed after the call";  // the store holds its own copy
+  diary.Owner = "changed after the call";  // the batch holds its own copy
   GetResult read;
   this->Store().Get("AccountInfo", "ABCDE", [&](StoreStatus status, const DocumentSnapshot& snapshot) {
-    events.push_back("get");
+    events.push_back("read");
     read = {status, snapshot};
   });
   ASSERT_TRUE(DrainUntil(this->Queue(), [&] { return read.status.has_value(); }));
-  EXPECT_EQ(stored, StoreStatus::Ok);
-  EXPECT_EQ(events, (std::vector<std::string>{"set", "get"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"committed", "read"}));
   diary.Owner = "ABCDE";
   EXPECT_EQ(read.snapshot.Data, ToMap(diary));
+  EXPECT_EQ(this->Get("EasyDailyLeaderboard", "ABCDE").snapshot.Data, (ValueMap{{"BestStreak", 2}}));
 
   Diary unstorable = diary;
   unstorable.Lines[1].Word = "\xc3\x28";
-  std::optional<StoreStatus> refused;
-  this->Store().SetRecord("AccountInfo", "ABCDE", RecordDocument(unstorable), [&](StoreStatus status) { refused = status; });
-  this->Store().SetRecord("Account Info", "ABCDE", RecordDocument(diary), [&](StoreStatus status) { stored = status; });
-  ASSERT_TRUE(DrainUntil(this->Queue(), [&] { return refused.has_value() && stored != StoreStatus::Ok; }));
-  EXPECT_EQ(refused, StoreStatus::Failed);
-  EXPECT_EQ(stored, StoreStatus::Failed) << "a refused collection name";
-  EXPECT_EQ(this->Get("AccountInfo", "ABCDE").snapshot.Data, ToMap(diary)) << "nothing of a refused record lands";
+  WriteBatch refused;
+  refused.Update("EasyDailyLeaderboard", "ABCDE", {{"BestStreak", 3}})
+      .SetRecord("AccountInfo", "ABCDE", RecordDocument(unstorable));
+  EXPECT_EQ(CommitNow(this->Store(), this->Queue(), std::move(refused)), StoreStatus::Failed);
+  WriteBatch badName;
+  badName.SetRecord("Account Info", "ABCDE", RecordDocument(diary));
+  EXPECT_EQ(CommitNow(this->Store(), this->Queue(), std::move(badName)), StoreStatus::Failed);
+  EXPECT_EQ(this->Get("AccountInfo", "ABCDE").snapshot.Data, ToMap(diary)) << "nothing of a refused batch lands";
+  EXPECT_EQ(this->Get("EasyDailyLeaderboard", "ABCDE").snapshot.Data, (ValueMap{{"BestStreak", 2}}));
 }
 
 struct HostileName {

@@ -133,10 +133,9 @@ TEST_F(SqliteStore, DocumentsWrittenTheOldWayAndTheNewWayAreTheSame) {
   EXPECT_EQ(old.snapshot.Data, map);
 
   ASSERT_EQ(SetNow(store, queue, "AccountInfo", "MAP01", map), StoreStatus::Ok);
-  std::optional<StoreStatus> written;
-  store.SetRecord("AccountInfo", "REC01", RecordDocument(history), [&](StoreStatus status) { written = status; });
-  ASSERT_TRUE(DrainUntil(queue, [&] { return written.has_value(); }));
-  ASSERT_EQ(written, StoreStatus::Ok);
+  WriteBatch batch;
+  batch.SetRecord("AccountInfo", "REC01", RecordDocument(history));
+  ASSERT_EQ(CommitNow(store, queue, std::move(batch)), StoreStatus::Ok);
   EXPECT_EQ(StoredText(backend.Path(), "AccountInfo", "MAP01"), oldText);
   EXPECT_EQ(StoredText(backend.Path(), "AccountInfo", "REC01"), oldText);
   EXPECT_EQ(GetNow(store, queue, "AccountInfo", "REC01").snapshot.Data, map);
