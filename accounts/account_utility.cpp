@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "accounts/account_id.h"
 #include "accounts/player_name.h"
 #include "accounts/cloud_store_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "common/generic_utility.h"
@@ -23,6 +25,13 @@ const std::string kAccountCollection(AccountCollections::kAccountInfo);
 
 void Run(const AccountUtility::Action& action) {
   if (action) action();
+}
+
+// The balance after a change, held between 0 and the largest stored count
+// instead of wrapping around.
+std::int32_t AddCoins(std::int32_t balance, std::int32_t change) {
+  const std::int64_t sum = std::int64_t{balance} + change;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 // A new account's document, recorded as an account of this device in the
@@ -101,10 +110,15 @@ void AccountUtility::TryFreeAccountID(AccountInfo info, Action afterAccountCreat
 }
 
 void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation) {
-  Db().Commit(NewAccountWrites(id, info));
+  // The account and every document the creation action writes (leaderboard
+  // rows, friends list, records) are one commit: a first start cut short
+  // leaves all of them or none.
+  PendingWritesUtility::BatchScope creation;
+  WriteBack(NewAccountWrites(id, info));
   WritePref(_preferences, PrefKeys::AccountId, id);
   info.AccountID = id;
   _currentAccountInfo = std::move(info);
+  _unreadFields = UnreadFields{};
   _hasCurrentAccount = true;
   PushLocalAccountToServer();
   Run(afterAccountCreation);
@@ -179,7 +193,8 @@ void AccountUtility::LoginLocalAccount(Action afterLoggedIn, Action afterFailedL
 void AccountUtility::TakeLoadedDocument(const DocumentSnapshot& snapshot) {
   Log("Document data for " + snapshot.Id + " document:");
   // A missing "CurrentTheme" reads as 1 (see AccountInfo::Fields).
-  AccountInfo info = snapshot.ToRecord<AccountInfo>();
+  AccountInfo info;
+  _unreadFields = ReadKeepingUnread(snapshot.Data, info);
   info.LastLoginTime = _clock.UtcNow();
   if (info.AccountID.empty()) info.AccountID = GetAccountID();
   if (ReadPref(_preferences, PrefKeys::AccountId) != GetAccountID()) UseAccountID(GetAccountID());
@@ -257,6 +272,11 @@ void AccountUtility::PurchaseAndEquipTheme(std::int32_t themeID) {
   const std::optional<std::int32_t> cost = themeCoinCost ? themeCoinCost(themeID) : std::nullopt;
   assert(cost && "PurchaseAndEquipTheme was given an ID that is not in the catalogue.");
   if (!cost) return;
+  if (*cost < 0 || *cost > _currentAccountInfo.Coins) {
+    Log("Theme " + std::to_string(themeID) + " costs " + std::to_string(*cost) + " coins; the balance is " +
+        std::to_string(_currentAccountInfo.Coins) + ": not bought");
+    return;
+  }
   _currentAccountInfo.Coins -= *cost;
   _currentAccountInfo.UnlockedThemes.push_back(themeID);
   EquipTheme(themeID);
@@ -274,12 +294,12 @@ void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {
   for (std::string_view collection : AccountCollections::kLeaderboards) {
     batch.Update(std::string(collection), _currentAccountInfo.AccountID, FieldUpdates{{"ThemeID", themeID}});
   }
-  Db().Commit(std::move(batch));
+  WriteBack(std::move(batch));
 }
 
 void AccountUtility::GiveCoins(std::int32_t coins) {
   if (!RequireCurrentAccount("GiveCoins")) return;
-  _currentAccountInfo.Coins += coins;
+  _currentAccountInfo.Coins = AddCoins(_currentAccountInfo.Coins, coins);
   PushLocalAccountToServer();
 }
 
@@ -304,7 +324,14 @@ std::string AccountUtility::GetAccountID() const {
 
 void AccountUtility::PushLocalAccountToServer() {
   if (!RequireCurrentAccount("PushLocalAccountToServer")) return;
-  Db().Set(kAccountCollection, GetAccountID(), ToMap(_currentAccountInfo));
+  std::optional<ValueMap> document = _unreadFields.WriteBackOf(_currentAccountInfo);
+  if (!document) {
+    if (PendingWritesUtility::Instance != nullptr) {
+      PendingWritesUtility::Instance->RefuseWriteBack(kAccountCollection + "/" + GetAccountID());
+    }
+    return;
+  }
+  WriteBackDocument(kAccountCollection, GetAccountID(), std::move(*document));
 }
 
 }  // namespace zr

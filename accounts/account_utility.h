@@ -18,8 +18,8 @@ namespace zr {
 // The account service: creates accounts, finds them by a provider ID, loads
 // this device's account and keeps the signed-in player's record. Every change
 // is made to the in-memory record first and then written back whole
-// (PushLocalAccountToServer); writes are not awaited, so a failed write leaves
-// the change in memory and the next write-back sends it again.
+// (PushLocalAccountToServer) through PendingWritesUtility, which keeps a
+// failed write and tries it again; writes are not awaited.
 //
 // `Instance` is set in Awake and cleared in OnDestroy (if it is still this
 // one). The store is CloudStoreUtility::Instance->db, read at each call;
@@ -54,9 +54,11 @@ class AccountUtility : public Component {
   // `afterReadFailed`.
   void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
   // Draws account IDs until one names no document (no limit: the ID space is
-  // large), writes `info` under it, stores it under "ACCOUNT_ID", makes the
-  // record current and calls `afterAccountCreation`. A failed read stops the
-  // search: nothing is written and `afterReadFailed` runs.
+  // large), stores it under "ACCOUNT_ID", makes the record current, writes it
+  // under that ID and calls `afterAccountCreation`. The account and whatever
+  // `afterAccountCreation` writes at once go to the store in one commit (see
+  // PendingWritesUtility::BatchScope). A failed read stops the search:
+  // nothing is written and `afterReadFailed` runs.
   void AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
 
   // Find the account linked to a provider ID: the first document of the
@@ -112,12 +114,15 @@ class AccountUtility : public Component {
   // by the program from the shop's catalogue.
   std::function<std::optional<std::int32_t>(std::int32_t themeID)> themeCoinCost;
 
-  // Pays the price themeCoinCost gives (the balance is the shop's to check),
-  // adds the theme to the owned list and equips it.
+  // Pays the price themeCoinCost gives, adds the theme to the owned list and
+  // equips it. A price above the balance buys nothing (logged): the shop
+  // checks the balance first, and a balance never goes below 0.
   void PurchaseAndEquipTheme(std::int32_t themeID);
   // Equips the theme, writes the record back and copies "ThemeID" into the
   // player's six leaderboard rows in one batch (not awaited).
   void EquipTheme(std::int32_t themeID);
+  // Adds `coins` (a negative amount takes them); the balance stays between 0
+  // and the largest 32-bit count instead of wrapping around.
   void GiveCoins(std::int32_t coins);
   std::int32_t GetCoins() const;
   std::int32_t GetThemeID() const;
@@ -137,7 +142,10 @@ class AccountUtility : public Component {
   bool HasCurrentAccount() const { return _hasCurrentAccount; }
 
   // The write-back: replaces "AccountInfo"/(ID under "ACCOUNT_ID") with the
-  // whole current record. Not awaited.
+  // whole current record, keeping as stored the fields the login could not
+  // read (and refused, see PendingWritesUtility::RefuseWriteBack, once one
+  // of those was changed: a coin balance that could not be read is never
+  // overwritten). Not awaited.
   void PushLocalAccountToServer();
 
  private:
@@ -155,6 +163,8 @@ class AccountUtility : public Component {
   Preferences& _preferences;
   Clock& _clock;
   AccountInfo _currentAccountInfo;
+  // What the login could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
   bool _hasCurrentAccount = false;
 };
 

@@ -7,6 +7,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/friends_list_writes.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 
@@ -36,7 +37,7 @@ void FriendsListUtility::OnDestroy() {
 }
 
 void FriendsListUtility::CreateFriendsList() {
-  Db().Set(kFriendsCollection, OwnAccountID(), ToMap(FriendsList{}));
+  WriteBackDocument(kFriendsCollection, OwnAccountID(), ToMap(FriendsList{}));
 }
 
 void FriendsListUtility::StartListening() {
@@ -56,11 +57,19 @@ void FriendsListUtility::TakeSnapshot(StoreStatus status, const DocumentSnapshot
       return;
     case StoreStatus::NotFound:
       _currentFriendsList = FriendsList{};
+      CreateMissingList();
       return;
     case StoreStatus::Failed:
       Log("Could not read the friends list; keeping the last one");
       return;
   }
+}
+
+void FriendsListUtility::CreateMissingList() {
+  // A player whose first start was cut short by an older version has none.
+  Log("The friends list is missing; creating it empty");
+  DocumentRef own{kFriendsCollection, OwnAccountID()};
+  Db().RunTransaction({own}, CreateEmptyIfMissing(own));
 }
 
 void FriendsListUtility::AddFriend(const std::string& accountID, const std::string& displayName) {

@@ -17,8 +17,9 @@ namespace zr {
 // CloudStoreUtility::Instance->db and the own ID AccountUtility::Instance's,
 // both read at each call.
 //
-// A snapshot of a missing document is an empty list; a snapshot that could
-// not be read keeps the list as it was.
+// A snapshot of a missing document is an empty list, and the document is
+// then created empty (unless something created it meanwhile); a snapshot
+// that could not be read keeps the list as it was.
 class FriendsListUtility : public Component {
  public:
   static inline FriendsListUtility* Instance = nullptr;
@@ -43,6 +44,7 @@ class FriendsListUtility : public Component {
 
  private:
   void TakeSnapshot(StoreStatus status, const DocumentSnapshot& snapshot);
+  void CreateMissingList();
 
   FriendsList _currentFriendsList;
   ListenerHandle _listener;

@@ -1,6 +1,7 @@
 #include "accounts/friends_list_writes.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "accounts/friends_list.h"
@@ -18,11 +19,20 @@ bool HoldsAccount(const std::vector<Friend>& friends, const std::string& account
 
 TransactionFunction MergeIntoOwnFriendsList(DocumentRef document, std::vector<Friend> known) {
   return [document = std::move(document), known = std::move(known)](const std::vector<DocumentSnapshot>& reads) {
-    FriendsList merged = reads.front().ToRecord<FriendsList>();
+    FriendsList merged;
+    const UnreadFields unread = ReadKeepingUnread(reads.front().Data, merged);
     for (const Friend& listed : known) {
       if (!HoldsAccount(merged.Friends, listed.AccountID)) merged.Friends.push_back(listed);
     }
-    return TransactionPlan::Set(document, ToMap(merged));
+    std::optional<ValueMap> written = unread.WriteBackOf(merged);
+    return written ? TransactionPlan::Set(document, std::move(*written)) : TransactionPlan::Abort();
+  };
+}
+
+TransactionFunction CreateEmptyIfMissing(DocumentRef document) {
+  return [document = std::move(document)](const std::vector<DocumentSnapshot>& reads) {
+    if (reads.front().Exists) return TransactionPlan::Abort();
+    return TransactionPlan::Set(document, ToMap(FriendsList{}));
   };
 }
 
@@ -30,10 +40,13 @@ TransactionFunction AppendToFriendsList(DocumentRef document, Friend self) {
   return [document = std::move(document), self = std::move(self)](const std::vector<DocumentSnapshot>& reads) {
     const DocumentSnapshot& stored = reads.front();
     if (!stored.Exists) return TransactionPlan::Abort();
-    FriendsList list = stored.ToRecord<FriendsList>();
+    FriendsList list;
+    const UnreadFields unread = ReadKeepingUnread(stored.Data, list);
     if (HoldsAccount(list.Friends, self.AccountID)) return TransactionPlan::Abort();
     list.Friends.push_back(self);
-    return TransactionPlan::Update(document, FieldUpdates{{"Friends", ToMap(list).at("Friends")}});
+    std::optional<ValueMap> written = unread.WriteBackOf(list);
+    if (!written) return TransactionPlan::Abort();
+    return TransactionPlan::Update(document, FieldUpdates{{"Friends", written->at("Friends")}});
   };
 }
 

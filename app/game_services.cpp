@@ -6,6 +6,7 @@
 #include "accounts/facebook_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "accounts/google_play_sign_in_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "board_drag/test_game_scene.h"
 #include "board_grid/game_scene.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
@@ -92,6 +93,7 @@ GameServices CreateGameServices(Engine& engine, GamePlatform& platform) {
   // player's documents is shown.
   services.saveFailures = &object.AddComponent<SaveFailureNotice>(platform.store);
   services.cloud = &object.AddComponent<CloudStoreUtility>(services.saveFailures->Store());
+  services.pendingWrites = &object.AddComponent<PendingWritesUtility>(services.saveFailures->Store());
   AddRoundServices(object, platform, services);
   AddPlayerServices(object, platform, services);
   AddShellServices(object, platform, services);

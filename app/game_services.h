@@ -44,6 +44,7 @@ class InterstitialAdUtility;
 class LoadingScreenController;
 class LoginPageController;
 class MultiplierAdUtility;
+class PendingWritesUtility;
 class ParticleUtility;
 class SaveFailureNotice;
 class ThemeUtility;
@@ -84,6 +85,7 @@ struct GameServices {
   GameObject* object = nullptr;
   SaveFailureNotice* saveFailures = nullptr;
   CloudStoreUtility* cloud = nullptr;
+  PendingWritesUtility* pendingWrites = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;
   ThemeUtility* themes = nullptr;

@@ -182,6 +182,7 @@ std::unique_ptr<zr::SdlPlatform> OpenWindow(const zr::AppSettings& settings) {
   windowOptions.windowWidth = settings.windowWidth;
   windowOptions.windowHeight = settings.windowHeight;
   windowOptions.assetsFolder = settings.assetsFolder;
+  windowOptions.reportFirstFrame = settings.quitAfterFirstFrame;
   auto window = zr::SdlPlatform::Open(windowOptions);
   if (!window) {
     std::cerr << "Could not open the game's window (is there a display?). Try --terminal.\n";

@@ -28,19 +28,42 @@ void ChallengeLeaderboardUtility::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void ChallengeLeaderboardUtility::SetupEntries() {
+ChallengeLeaderboardEntry ChallengeLeaderboardUtility::NewRow() const {
   // Unlike the daily rows, these carry the equipped theme from the start.
-  assert(AccountUtility::Instance != nullptr && "SetupEntries needs the AccountUtility of the new account.");
-  if (AccountUtility::Instance == nullptr) return;
   const AccountInfo& account = AccountUtility::Instance->CurrentAccountInfo();
   ChallengeLeaderboardEntry row;
   row.DisplayName = account.DisplayName;
   row.ThemeID = account.CurrentTheme;
-  _table.SetRows(PlayerAccountID(), row);
+  return row;
+}
+
+void ChallengeLeaderboardUtility::SetupEntries() {
+  assert(AccountUtility::Instance != nullptr && "SetupEntries needs the AccountUtility of the new account.");
+  if (AccountUtility::Instance == nullptr) return;
+  _table.SetRows(PlayerAccountID(), NewRow());
 }
 
 void ChallengeLeaderboardUtility::UpdatePlayerChallengeLeaderboardEntry(std::int32_t highestScore, Difficulty diff) {
   _table.UpdateValue(PlayerAccountID(), highestScore, diff);
+}
+
+void ChallengeLeaderboardUtility::RepairPlayerRows() {
+  assert(ChallengesUtility::Instance != nullptr && "The rows are repaired from ChallengesUtility's record.");
+  if (ChallengesUtility::Instance == nullptr) return;
+  for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
+    const std::int32_t loadedBest = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
+    _table.RepairRow(
+        PlayerAccountID(), diff, loadedBest,
+        [self = MakeHandle(*this), diff]() -> std::optional<ChallengeLeaderboardEntry> {
+          const ChallengeLeaderboardUtility* service = self.Get();
+          if (service == nullptr || AccountUtility::Instance == nullptr || ChallengesUtility::Instance == nullptr) {
+            return std::nullopt;
+          }
+          ChallengeLeaderboardEntry row = service->NewRow();
+          row.HighestScore = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
+          return row;
+        });
+  }
 }
 
 void ChallengeLeaderboardUtility::GetTop20(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController) {

@@ -37,6 +37,11 @@ class ChallengeLeaderboardUtility : public Component {
   // Changes only "HighestScore" of the player's row at `diff`.
   void UpdatePlayerChallengeLeaderboardEntry(std::int32_t highestScore, Difficulty diff);
 
+  // Makes the player's three rows agree with ChallengesUtility's record: a
+  // missing row is set up as SetupEntries does, with the record's best
+  // score; a row with another "HighestScore" gets the record's.
+  void RepairPlayerRows();
+
   // Remembers `lbController` and loads the 20 best rows into it.
   void GetTop20(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController);
 
@@ -49,6 +54,8 @@ class ChallengeLeaderboardUtility : public Component {
   void GetFriendsLeaderboard(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController);
 
  private:
+  ChallengeLeaderboardEntry NewRow() const;
+
   LeaderboardTable<ChallengeLeaderboardEntry> _table;
   Handle<ChallengeLeaderboardScreen> _leaderboardController;
 };

@@ -28,16 +28,39 @@ void DailyLeaderboardUtility::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+DailyLeaderboardEntry DailyLeaderboardUtility::NewRow() const {
+  DailyLeaderboardEntry row;
+  row.DisplayName = AccountUtility::Instance->GetDisplayName();
+  return row;
+}
+
 void DailyLeaderboardUtility::SetupEntries() {
   assert(AccountUtility::Instance != nullptr && "SetupEntries needs the AccountUtility of the new account.");
   if (AccountUtility::Instance == nullptr) return;
-  DailyLeaderboardEntry row;
-  row.DisplayName = AccountUtility::Instance->GetDisplayName();
-  _table.SetRows(PlayerAccountID(), row);
+  _table.SetRows(PlayerAccountID(), NewRow());
 }
 
 void DailyLeaderboardUtility::UpdatePlayerDailyEntryByDifficulty(std::int32_t bestStreak, Difficulty diff) {
   _table.UpdateValue(PlayerAccountID(), bestStreak, diff);
+}
+
+void DailyLeaderboardUtility::RepairPlayerRows() {
+  assert(DailiesUtility::Instance != nullptr && "The rows are repaired from DailiesUtility's record.");
+  if (DailiesUtility::Instance == nullptr) return;
+  for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
+    const std::int32_t loadedBest = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
+    _table.RepairRow(
+        PlayerAccountID(), diff, loadedBest,
+        [self = MakeHandle(*this), diff]() -> std::optional<DailyLeaderboardEntry> {
+          const DailyLeaderboardUtility* service = self.Get();
+          if (service == nullptr || AccountUtility::Instance == nullptr || DailiesUtility::Instance == nullptr) {
+            return std::nullopt;
+          }
+          DailyLeaderboardEntry row = service->NewRow();
+          row.BestStreak = DailiesUtility::Instance->GetDailyGroupByDifficulty(diff)->BestStreak;
+          return row;
+        });
+  }
 }
 
 void DailyLeaderboardUtility::GetTop20(Difficulty diff, Handle<DailyLeaderboardScreen> lbController) {

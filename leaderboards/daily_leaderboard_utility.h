@@ -37,6 +37,11 @@ class DailyLeaderboardUtility : public Component {
   // Changes only "BestStreak" of the player's row at `diff`.
   void UpdatePlayerDailyEntryByDifficulty(std::int32_t bestStreak, Difficulty diff);
 
+  // Makes the player's three rows agree with DailiesUtility's record: a
+  // missing row is set up as SetupEntries does, with the record's best
+  // streak; a row with another "BestStreak" gets the record's.
+  void RepairPlayerRows();
+
   // Remembers `lbController` and loads the 20 best rows into it.
   void GetTop20(Difficulty diff, Handle<DailyLeaderboardScreen> lbController);
 
@@ -49,6 +54,8 @@ class DailyLeaderboardUtility : public Component {
   void GetFriendsLeaderboard(Difficulty diff, Handle<DailyLeaderboardScreen> lbController);
 
  private:
+  DailyLeaderboardEntry NewRow() const;
+
   LeaderboardTable<DailyLeaderboardEntry> _table;
   Handle<DailyLeaderboardScreen> _dailyLeaderboard;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "accounts/friends_list_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "leaderboards/challenge_leaderboard_entry.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "platform/log.h"
@@ -38,17 +39,47 @@ const char* LeaderboardTable<Entry>::CollectionOf(Difficulty diff) const {
 
 template <class Entry>
 void LeaderboardTable<Entry>::SetRows(const std::string& accountId, const Entry& row) const {
-  DocumentStore* db = _store();
-  if (db == nullptr) return;
-  for (const char* collection : _kind.collections) db->Set(collection, accountId, ToMap(row));
+  WriteBatch batch;
+  for (const char* collection : _kind.collections) batch.Set(collection, accountId, ToMap(row));
+  WriteBack(std::move(batch));
 }
 
 template <class Entry>
 void LeaderboardTable<Entry>::UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const {
   const char* collection = CollectionOf(diff);
+  if (collection == nullptr) return;
+  WriteBatch batch;
+  batch.Update(collection, accountId, FieldUpdates{{_kind.valueField, Value(value)}});
+  WriteBack(std::move(batch));
+}
+
+template <class Entry>
+void LeaderboardTable<Entry>::RepairRow(const std::string& accountId, Difficulty diff, std::int32_t loadedBest,
+                                        std::function<std::optional<Entry>()> currentRow) const {
+  const char* collection = CollectionOf(diff);
   DocumentStore* db = _store();
   if (collection == nullptr || db == nullptr) return;
-  db->Update(collection, accountId, FieldUpdates{{_kind.valueField, Value(value)}});
+  // The record is read again when the row arrives: a round may end in
+  // between, its commit carrying the row, and the repair must not take that
+  // back. A row that held the loaded best was right then, and stays right.
+  db->Get(collection, accountId,
+          [collection, accountId, loadedBest, currentRow = std::move(currentRow), field = _kind.valueField,
+           value = _kind.value](StoreStatus status, const DocumentSnapshot& stored) {
+            const std::optional<Entry> row = currentRow();
+            if (!row || status == StoreStatus::Failed) return;
+            const Value best((*row).*value);
+            if (status == StoreStatus::NotFound) {
+              Log("Leaderboard row " + std::string(collection) + "/" + accountId + " is missing; setting it up");
+              return WriteBackDocument(collection, accountId, ToMap(*row));
+            }
+            const Value* held = stored.FieldValue(field);
+            if (held != nullptr && (*held == best || *held == Value(loadedBest))) return;
+            Log("Leaderboard row " + std::string(collection) + "/" + accountId + " disagrees with the record; " +
+                "setting " + field + " to the record's best");
+            WriteBatch batch;
+            batch.Update(collection, accountId, FieldUpdates{{field, best}});
+            WriteBack(std::move(batch));
+          });
 }
 
 template <class Entry>

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,22 @@ class LeaderboardTable {
 
   LeaderboardTable(LeaderboardKind<Entry> kind, StoreAccess store) : _kind(kind), _store(store) {}
 
-  // Replaces the player's row in all three collections with `row`; not awaited.
+  // Replaces the player's row in all three collections with `row`, in one
+  // batch through the pending writes; not awaited.
   void SetRows(const std::string& accountId, const Entry& row) const;
 
-  // Changes only the value field of the player's row; not awaited.
+  // Changes only the value field of the player's row, through the pending
+  // writes; not awaited.
   void UpdateValue(const std::string& accountId, std::int32_t value, Difficulty diff) const;
+
+  // Makes the player's stored row agree with the record just loaded, whose
+  // best is `loadedBest`. `currentRow` gives, when the stored row arrives, the
+  // row as it should be then (its value field the record's best by then;
+  // nullopt: leave it). A missing row is set to it; a row holding neither
+  // best gets the current one. Written through the pending writes, behind
+  // any write-back asked before; a failed read changes nothing.
+  void RepairRow(const std::string& accountId, Difficulty diff, std::int32_t loadedBest,
+                 std::function<std::optional<Entry>()> currentRow) const;
 
   // The 20 highest rows, highest first (equal values in document-ID order),
   // loaded into `screen` if it still exists; a failed read tells it so.

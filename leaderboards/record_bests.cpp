@@ -22,6 +22,14 @@ void SendRecordBestsToLeaderboards(DailiesUtility& dailies, ChallengesUtility& c
       ChallengeLeaderboardUtility::Instance->UpdatePlayerChallengeLeaderboardEntry(bestScore, difficulty);
     }
   };
+  dailies.onRecordLoaded = [] {
+    assert(DailyLeaderboardUtility::Instance != nullptr && "A loaded record needs DailyLeaderboardUtility.");
+    if (DailyLeaderboardUtility::Instance != nullptr) DailyLeaderboardUtility::Instance->RepairPlayerRows();
+  };
+  challenges.onRecordLoaded = [] {
+    assert(ChallengeLeaderboardUtility::Instance != nullptr && "A loaded record needs ChallengeLeaderboardUtility.");
+    if (ChallengeLeaderboardUtility::Instance != nullptr) ChallengeLeaderboardUtility::Instance->RepairPlayerRows();
+  };
 }
 
 }  // namespace zr

@@ -42,6 +42,16 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // nullptr when the file is missing or cannot be decoded (logged).
   virtual std::shared_ptr<const SoundClip> LoadClip(const std::filesystem::path& file) = 0;
+  // A long clip (music) played from its file as it goes, never decoded whole:
+  // quick to open and small in memory. An output may play one stream at a
+  // time; a stream started on one source stops the stream of another.
+  // nullptr when the file is missing or cannot be read as sound (logged).
+  virtual std::shared_ptr<const SoundClip> OpenStream(const std::filesystem::path& file) { return LoadClip(file); }
+  // A short clip whose decoding may wait until start-up is over (or until it
+  // is first played or measured): start-up does not wait for it. nullptr when
+  // the file is missing (logged); one that turns out undecodable plays nothing
+  // and logs that then.
+  virtual std::shared_ptr<const SoundClip> LoadClipLater(const std::filesystem::path& file) { return LoadClip(file); }
   virtual std::unique_ptr<SoundSource> CreateSource() = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
@@ -31,17 +32,26 @@ void ChallengesUtility::OnDestroy() {
 
 void ChallengesUtility::CreateChallenge(std::function<void()> onceChallengesIsCreated) {
   _currentChallengesInfo = ChallengesInfo{};
+  _unreadFields = UnreadFields{};
   SetDocument(ReadPref(_preferences, PrefKeys::AccountId), std::move(onceChallengesIsCreated));
 }
 
 void ChallengesUtility::GrabPlayerChallenges(std::function<void()> afterChallengeGrabbed,
                                              std::function<void()> afterFailed) {
-  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, kCollection, "Challenges",
-                   std::move(afterChallengeGrabbed), std::move(afterFailed));
+  auto afterGrabbed = [self = MakeHandle(*this), afterChallengeGrabbed = std::move(afterChallengeGrabbed)] {
+    if (const ChallengesUtility* challenges = self.Get(); challenges != nullptr && challenges->onRecordLoaded) {
+      challenges->onRecordLoaded();
+    }
+    if (afterChallengeGrabbed) afterChallengeGrabbed();
+  };
+  GrabPlayerRecord(MakeHandle(*this), &_currentChallengesInfo, &_unreadFields, kCollection, "Challenges",
+                   std::move(afterGrabbed), std::move(afterFailed));
 }
 
 void ChallengesUtility::AddCurrentEntryToDifficulty(const std::string& word, std::int32_t tries,
                                                     Difficulty difficulty) {
+  // The record and the leaderboard row the hook updates are one commit.
+  PendingWritesUtility::BatchScope entryAndRow;
   if (ChallengeGroup* group = GroupOf(_currentChallengesInfo, difficulty)) {
     group->CurrentEntries.push_back(ChallengeEntry{word, tries});
     TrimChallengeHistory(*group);
@@ -85,11 +95,11 @@ ChallengeStatistics ChallengesUtility::GetChallengeGroupInfo(Difficulty difficul
 }
 
 void ChallengesUtility::PushLocalDailiesToServer() {
-  WritePlayerRecord(kCollection, PlayerAccountID(), _currentChallengesInfo, {});
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentChallengesInfo, _unreadFields, {});
 }
 
 void ChallengesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  WritePlayerRecord(kCollection, accountId, _currentChallengesInfo, std::move(afterWrite));
+  WritePlayerRecord(kCollection, accountId, _currentChallengesInfo, _unreadFields, std::move(afterWrite));
 }
 
 }  // namespace zr

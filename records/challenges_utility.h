@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/store/record.h"
 #include "records/challenges_info.h"
 #include "records/group_statistics.h"
 #include "common/difficulty.h"
@@ -24,15 +25,22 @@ namespace zr {
 // runs. A best score that rises is announced through onBestScoreRaised, which
 // the program points at the leaderboards. Main thread only.
 //
-// Writes are not awaited: a failed write leaves the change in memory, and the
-// next write-back sends the whole record again.
+// Writes go through PendingWritesUtility, which keeps a failed write and
+// tries it again; they are not awaited.
 class ChallengesUtility : public Component {
  public:
   static inline ChallengesUtility* Instance = nullptr;
 
   // Called with the new best score and its difficulty when
-  // AddCurrentEntryToDifficulty raises it, before the record is written back.
+  // AddCurrentEntryToDifficulty raises it, before the record is written back;
+  // what it writes through the pending writes goes to the store in one commit
+  // with the record.
   std::function<void(std::int32_t bestScore, Difficulty difficulty)> onBestScoreRaised;
+
+  // Called each time GrabPlayerChallenges has the record, before its action
+  // runs: the program points it at the leaderboards, which make the player's
+  // rows agree with the record.
+  std::function<void()> onRecordLoaded;
 
   // `preferences` gives the account ID for CreateChallenge.
   explicit ChallengesUtility(Preferences& preferences);
@@ -80,6 +88,8 @@ class ChallengesUtility : public Component {
 
   Preferences& _preferences;
   ChallengesInfo _currentChallengesInfo;
+  // What the last load could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
 };
 
 }  // namespace zr

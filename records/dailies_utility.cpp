@@ -3,6 +3,7 @@
 #include <cassert>
 #include <utility>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
 #include "platform/store/document_store.h"
@@ -37,15 +38,24 @@ void DailiesUtility::OnDestroy() {
 
 void DailiesUtility::CreateDaily(std::function<void()> onceDailyIsCreated) {
   _currentDailiesInfo = DailiesInfo{};
+  _unreadFields = UnreadFields{};
   SetDocument(ReadPref(_preferences, PrefKeys::AccountId), std::move(onceDailyIsCreated));
 }
 
 void DailiesUtility::GrabPlayerDaily(std::function<void()> afterDailyGrabbed, std::function<void()> afterFailed) {
-  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, kCollection, "Dailies", std::move(afterDailyGrabbed),
-                   std::move(afterFailed));
+  auto afterGrabbed = [self = MakeHandle(*this), afterDailyGrabbed = std::move(afterDailyGrabbed)] {
+    if (const DailiesUtility* dailies = self.Get(); dailies != nullptr && dailies->onRecordLoaded) {
+      dailies->onRecordLoaded();
+    }
+    if (afterDailyGrabbed) afterDailyGrabbed();
+  };
+  GrabPlayerRecord(MakeHandle(*this), &_currentDailiesInfo, &_unreadFields, kCollection, "Dailies",
+                   std::move(afterGrabbed), std::move(afterFailed));
 }
 
 void DailiesUtility::AddDailyEntry(const std::string& word, std::int32_t tries, bool correct, Difficulty difficulty) {
+  // The record and the leaderboard row the hook updates are one commit.
+  PendingWritesUtility::BatchScope entryAndRow;
   if (DailyGroup* group = GroupOf(_currentDailiesInfo, difficulty)) {
     group->DailyEntries.push_back(DailyEntry{word, tries, correct, TodaysMidnight()});
     TrimDailyEntries(*group);
@@ -102,11 +112,11 @@ DailyStatistics DailiesUtility::GetDailyGroupInfo(Difficulty difficulty) const {
 }
 
 void DailiesUtility::PushLocalDailiesToServer() {
-  WritePlayerRecord(kCollection, PlayerAccountID(), _currentDailiesInfo, {});
+  WritePlayerRecord(kCollection, PlayerAccountID(), _currentDailiesInfo, _unreadFields, {});
 }
 
 void DailiesUtility::SetDocument(const std::string& accountId, std::function<void()> afterWrite) {
-  WritePlayerRecord(kCollection, accountId, _currentDailiesInfo, std::move(afterWrite));
+  WritePlayerRecord(kCollection, accountId, _currentDailiesInfo, _unreadFields, std::move(afterWrite));
 }
 
 UtcTime DailiesUtility::TodaysMidnight() const { return _clock.LocalMidnight(_clock.LocalDate()); }

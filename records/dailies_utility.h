@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/store/record.h"
 #include "records/dailies_info.h"
 #include "records/group_statistics.h"
 #include "common/difficulty.h"
@@ -24,15 +25,21 @@ namespace zr {
 // runs. A best streak that rises is announced through onBestStreakRaised, which
 // the program points at the leaderboards. Main thread only.
 //
-// Writes are not awaited: a failed write leaves the change in memory, and the
-// next write-back sends the whole record again.
+// Writes go through PendingWritesUtility, which keeps a failed write and
+// tries it again; they are not awaited.
 class DailiesUtility : public Component {
  public:
   static inline DailiesUtility* Instance = nullptr;
 
   // Called with the new best streak and its difficulty when AddDailyEntry
-  // raises it, before the record is written back.
+  // raises it, before the record is written back; what it writes through the
+  // pending writes goes to the store in one commit with the record.
   std::function<void(std::int32_t bestStreak, Difficulty difficulty)> onBestStreakRaised;
+
+  // Called each time GrabPlayerDaily has the record, before its action runs:
+  // the program points it at the leaderboards, which make the player's rows
+  // agree with the record.
+  std::function<void()> onRecordLoaded;
 
   // `preferences` gives the account ID for CreateDaily; `clock` the local dates.
   DailiesUtility(Preferences& preferences, const Clock& clock);
@@ -86,6 +93,8 @@ class DailiesUtility : public Component {
   Preferences& _preferences;
   const Clock& _clock;
   DailiesInfo _currentDailiesInfo;
+  // What the last load could not read, kept as stored by the write-backs.
+  UnreadFields _unreadFields;
 };
 
 }  // namespace zr

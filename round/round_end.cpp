@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "accounts/account_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "common/generic_utility.h"
 #include "common/preference_keys.h"
 #include "platform/engine/game_object.h"
@@ -75,6 +76,10 @@ void FinishDailyRound(const RoundBoard& board, int coins, DailyFinishedPopup* po
 }  // namespace
 
 void RoundEnd::OnFinishedRound() {
+  // The coins, the record and its leaderboard row are one commit: an end cut
+  // short never pays without recording (a daily paid twice) or moves the row
+  // past the record.
+  PendingWritesUtility::BatchScope roundEnd;
   const RoundEndScreen screen = _board.EndScreen();
   InfoContainer* header = screen.infoContainer.Get();
   if (header != nullptr) header->Show();

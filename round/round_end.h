@@ -33,7 +33,9 @@ class RoundEnd {
   // 1 s, records the round, opens the popup of the round's type with the
   // actions; a daily's result then goes to the clipboard. A challenge round,
   // won or lost, first adds one to "TOTAL_CHALLENGES"; a lost one closes the
-  // run after its popup has opened. Call once, when the board knows the outcome.
+  // run after its popup has opened. The coins, the record and the
+  // leaderboard row go to the store in one commit. Call once, when the board
+  // knows the outcome.
   void OnFinishedRound();
 
   // The coins the round pays, from its type, difficulty, guesses and outcome.

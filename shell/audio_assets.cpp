@@ -18,10 +18,11 @@ std::vector<std::filesystem::path> SoundFiles(const std::filesystem::path& folde
   return files;
 }
 
-std::vector<std::shared_ptr<const SoundClip>> LoadClips(AudioOutput& output, const std::filesystem::path& folder) {
+template <class Load>
+std::vector<std::shared_ptr<const SoundClip>> LoadClips(const std::filesystem::path& folder, Load load) {
   std::vector<std::shared_ptr<const SoundClip>> clips;
   for (const auto& file : SoundFiles(folder)) {
-    if (auto clip = output.LoadClip(file)) clips.push_back(std::move(clip));
+    if (auto clip = load(file)) clips.push_back(std::move(clip));
   }
   return clips;
 }
@@ -30,8 +31,8 @@ std::vector<std::shared_ptr<const SoundClip>> LoadClips(AudioOutput& output, con
 
 AudioAssets LoadAudioAssets(AudioOutput& output, const std::filesystem::path& soundsFolder, int sourceCount) {
   AudioAssets assets;
-  assets.music = LoadClips(output, soundsFolder / "music");
-  assets.effects = LoadClips(output, soundsFolder / "effects");
+  assets.music = LoadClips(soundsFolder / "music", [&](const auto& file) { return output.OpenStream(file); });
+  assets.effects = LoadClips(soundsFolder / "effects", [&](const auto& file) { return output.LoadClipLater(file); });
   assets.sourceCount = sourceCount;
   return assets;
 }

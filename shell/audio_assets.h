@@ -17,8 +17,10 @@ struct AudioAssets {
 };
 
 // Loads every file of `soundsFolder`/music and `soundsFolder`/effects, in
-// file-name order, through `output`. A missing or empty folder gives an empty
-// list; a file that cannot be loaded is skipped (the backend logs it).
+// file-name order, through `output`: music as streams, effects decoded once
+// start-up is over (AudioOutput::OpenStream, LoadClipLater). A missing or
+// empty folder gives an empty list; a file that cannot be loaded is skipped
+// (the backend logs it).
 AudioAssets LoadAudioAssets(AudioOutput& output, const std::filesystem::path& soundsFolder, int sourceCount = 4);
 
 }  // namespace zr

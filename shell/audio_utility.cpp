@@ -63,24 +63,30 @@ void AudioUtility::PlayNextSong() {
 
 void AudioUtility::Update() {
   auto dt = static_cast<float>(engine().DeltaTime());
+  bool fading = false;
   if (bgMusic1->Clip() && !isFaded && !forceFade) {
-    FadeOutAtSongEnd(dt);
+    fading = FadeOutAtSongEnd(dt);
   } else if (forceFade) {
     FadeOutForced(dt);
+    fading = true;
   }
   if (isFaded) FadeIn(dt);
+  // A fade moves the volume every frame: a front-end that sleeps while
+  // nothing moves keeps the frames coming until it ends.
+  SetWantsFrames(fading || isFaded);
 }
 
-void AudioUtility::FadeOutAtSongEnd(float dt) {
+bool AudioUtility::FadeOutAtSongEnd(float dt) {
   // A song that stopped before its fade finished (the game was paused while
   // the sound played on) would otherwise leave the music silent for good.
   if (!bgMusic1->IsPlaying()) {
     StartFadedSong();
-    return;
+    return true;
   }
-  if (bgMusic1->Clip()->Length() - bgMusic1->Time() >= 5) return;
+  if (bgMusic1->Clip()->Length() - bgMusic1->Time() >= 5) return false;
   LowerMusic(dt);
   if (bgMusic1->Volume() <= 0.05f * bgVolumeAdjustment) StartFadedSong();
+  return true;
 }
 
 void AudioUtility::FadeOutForced(float dt) {

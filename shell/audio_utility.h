@@ -21,7 +21,8 @@ namespace zr {
 // `Instance` is set in Awake and cleared in OnDestroy (if it is still this
 // one). Awake creates the music source and the effect pool (at least one
 // source); Start applies the stored settings and starts a random song.
-// Fades follow game time, so a paused game holds a fade where it is.
+// Fades follow game time, so a paused game holds a fade where it is; while
+// one runs the service wants every frame (Component::SetWantsFrames).
 class AudioUtility : public Component {
  public:
   static inline AudioUtility* Instance = nullptr;
@@ -62,7 +63,8 @@ class AudioUtility : public Component {
   void PlayNextSong();
 
  private:
-  void FadeOutAtSongEnd(float dt);
+  // True while it fades the song out.
+  bool FadeOutAtSongEnd(float dt);
   void FadeOutForced(float dt);
   void FadeIn(float dt);
   void StartFadedSong();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounts/account_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int CountSteps = 25;
 constexpr double StepSeconds = 0.015;
+// Amber on the header's band: a warning that reads at a glance (contrast
+// near 8:1) without looking like an error.
+constexpr ui::TextStyle kUnsavedText = ui::TextStyles::Caption.In(ui::Palette::Highlight);
 
 void PlaySound(const char* key) {
   if (AudioUtility::Instance) AudioUtility::Instance->PlaySFX(key, 0);
@@ -34,6 +38,13 @@ void InfoContainer::Show() {
 }
 
 void InfoContainer::Hide() { gameObject().SetActive(false); }
+
+void InfoContainer::Update() {
+  GameObject* mark = unsavedMark.Get();
+  if (mark == nullptr) return;
+  const PendingWritesUtility* writes = PendingWritesUtility::Instance;
+  mark->SetActive(writes != nullptr && writes->HasUnsavedProgress());
+}
 
 void InfoContainer::UpdateCoins(float delay) {
   if (!AccountUtility::Instance) return;
@@ -76,9 +87,16 @@ Template<InfoContainer> InfoContainerTemplate() {
     ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({200, 0}));
     TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {240, 100},
                                     ui::Pin::Right(30));
+    // Under the band's left end, 20 points below it; hidden until needed.
+    GameObject& mark =
+        ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
+            .gameObject();
+    ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
+    mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);
+    container.unsavedMark = mark.handle();
     return container;
   };
 }

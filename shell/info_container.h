@@ -16,10 +16,17 @@ namespace zr {
 // the label is what the next count starts from, so a count always starts
 // from what the player sees. Callers change the balance first, then call
 // UpdateCoins. Sounds go through AudioUtility::Instance when there is one.
+//
+// While the store has not taken the player's latest progress
+// (PendingWritesUtility::HasUnsavedProgress), a small "PROGRESS NOT SAVED
+// YET" mark shows under the bar; it goes the frame after the data is stored.
 class InfoContainer : public Component {
  public:
   Handle<TextLabel> nameText;
   Handle<TextLabel> coinsText;
+  Handle<GameObject> unsavedMark;
+
+  void Update() override;
 
   // Name and balance from the account, at once.
   void Setup();
@@ -40,7 +47,7 @@ class InfoContainer : public Component {
 
 // The header pinned to the top of its parent (a screen's root or page): a
 // band with the name on the left and a coin icon with the balance on the
-// right.
+// right, and the not-saved mark (hidden) on a small band just below it.
 Template<InfoContainer> InfoContainerTemplate();
 
 }  // namespace zr

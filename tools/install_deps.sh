@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config          # the compiler and build tools
   nlohmann-json3-dev                        # JSON for documents and date-time texts
+  libsimdjson-dev                           # reading stored documents fast
   libhowardhinnant-date-dev tzdata          # IANA time zones from the OS database
   libsqlite3-dev                            # the embedded document store
   libgtest-dev libgmock-dev                 # unit and scenario tests

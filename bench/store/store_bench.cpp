@@ -1,5 +1,6 @@
 // Leaderboard-sized reads of the SQLite store, each beside the same SQL run
-// directly on the same file; prints the figures and the store/SQL ratios.
+// directly on the same file; prints the figures and the store/SQL ratios of
+// these and of the write-back benchmarks.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -7,11 +8,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "direct_sql.h"
 #include "leaderboard_file.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/sqlite_sql.h"
+#include "ratio_reporter.h"
 
 namespace zr::store_bench {
 namespace {
@@ -38,45 +42,6 @@ OpenStore& StoreOn(const LeaderboardFile& file) {
 template <class Done>
 void Wait(MainThreadQueue& queue, Done done) {
   while (!done()) queue.Drain();
-}
-
-// A plain connection with its own prepared statements.
-class DirectSql {
- public:
-  explicit DirectSql(const std::string& path) { sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr); }
-  ~DirectSql() {
-    for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
-    sqlite3_close(_db);
-  }
-  sqlite3_stmt* Prepare(const std::string& sql) {
-    sqlite3_stmt*& statement = _statements[sql];
-    if (statement == nullptr) sqlite3_prepare_v3(_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    return statement;
-  }
-
- private:
-  sqlite3* _db = nullptr;
-  std::map<std::string, sqlite3_stmt*> _statements;
-};
-
-DirectSql& SqlOn(const LeaderboardFile& file) {
-  static std::map<std::string, std::unique_ptr<DirectSql>> opened;
-  auto& slot = opened[file.path];
-  if (!slot) slot = std::make_unique<DirectSql>(file.path);
-  return *slot;
-}
-
-// Steps through every row, touching what the store would read of it.
-std::size_t StepAll(sqlite3_stmt* statement) {
-  std::size_t bytes = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-      bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-      benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-    }
-  }
-  sqlite3_reset(statement);
-  return bytes;
 }
 
 std::size_t SqlCount(DirectSql& sql, const std::string& text, const LeaderboardFile& file, std::int64_t value,
@@ -114,7 +79,7 @@ void StoreTop20(benchmark::State& state) {
 
 void SqlTop20(benchmark::State& state) {
   const LeaderboardFile& file = FileFor(state);
-  sqlite3_stmt* statement = SqlOn(file).Prepare(sqlite_sql::TopDescendingSql(file.field));
+  sqlite3_stmt* statement = SqlOn(file.path).Prepare(sqlite_sql::TopDescendingSql(file.field));
   for (auto _ : state) {
     sqlite3_bind_text(statement, 1, file.collection.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_int64(statement, 2, 20);
@@ -140,7 +105,7 @@ void StorePosition(benchmark::State& state, bool common) {
 
 void SqlPosition(benchmark::State& state, bool common, bool plainCount) {
   const LeaderboardFile& file = FileFor(state);
-  DirectSql& sql = SqlOn(file);
+  DirectSql& sql = SqlOn(file.path);
   const std::string& id = common ? file.commonPlayer : file.topPlayer;
   std::int64_t value = common ? file.commonValue : file.topValue;
   std::string greater = plainCount ? sqlite_sql::ScanGreaterSql(file.field) : sqlite_sql::CountedGreaterSql();
@@ -179,7 +144,7 @@ void StorePointRead(benchmark::State& state) {
 
 void SqlPointRead(benchmark::State& state) {
   const LeaderboardFile& file = FileFor(state);
-  sqlite3_stmt* statement = SqlOn(file).Prepare(std::string(sqlite_sql::ReadDocumentSql()));
+  sqlite3_stmt* statement = SqlOn(file.path).Prepare(std::string(sqlite_sql::ReadDocumentSql()));
   std::size_t next = 0;
   for (auto _ : state) {
     const std::string& id = file.ids[(next += 7919) % file.ids.size()];
@@ -208,7 +173,7 @@ void StoreFriends50(benchmark::State& state) {
 
 void SqlFriends50(benchmark::State& state) {
   const LeaderboardFile& file = FileFor(state);
-  sqlite3_stmt* statement = SqlOn(file).Prepare(std::string(sqlite_sql::IdEqualsSql()));
+  sqlite3_stmt* statement = SqlOn(file.path).Prepare(std::string(sqlite_sql::IdEqualsSql()));
   std::size_t next = 0;
   for (auto _ : state) {
     for (int i = 0; i < 50; ++i) {
@@ -222,6 +187,7 @@ void SqlFriends50(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+  AddMinimum(benchmark);
 }
 
 BENCHMARK(StoreTop20)->Apply(Sizes);
@@ -236,36 +202,18 @@ BENCHMARK(SqlPointRead)->Apply(Sizes);
 BENCHMARK(StoreFriends50)->Apply(Sizes);
 BENCHMARK(SqlFriends50)->Apply(Sizes);
 
-// Prints as usual, and keeps each run's time for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) _microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-
-  void PrintRatios() const {
-    std::printf("\nstore time / same SQL run directly (target under 1.5)\n");
-    for (const auto& [name, storeTime] : _microseconds) {
-      if (!name.starts_with("Store")) continue;
-      auto direct = _microseconds.find("Sql" + name.substr(5));
-      if (direct == _microseconds.end() || direct->second <= 0) continue;
-      std::printf("  %-28s %9.2f us / %9.2f us = %5.2f\n", name.c_str(), storeTime, direct->second,
-                  storeTime / direct->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> _microseconds;
-};
-
 }  // namespace
 }  // namespace zr::store_bench
 
+// Repetitions of the store and SQL benchmarks are interleaved at random, so
+// that a busy machine slows both sides of a ratio alike; a flag given on the
+// command line still wins.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   zr::store_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

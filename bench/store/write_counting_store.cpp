@@ -20,6 +20,11 @@ void WriteCountingStore::Commit(WriteBatch batch, WriteCompletion done) {
   _store.Commit(std::move(batch), Counting(std::move(done)));
 }
 
+void WriteCountingStore::SetRecord(const std::string& collection, const std::string& id, RecordDocument document,
+                                   WriteCompletion done) {
+  _store.SetRecord(collection, id, std::move(document), Counting(std::move(done)));
+}
+
 void WriteCountingStore::RunQuery(Query query, QueryCompletion done) {
   _store.RunQuery(std::move(query), std::move(done));
 }

@@ -23,6 +23,8 @@ class WriteCountingStore final : public DocumentStore {
   void Update(const std::string& collection, const std::string& id, FieldUpdates fields,
               WriteCompletion done = {}) override;
   void Commit(WriteBatch batch, WriteCompletion done = {}) override;
+  void SetRecord(const std::string& collection, const std::string& id, RecordDocument document,
+                 WriteCompletion done = {}) override;
   void RunQuery(Query query, QueryCompletion done) override;
   void Count(CountQuery query, CountCompletion done) override;
   void RunTransaction(std::vector<DocumentRef> reads, TransactionFunction function,

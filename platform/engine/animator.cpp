@@ -56,6 +56,7 @@ void Animator::Play(const std::string& name, const AnimationClip& clip) {
   // keeps their addresses stable.
   _playing = &clip;
   _playingName = name;
+  SetWantsFrames(true);
   _elapsed = 0;
   _startFrame = engine().FrameCount();
   if (clip.apply) clip.apply(0);
@@ -65,6 +66,7 @@ void Animator::Finish() {
   const AnimationClip* clip = _playing;
   _playing = nullptr;
   _playingName.clear();
+  SetWantsFrames(false);
   if (clip->apply) clip->apply(1);
   if (clip->onEnd) clip->onEnd();
 }

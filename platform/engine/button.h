@@ -14,7 +14,12 @@ class Button : public Component, public PointerClickHandler {
   Listeners<> onClick;
 
   bool Interactable() const { return _interactable; }
-  void SetInteractable(bool interactable) { _interactable = interactable; }
+  // One that cannot be pressed is drawn dimmed.
+  void SetInteractable(bool interactable) {
+    if (interactable == _interactable) return;
+    _interactable = interactable;
+    MarkDrawnChanged();
+  }
   // Interactable itself and through its groups: what a click checks.
   bool IsInteractableInHierarchy() const;
 

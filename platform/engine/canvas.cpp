@@ -21,6 +21,12 @@ void Canvas::SetScaleFactor(float factor) {
   if (factor > 0) _scaleFactor = factor;
 }
 
+void Canvas::SetSortingOrder(int order) {
+  if (order == _sortingOrder) return;
+  _sortingOrder = order;
+  gameObject().MarkOrderChanged();
+}
+
 const Canvas* Canvas::RootCanvasOf(const GameObject& object) {
   const GameObject* root = &object;
   while (root->Parent() != nullptr) root = root->Parent();

@@ -28,7 +28,7 @@ class Canvas : public Component {
   // Non-positive factors are refused (they would divide by zero); 1 is kept.
   void SetScaleFactor(float factor);
   int SortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
+  void SetSortingOrder(int order);
 
   // The canvas on `object`'s top-level ancestor, or nullptr.
   static const Canvas* RootCanvasOf(const GameObject& object);

@@ -34,6 +34,12 @@ bool Component::IsSequenceRunning(SequenceHandle sequence) const {
   return engine().Sequences().IsRunning(sequence);
 }
 
+void Component::MarkDrawnChanged() const {
+  if (_owner != nullptr) _owner->MarkDrawnChanged();
+}
+
+void Component::SetWantsFrames(bool wants) { engine().SetWantsFrames(*this, wants); }
+
 SequenceHandle Component::Invoke(std::function<void()> action, double seconds) {
   return StartSequence(DelayedCall(std::move(action), seconds));
 }

@@ -71,6 +71,15 @@ class Component {
   // of this component (stopped with it).
   SequenceHandle Invoke(std::function<void()> action, double seconds);
 
+ protected:
+  // Widgets call this when their drawn state changes (see
+  // GameObject::DrawnVersion).
+  void MarkDrawnChanged() const;
+  // A component that changes on every frame by itself (an animation playing)
+  // says so, and a sleeping front-end keeps running frames while it is on an
+  // active object. Cleared automatically when its object is destroyed.
+  void SetWantsFrames(bool wants);
+
  private:
   friend class GameObject;
 

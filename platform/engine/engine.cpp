@@ -4,10 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/event_system.h"
-#include "platform/engine/particle_burst.h"
 #include "platform/engine/sequence_scheduler.h"
 #include "platform/engine/tweens.h"
 
@@ -46,6 +44,7 @@ void Engine::DestroyAllObjects() {
     DestroyMarked();
   }
   _roots.clear();
+  _wantFrames.clear();
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -54,6 +53,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject& created = *object;
   created._parent = parent;
   (parent != nullptr ? parent->_children : _roots).push_back(std::move(object));
+  created.MarkDrawnChanged();
   return created;
 }
 
@@ -122,14 +122,16 @@ std::optional<std::int64_t> Engine::MicrosUntilNextWork() const {
   for (const Component* component : _waitingStart) {
     if (Runs(component->gameObject())) return 0;
   }
-  for (const Component* component : _started) {
-    if (!Runs(component->gameObject())) continue;
-    if (const auto* animator = dynamic_cast<const Animator*>(component); animator != nullptr && animator->IsPlaying()) {
-      return 0;
-    }
-    if (dynamic_cast<const ParticleBurst*>(component) != nullptr) return 0;
+  for (const Component* component : _wantFrames) {
+    if (Runs(component->gameObject())) return 0;
   }
   return _sequences->RealMicrosUntilNextWake();
+}
+
+void Engine::SetWantsFrames(Component& component, bool wants) {
+  auto found = std::find(_wantFrames.begin(), _wantFrames.end(), &component);
+  if (wants && found == _wantFrames.end()) _wantFrames.push_back(&component);
+  if (!wants && found != _wantFrames.end()) _wantFrames.erase(found);
 }
 
 void Engine::RunFor(double seconds) {
@@ -236,6 +238,7 @@ void Engine::ForgetFinalizedComponents() {
   };
   std::erase_if(_waitingStart, finalized);
   std::erase_if(_started, finalized);
+  std::erase_if(_wantFrames, finalized);
 }
 
 }  // namespace zr

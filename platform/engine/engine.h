@@ -108,12 +108,18 @@ class Engine {
 
   // For a front-end that sleeps while nothing moves: real microseconds from
   // the last frame until a frame has known work. 0 when the next frame must
-  // run: a tween plays, an animator or particle burst moves, a component
+  // run: a tween plays, a component wants every frame (an animator playing a
+  // clip, a particle burst; see Component::SetWantsFrames), a component
   // waits for its Start, work was posted, a scene load is pending, or a
   // sequence waits on a frame or a condition. Otherwise the time until the
   // earliest timed wait; empty when nothing is scheduled. Update bodies are
   // not seen, so a sleeping front-end still wakes now and then.
   std::optional<std::int64_t> MicrosUntilNextWork() const;
+  // For a front-end that redraws only what changed: how many changes to
+  // anything drawn there have been so far (see GameObject::DrawnVersion;
+  // objects made and destroyed count too). The same count as at the last
+  // drawn frame means the tree would draw that frame again.
+  std::uint64_t DrawnChanges() const { return _drawnChanges; }
 
   // One frame, as listed above. Must not be called from inside a frame.
   void Step();
@@ -123,6 +129,7 @@ class Engine {
   void RunFrames(int frames);
 
  private:
+  friend class Component;
   friend class GameObject;
   friend class SceneManager;
   friend void Destroy(GameObject& object);
@@ -137,6 +144,8 @@ class Engine {
   void Enqueue(Component& component) { _waitingStart.push_back(&component); }
   void MarkForDestruction(GameObject& object) { _marked.push_back(object.handle()); }
   void DestroySceneObjects();
+  void NoteDrawnChange() { ++_drawnChanges; }
+  void SetWantsFrames(Component& component, bool wants);
 
   FrameClock& _clock;
   MainThreadQueue _mainThread;
@@ -149,6 +158,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _waitingStart;
   std::vector<Component*> _started;
+  std::vector<Component*> _wantFrames;
   std::vector<Handle<GameObject>> _marked;
 
   Vec2 _canvasSize{1080, 1920};
@@ -158,6 +168,7 @@ class Engine {
   std::int64_t _realMicros = 0;
   std::int64_t _gameMicros = 0;
   std::int64_t _deltaMicros = 0;
+  std::uint64_t _drawnChanges = 0;
   float _timeScale = 1;
   bool _inFrame = false;
   bool _inEndOfFrame = false;

@@ -141,6 +141,9 @@ void EventSystem::EditKeyPressed(EditKey key) {
 void EventSystem::SetSelected(GameObject* object) {
   if (object == _selected.Get()) return;
   auto* previous = HandlerOn<TextInputHandler>(_selected);
+  // A field draws its caret while selected.
+  if (GameObject* was = _selected.Get()) was->MarkDrawnChanged();
+  if (object != nullptr) object->MarkDrawnChanged();
   _selected = object != nullptr ? object->handle() : Handle<GameObject>();
   if (previous != nullptr) previous->OnDeselect();
 }

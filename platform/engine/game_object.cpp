@@ -18,6 +18,23 @@ GameObject::~GameObject() {
   ObjectSlots::Release(_id);
 }
 
+void GameObject::SetActive(bool active) {
+  if (active == _activeSelf) return;
+  _activeSelf = active;
+  MarkDrawnChanged();
+}
+
+void GameObject::MarkDrawnChanged() {
+  ++_drawnVersion;
+  for (GameObject* up = this; up != nullptr; up = up->_parent) ++up->_subtreeVersion;
+  _engine->NoteDrawnChange();
+}
+
+void GameObject::MarkOrderChanged() {
+  ++_orderVersion;
+  MarkDrawnChanged();
+}
+
 bool GameObject::IsActiveInHierarchy() const {
   for (const GameObject* object = this; object != nullptr; object = object->_parent) {
     if (!object->_activeSelf) return false;
@@ -80,15 +97,18 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   if (parent != nullptr && IsAncestorOf(*parent)) return;
   assert((parent == nullptr || &parent->engine() == _engine) && "SetParent across two engines.");
   Vec2 world = _rect.WorldPosition();
+  MarkDrawnChanged();  // leaves the old parent's subtree
   std::unique_ptr<GameObject> self = DetachFromSiblings();
   _parent = parent;
   SiblingList().push_back(std::move(self));
+  MarkOrderChanged();
   if (keepWorldPosition) _rect.SetPosition(RectTransform::LocalPositionFor(world, parent));
 }
 
 void GameObject::SetAsLastSibling() {
   std::unique_ptr<GameObject> self = DetachFromSiblings();
   SiblingList().push_back(std::move(self));
+  MarkOrderChanged();
 }
 
 void GameObject::SetSiblingIndex(std::size_t index) {
@@ -96,12 +116,14 @@ void GameObject::SetSiblingIndex(std::size_t index) {
   auto& siblings = SiblingList();
   index = std::min(index, siblings.size());
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  MarkOrderChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added._owner = this;
   _components.push_back(std::move(component));
+  MarkDrawnChanged();
   _engine->Enqueue(added);
   added.Awake();
 }
@@ -119,6 +141,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 void Destroy(GameObject& object) {
   if (object._doomed) return;
   object._doomed = true;
+  object.MarkDrawnChanged();
   object.engine().MarkForDestruction(object);
 }
 

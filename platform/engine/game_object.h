@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ class GameObject {
   void SetName(std::string name) { _name = std::move(name); }
 
   // The object's own flag; it counts only when every ancestor is active too.
-  void SetActive(bool active) { _activeSelf = active; }
+  void SetActive(bool active);
   bool IsActive() const { return _activeSelf; }
   bool IsActiveInHierarchy() const;
   // True from Destroy (of this object or an ancestor) until it is freed.
@@ -48,6 +49,15 @@ class GameObject {
 
   GameObject* Parent() const { return _parent; }
   std::vector<GameObject*> Children() const;
+  // Calls visit(const GameObject&) for each child Children() would list, in
+  // the same order, without copying the list: the visit must not add, remove
+  // or reorder this object's children (drawing walks use it).
+  template <class F>
+  void ForEachChild(F&& visit) const {
+    for (const auto& child : _children) {
+      if (!child->_doomed) visit(static_cast<const GameObject&>(*child));
+    }
+  }
   std::size_t ChildCount() const;
   // The index-th child as Children() lists it; nullptr past the end.
   GameObject* Child(std::size_t index) const;
@@ -108,6 +118,24 @@ class GameObject {
   // Every component, in the order added (used by the event system and backends).
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+  // For a front-end that redraws only what changed. The drawn version grows
+  // whenever something this object draws may look different: its rectangle,
+  // a widget's drawn state, a component added, the object shown or hidden.
+  // The order version grows when its place in the draw order changes
+  // (re-parented, moved among its siblings), which changes what lies above
+  // what for it and everything below it. Setters that store the value already
+  // held change neither. The subtree version grows with every change of
+  // this object or anything below it (children made, destroyed or moved
+  // included), so an unchanged subtree can be passed over whole. Every change
+  // also counts in Engine::DrawnChanges.
+  std::uint32_t DrawnVersion() const { return _drawnVersion; }
+  std::uint32_t OrderVersion() const { return _orderVersion; }
+  std::uint32_t SubtreeVersion() const { return _subtreeVersion; }
+  // Components and the rectangle call these from their setters (a canvas's
+  // sorting order moves its whole tree in the draw order).
+  void MarkDrawnChanged();
+  void MarkOrderChanged();
+
  private:
   friend class Engine;
   friend void Destroy(GameObject& object);
@@ -140,6 +168,9 @@ class GameObject {
   bool _doomed = false;
   bool _keepOnLoad = false;
   bool _finalized = false;  // OnDestroy has run; about to be freed
+  std::uint32_t _drawnVersion = 0;
+  std::uint32_t _orderVersion = 0;
+  std::uint32_t _subtreeVersion = 0;
   GameObject* _parent = nullptr;
   std::vector<std::unique_ptr<GameObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;

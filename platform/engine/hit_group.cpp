@@ -6,7 +6,12 @@
 
 namespace zr {
 
-void HitGroup::SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f); }
+void HitGroup::SetAlpha(float alpha) {
+  float clamped = std::clamp(alpha, 0.0f, 1.0f);
+  if (clamped == _alpha) return;
+  _alpha = clamped;
+  MarkDrawnChanged();
+}
 
 float HitGroup::AlphaInHierarchy(const GameObject& object) {
   float alpha = 1;

@@ -18,9 +18,17 @@ class Image : public Component, public HitTarget {
   explicit Image(std::string sprite, Color color = {}) : _sprite(std::move(sprite)), _color(color) {}
 
   const std::string& Sprite() const { return _sprite; }
-  void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
+  void SetSprite(std::string sprite) {
+    if (sprite == _sprite) return;
+    _sprite = std::move(sprite);
+    MarkDrawnChanged();
+  }
   Color GetColor() const { return _color; }
-  void SetColor(Color color) { _color = color; }
+  void SetColor(Color color) {
+    if (color == _color) return;
+    _color = color;
+    MarkDrawnChanged();
+  }
   void SetRaycastTarget(bool takesHits) { _raycastTarget = takesHits; }
   bool TakesHits() const override { return _raycastTarget; }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/input_field.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/hit_group.h"
@@ -9,21 +11,40 @@ namespace zr {
 
 void InputField::SetText(std::string text) {
   std::string limited = Limited(std::move(text));
-  _caret = limited.size();
+  MoveCaret(limited.size());
   if (limited == _text) return;
   _text = std::move(limited);
+  MarkDrawnChanged();
   onValueChanged.Invoke(_text);
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
-  _text = Limited(std::move(text));
-  _caret = _text.size();
+  std::string limited = Limited(std::move(text));
+  MoveCaret(limited.size());
+  if (limited == _text) return;
+  _text = std::move(limited);
+  MarkDrawnChanged();
 }
 
 void InputField::SetCharacterLimit(std::size_t limit) {
   _characterLimit = limit;
-  _text = Limited(std::move(_text));
-  if (_caret > _text.size()) _caret = _text.size();
+  std::string limited = Limited(_text);
+  if (limited == _text) return;
+  _text = std::move(limited);
+  MoveCaret(std::min(_caret, _text.size()));
+  MarkDrawnChanged();
+}
+
+void InputField::SetPlaceholder(std::string placeholder) {
+  if (placeholder == _placeholder) return;
+  _placeholder = std::move(placeholder);
+  MarkDrawnChanged();
+}
+
+void InputField::MoveCaret(std::size_t byte) {
+  if (byte == _caret) return;
+  _caret = byte;
+  MarkDrawnChanged();
 }
 
 std::size_t InputField::CaretIndex() const {
@@ -53,6 +74,7 @@ void InputField::Insert(char32_t codePoint) {
   Utf8::Append(encoded, codePoint);
   _text.insert(_caret, encoded);
   _caret += encoded.size();
+  MarkDrawnChanged();
   onValueChanged.Invoke(_text);
 }
 
@@ -60,6 +82,7 @@ void InputField::Erase(std::size_t from, std::size_t to) {
   if (from >= to) return;
   _text.erase(from, to - from);
   _caret = from;
+  MarkDrawnChanged();
   onValueChanged.Invoke(_text);
 }
 
@@ -68,10 +91,10 @@ void InputField::OnEditKey(EditKey key) {
   switch (key) {
     case EditKey::Backspace: return Erase(Utf8::Previous(_text, _caret), _caret);
     case EditKey::Delete: return Erase(_caret, Utf8::Next(_text, _caret));
-    case EditKey::Left: _caret = Utf8::Previous(_text, _caret); return;
-    case EditKey::Right: _caret = Utf8::Next(_text, _caret); return;
-    case EditKey::Home: _caret = 0; return;
-    case EditKey::End: _caret = _text.size(); return;
+    case EditKey::Left: return MoveCaret(Utf8::Previous(_text, _caret));
+    case EditKey::Right: return MoveCaret(Utf8::Next(_text, _caret));
+    case EditKey::Home: return MoveCaret(0);
+    case EditKey::End: return MoveCaret(_text.size());
     case EditKey::Submit:
       onSubmit.Invoke(_text);
       onEndEdit.Invoke(_text);

@@ -46,7 +46,7 @@ class InputField : public Component, public TextInputHandler {
   void SetInteractable(bool interactable) { _interactable = interactable; }
   // Shown, dimmed, while the text is empty.
   const std::string& Placeholder() const { return _placeholder; }
-  void SetPlaceholder(std::string placeholder) { _placeholder = std::move(placeholder); }
+  void SetPlaceholder(std::string placeholder);
   // The caret as a byte offset into Text() (always between code points), and
   // as a code point index.
   std::size_t CaretByte() const { return _caret; }
@@ -60,6 +60,8 @@ class InputField : public Component, public TextInputHandler {
   void OnDeselect() override;
 
  private:
+  // The caret moved: the field draws it there.
+  void MoveCaret(std::size_t byte);
   bool AcceptsInput() const;
   std::string Limited(std::string text) const;
   void Insert(char32_t codePoint);

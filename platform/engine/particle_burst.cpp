@@ -24,8 +24,12 @@ float ParticleBurst::Progress() const {
   return std::min(1.0f, static_cast<float>(static_cast<double>(_elapsed) / static_cast<double>(_lifetime)));
 }
 
+void ParticleBurst::Awake() { SetWantsFrames(true); }
+
 void ParticleBurst::Update() {
-  _elapsed += engine().DeltaTimeMicros();
+  std::int64_t delta = engine().DeltaTimeMicros();
+  _elapsed += delta;
+  if (delta != 0) MarkDrawnChanged();
   if (_elapsed >= _lifetime) Destroy(gameObject());
 }
 

@@ -22,6 +22,7 @@ class ParticleBurst : public Component {
   // Elapsed share of the lifetime, 0 to 1.
   float Progress() const;
 
+  void Awake() override;
   void Update() override;
 
  private:

@@ -25,7 +25,13 @@ Vec2 RectTransform::AnchorOffset() const {
 
 Vec2 RectTransform::Position() const { return AnchorOffset() + _anchoredPosition; }
 
-void RectTransform::SetPosition(Vec2 position) { _anchoredPosition = position - AnchorOffset(); }
+void RectTransform::Store(Vec2& field, Vec2 value) {
+  if (field == value) return;
+  field = value;
+  _owner.MarkDrawnChanged();
+}
+
+void RectTransform::SetPosition(Vec2 position) { Store(_anchoredPosition, position - AnchorOffset()); }
 
 Vec2 RectTransform::Size() const {
   if (_anchorMin == _anchorMax) return _sizeDelta;
@@ -33,12 +39,12 @@ Vec2 RectTransform::Size() const {
 }
 
 void RectTransform::SetSize(Vec2 size) {
-  _sizeDelta = _anchorMin == _anchorMax ? size : size - (_anchorMax - _anchorMin) * ParentSize();
+  Store(_sizeDelta, _anchorMin == _anchorMax ? size : size - (_anchorMax - _anchorMin) * ParentSize());
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-  _anchorMin = min;
-  _anchorMax = max;
+  Store(_anchorMin, min);
+  Store(_anchorMax, max);
 }
 
 Vec2 RectTransform::WorldPosition() const {

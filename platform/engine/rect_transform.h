@@ -32,6 +32,8 @@ class GameObject;
 //   centre whatever the pivot; there is no
 //   rotation. World scale is the product of the scales up the chain, and
 //   world position = parent world position + parent world scale * Position().
+// - Every change of a stored value marks the object as drawn differently
+//   (GameObject::DrawnVersion).
 // Screen pixels are canvas units times the root canvas's scale factor
 // (Canvas::ScaleFactor); the event system does that conversion.
 class RectTransform {
@@ -46,8 +48,8 @@ class RectTransform {
   Vec2 Size() const;
   void SetSize(Vec2 size);
   Vec2 Scale() const { return _scale; }
-  void SetScale(Vec2 scale) { _scale = scale; }
-  void SetScale(float uniform) { _scale = {uniform, uniform}; }
+  void SetScale(Vec2 scale) { Store(_scale, scale); }
+  void SetScale(float uniform) { SetScale(Vec2{uniform, uniform}); }
 
   // Anchoring, as described above. Changing the anchors keeps AnchoredPosition
   // and SizeDelta, so the rectangle moves to its new anchors.
@@ -56,11 +58,11 @@ class RectTransform {
   void SetAnchors(Vec2 min, Vec2 max);
   void SetAnchor(Vec2 point) { SetAnchors(point, point); }
   Vec2 AnchoredPosition() const { return _anchoredPosition; }
-  void SetAnchoredPosition(Vec2 position) { _anchoredPosition = position; }
+  void SetAnchoredPosition(Vec2 position) { Store(_anchoredPosition, position); }
   Vec2 SizeDelta() const { return _sizeDelta; }
-  void SetSizeDelta(Vec2 delta) { _sizeDelta = delta; }
+  void SetSizeDelta(Vec2 delta) { Store(_sizeDelta, delta); }
   Vec2 Pivot() const { return _pivot; }
-  void SetPivot(Vec2 pivot) { _pivot = pivot; }
+  void SetPivot(Vec2 pivot) { Store(_pivot, pivot); }
 
   // World values, through the parent chain.
   Vec2 WorldPosition() const;
@@ -79,6 +81,7 @@ class RectTransform {
   GameObject& gameObject() const { return _owner; }
 
  private:
+  void Store(Vec2& field, Vec2 value);
   Vec2 ParentSize() const;
   // Where the centre lies relative to the parent's centre, less AnchoredPosition.
   Vec2 AnchorOffset() const;

@@ -12,10 +12,16 @@ void Slider::SetValue(float value) {
   float clamped = std::clamp(value, 0.0f, 1.0f);
   if (clamped == _value) return;
   _value = clamped;
+  MarkDrawnChanged();
   onValueChanged.Invoke(_value);
 }
 
-void Slider::SetValueWithoutNotify(float value) { _value = std::clamp(value, 0.0f, 1.0f); }
+void Slider::SetValueWithoutNotify(float value) {
+  float clamped = std::clamp(value, 0.0f, 1.0f);
+  if (clamped == _value) return;
+  _value = clamped;
+  MarkDrawnChanged();
+}
 
 void Slider::OnPointerDown(const PointerEventData& data) { SetFromPointer(data); }
 

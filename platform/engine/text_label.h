@@ -26,20 +26,27 @@ class TextLabel : public Component, public HitTarget {
       : _text(std::move(text)), _fontSize(fontSize), _color(color) {}
 
   const std::string& Text() const { return _text; }
-  void SetText(std::string text) { _text = std::move(text); }
+  void SetText(std::string text) { Store(_text, std::move(text)); }
   Color GetColor() const { return _color; }
-  void SetColor(Color color) { _color = color; }
+  void SetColor(Color color) { Store(_color, color); }
   float FontSize() const { return _fontSize; }
-  void SetFontSize(float size) { _fontSize = size; }
+  void SetFontSize(float size) { Store(_fontSize, size); }
   // Never above the font size: a label set smaller than the floor keeps its size.
   float MinFontSize() const { return _minFontSize < _fontSize ? _minFontSize : _fontSize; }
-  void SetMinFontSize(float size) { _minFontSize = size; }
+  void SetMinFontSize(float size) { Store(_minFontSize, size); }
   TextAlignment Alignment() const { return _alignment; }
-  void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+  void SetAlignment(TextAlignment alignment) { Store(_alignment, alignment); }
   void SetRaycastTarget(bool takesHits) { _raycastTarget = takesHits; }
   bool TakesHits() const override { return _raycastTarget; }
 
  private:
+  template <class T>
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    MarkDrawnChanged();
+  }
+
   std::string _text;
   float _fontSize = 48;
   float _minFontSize = DefaultMinFontSize;

@@ -8,7 +8,14 @@ namespace zr {
 void Toggle::SetIsOn(bool on) {
   if (on == _isOn) return;
   _isOn = on;
+  MarkDrawnChanged();
   onValueChanged.Invoke(_isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  if (on == _isOn) return;
+  _isOn = on;
+  MarkDrawnChanged();
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

@@ -15,7 +15,7 @@ class Toggle : public Component, public PointerClickHandler {
   bool IsOn() const { return _isOn; }
   void SetIsOn(bool on);
   // Sets the value without telling the listeners (restoring a saved setting).
-  void SetIsOnWithoutNotify(bool on) { _isOn = on; }
+  void SetIsOnWithoutNotify(bool on);
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool interactable) { _interactable = interactable; }
 

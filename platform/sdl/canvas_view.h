@@ -17,6 +17,7 @@ struct CanvasView {
   int drawableHeight = 1920;
 
   static CanvasView Fit(int drawableWidth, int drawableHeight);
+  friend bool operator==(const CanvasView&, const CanvasView&) = default;
 
   Vec2 CanvasToDrawable(Vec2 canvas) const { return canvas * scale; }
   Vec2 DrawableToCanvas(Vec2 drawable) const { return drawable / scale; }

@@ -14,32 +14,85 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kInitialChannels = 16;
+// Every sound of the game is mono: mixing in mono halves the work and the
+// decoded effects (the device spreads it over its speakers).
+constexpr int kChannels = 1;
+// The mixer wakes once per buffer: 46 ms of sound each time keeps the idle
+// cost of decoding the streamed music low, and is still prompt for a click.
+constexpr int kBufferSamples = 2048;
 
+}  // namespace
+
+// A clip decoded into memory (now, or when first needed), or a stream read
+// from its file as it plays.
 class SdlSoundClip final : public SoundClip {
  public:
-  SdlSoundClip(std::string name, Mix_Chunk* chunk, float length) : _name(std::move(name)), _chunk(chunk), _length(length) {}
-  ~SdlSoundClip() override { Mix_FreeChunk(_chunk); }
+  struct Decoded {
+    Mix_Chunk* chunk;
+  };
+  struct Later {
+    std::filesystem::path file;
+  };
+  struct Stream {
+    Mix_Music* music;
+  };
+
+  SdlSoundClip(std::string name, float bytesPerSecond, Decoded decoded)
+      : _name(std::move(name)), _bytesPerSecond(bytesPerSecond), _chunk(decoded.chunk), _decoded(true) {
+    _length = ChunkLength();
+  }
+  SdlSoundClip(std::string name, float bytesPerSecond, Later later)
+      : _name(std::move(name)), _bytesPerSecond(bytesPerSecond), _file(std::move(later.file)) {}
+  SdlSoundClip(std::string name, Stream stream) : _name(std::move(name)), _stream(stream.music), _decoded(true) {
+    _length = static_cast<float>(std::max(0.0, Mix_MusicDuration(_stream)));
+  }
+  ~SdlSoundClip() override {
+    Mix_FreeChunk(_chunk);
+    Mix_FreeMusic(_stream);
+  }
   SdlSoundClip(const SdlSoundClip&) = delete;
   SdlSoundClip& operator=(const SdlSoundClip&) = delete;
 
   const std::string& Name() const override { return _name; }
-  float Length() const override { return _length; }
-  Mix_Chunk* Chunk() const { return _chunk; }
+  float Length() const override {
+    Decode();
+    return _length;
+  }
+  bool IsStream() const { return _stream != nullptr; }
+  Mix_Music* Music() const { return _stream; }
+  // nullptr when the file could not be decoded.
+  Mix_Chunk* Chunk() const {
+    Decode();
+    return _chunk;
+  }
+  void Decode() const {
+    if (_decoded) return;
+    _decoded = true;
+    _chunk = Mix_LoadWAV(_file.string().c_str());
+    if (_chunk == nullptr) Log("Sound " + _file.string() + " could not be decoded: " + Mix_GetError());
+    _length = ChunkLength();
+  }
 
  private:
+  float ChunkLength() const { return _chunk != nullptr ? static_cast<float>(_chunk->alen) / _bytesPerSecond : 0; }
+
   std::string _name;
-  Mix_Chunk* _chunk;
-  float _length;
+  float _bytesPerSecond = 1;
+  std::filesystem::path _file;
+  Mix_Music* _stream = nullptr;
+  // Decoded on first need: main thread only, like the rest of the output.
+  mutable Mix_Chunk* _chunk = nullptr;
+  mutable float _length = 0;
+  mutable bool _decoded = false;
 };
 
-}  // namespace
-
-// One mixer channel. Times are real time from the steady clock.
+// One mixer channel, or the music stream while it plays a stream. Times are
+// real time from the steady clock.
 class SdlSoundSource final : public SoundSource {
  public:
   SdlSoundSource(SdlAudioOutput& output, int channel) : _output(output), _channel(channel) { ApplyVolume(); }
   ~SdlSoundSource() override {
-    Mix_HaltChannel(_channel);
+    Stop();
     _output.Forget(this);
   }
   SdlSoundSource(const SdlSoundSource&) = delete;
@@ -59,7 +112,19 @@ class SdlSoundSource final : public SoundSource {
   void Play() override {
     Stop();
     if (_clip == nullptr) return;
-    Mix_PlayChannel(_channel, _clip->Chunk(), 0);
+    if (_clip->IsStream()) {
+      _output._streamOwner = this;
+      ApplyVolume();
+      if (Mix_PlayMusic(_clip->Music(), 0) != 0) {
+        Log("Music " + _clip->Name() + " could not be played: " + Mix_GetError());
+        _output._streamOwner = nullptr;
+        return;
+      }
+    } else {
+      Mix_Chunk* chunk = _clip->Chunk();
+      if (chunk == nullptr) return;
+      Mix_PlayChannel(_channel, chunk, 0);
+    }
     _startedAt = std::chrono::steady_clock::now();
   }
   void PlayDelayed(float seconds) override {
@@ -68,9 +133,9 @@ class SdlSoundSource final : public SoundSource {
     auto delay = std::chrono::microseconds(std::llround(std::max(0.0f, seconds) * 1e6));
     _pendingStart = std::chrono::steady_clock::now() + delay;
   }
-  bool IsPlaying() const override { return _pendingStart.has_value() || (_startedAt && Mix_Playing(_channel) != 0); }
+  bool IsPlaying() const override { return _pendingStart.has_value() || (_startedAt && Sounding()); }
   float Time() const override {
-    if (_pendingStart || !_startedAt || Mix_Playing(_channel) == 0) return 0;
+    if (_pendingStart || !_startedAt || !Sounding()) return 0;
     std::chrono::duration<float> played = std::chrono::steady_clock::now() - *_startedAt;
     return std::min(played.count(), _clip->Length());
   }
@@ -84,12 +149,23 @@ class SdlSoundSource final : public SoundSource {
   std::optional<SdlAudioOutput::TimePoint> PendingStart() const { return _pendingStart; }
 
  private:
+  bool HoldsStream() const { return _output._streamOwner == this; }
+  // A stream taken over by another source is no longer this one's.
+  bool Sounding() const { return _clip->IsStream() ? HoldsStream() && Mix_PlayingMusic() != 0 : Mix_Playing(_channel) != 0; }
   void Stop() {
     Mix_HaltChannel(_channel);
+    if (HoldsStream()) {
+      Mix_HaltMusic();
+      _output._streamOwner = nullptr;
+    }
     _pendingStart.reset();
     _startedAt.reset();
   }
-  void ApplyVolume() { Mix_Volume(_channel, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME))); }
+  void ApplyVolume() {
+    int volume = static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME));
+    Mix_Volume(_channel, volume);
+    if (HoldsStream()) Mix_VolumeMusic(volume);
+  }
 
   SdlAudioOutput& _output;
   int _channel;
@@ -103,6 +179,7 @@ SdlAudioOutput::SdlAudioOutput() { _open = Open(); }
 
 SdlAudioOutput::~SdlAudioOutput() {
   if (!_open) return;
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();
@@ -111,7 +188,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 bool SdlAudioOutput::Open() {
   Mix_Init(MIX_INIT_OGG);
-  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) == 0;
+  bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferSamples) == 0;
   if (!opened) {
     Log(std::string("No sound device (") + SDL_GetError() + "): the game runs silent.");
     _silent = true;
@@ -119,7 +196,7 @@ bool SdlAudioOutput::Open() {
     // effects finish as they would out loud.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) == 0;
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kBufferSamples) == 0;
     if (!opened) return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
@@ -131,6 +208,10 @@ bool SdlAudioOutput::Open() {
   return true;
 }
 
+float SdlAudioOutput::LengthOf(std::size_t bytes) const {
+  return static_cast<float>(bytes) / static_cast<float>(_frequency * _channels * std::max(1, _bytesPerSample));
+}
+
 std::shared_ptr<const SoundClip> SdlAudioOutput::LoadClip(const std::filesystem::path& file) {
   if (!_open) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
@@ -138,9 +219,41 @@ std::shared_ptr<const SoundClip> SdlAudioOutput::LoadClip(const std::filesystem:
     Log("Sound " + file.string() + " could not be loaded: " + Mix_GetError());
     return nullptr;
   }
-  float bytesPerSecond = static_cast<float>(_frequency * _channels * std::max(1, _bytesPerSample));
-  float length = static_cast<float>(chunk->alen) / bytesPerSecond;
-  return std::make_shared<SdlSoundClip>(file.stem().string(), chunk, length);
+  return std::make_shared<SdlSoundClip>(file.stem().string(), 1 / LengthOf(1), SdlSoundClip::Decoded{chunk});
+}
+
+std::shared_ptr<const SoundClip> SdlAudioOutput::OpenStream(const std::filesystem::path& file) {
+  if (!_open) return nullptr;
+  Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+  if (music == nullptr) {
+    Log("Music " + file.string() + " could not be opened: " + Mix_GetError());
+    return nullptr;
+  }
+  return std::make_shared<SdlSoundClip>(file.stem().string(), SdlSoundClip::Stream{music});
+}
+
+std::shared_ptr<const SoundClip> SdlAudioOutput::LoadClipLater(const std::filesystem::path& file) {
+  if (!_open) return nullptr;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    Log("Sound " + file.string() + " could not be loaded: no such file");
+    return nullptr;
+  }
+  auto clip = std::make_shared<SdlSoundClip>(file.stem().string(), 1 / LengthOf(1), SdlSoundClip::Later{file});
+  _waiting.push_back(clip);
+  return clip;
+}
+
+void SdlAudioOutput::DecodeWaiting() {
+  for (const auto& waiting : _waiting) {
+    if (auto clip = waiting.lock()) clip->Decode();
+  }
+  _waiting.clear();
+}
+
+void SdlAudioOutput::Forget(SdlSoundSource* source) {
+  if (_streamOwner == source) _streamOwner = nullptr;
+  _sources.erase(source);
 }
 
 std::unique_ptr<SoundSource> SdlAudioOutput::CreateSource() {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
-#include "platform/sdl/frame_signature.h"
+#include "platform/sdl/window_renderer.h"
 
 namespace zr {
 
@@ -44,8 +46,13 @@ bool SdlPlatform::Start(const SdlPlatformOptions& options) {
     Log(std::string("The window could not be opened: ") + SDL_GetError());
     return false;
   }
-  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-  if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  WindowRenderer chosen = CreateWindowRenderer(_window);
+  _renderer = chosen.renderer;
+  _software = chosen.software;
+  _rendererName = chosen.name;
+  const char* fullRedraws = std::getenv("ZIRURIZE_FULL_REDRAWS");
+  _fullRedraws = options.fullRedraws || (fullRedraws != nullptr && std::string_view(fullRedraws) == "1");
+  _reportFirstFrame = options.reportFirstFrame;
   if (_renderer == nullptr) {
     Log(std::string("No renderer for the window: ") + SDL_GetError());
     return false;
@@ -91,14 +98,17 @@ InputGeometry SdlPlatform::Geometry() const {
   return geometry;
 }
 
-void SdlPlatform::EnsureFrameTarget(const CanvasView& view) {
+bool SdlPlatform::EnsureFrameTarget(const CanvasView& view) {
   int width = 0, height = 0;
   if (_frameTarget != nullptr) SDL_QueryTexture(_frameTarget, nullptr, nullptr, &width, &height);
-  if (_frameTarget != nullptr && width == view.drawableWidth && height == view.drawableHeight) return;
+  if (_frameTarget != nullptr && width == view.drawableWidth && height == view.drawableHeight) return false;
   if (_frameTarget != nullptr) SDL_DestroyTexture(_frameTarget);
-  _frameTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, view.drawableWidth,
-                                   view.drawableHeight);
+  // In software the window's own format: showing the frame is a plain copy.
+  Uint32 format = SDL_PIXELFORMAT_RGBA8888;
+  if (SDL_Surface* surface = _software ? SDL_GetWindowSurface(_window) : nullptr) format = surface->format->format;
+  _frameTarget = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, view.drawableWidth, view.drawableHeight);
   if (_frameTarget == nullptr) Log(std::string("No frame target: ") + SDL_GetError());
+  return true;
 }
 
 SdlInput& SdlPlatform::InputFor(Engine& engine) {
@@ -135,17 +145,38 @@ bool SdlPlatform::HandleEvents(Engine& engine) {
 void SdlPlatform::Draw(Engine& engine) {
   CanvasView view = View();
   ApplyScale(engine, view);
-  std::uint64_t signature = FrameSignature(engine, view);
-  if (!_mustRepaint && signature == _shownSignature) return;
+  bool everything = EnsureFrameTarget(view) || _mustRepaint || _fullRedraws;
+  _drawnAreas.clear();
+  if (!everything && !_tree->HasChanges(engine, view)) return;
   _mustRepaint = false;
-  _shownSignature = signature;
-  ++_framesDrawn;
-  EnsureFrameTarget(view);
   SDL_SetRenderTarget(_renderer, _frameTarget);
-  _tree->Draw(engine, view);
+  _drawnAreas = _tree->Draw(engine, view, everything);
   SDL_SetRenderTarget(_renderer, nullptr);
-  SDL_RenderCopy(_renderer, _frameTarget, nullptr, nullptr);
-  SDL_RenderPresent(_renderer);
+  if (_drawnAreas.empty()) return;
+  ++_framesDrawn;
+  Present(_drawnAreas);
+  if (_framesDrawn == 1 && _reportFirstFrame) LogFirstFrame();
+}
+
+void SdlPlatform::LogFirstFrame() {
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+  std::string digits = std::to_string(micros.count() % 1'000'000);
+  Log("First frame shown at " + std::to_string(micros.count() / 1'000'000) + "." + std::string(6 - digits.size(), '0') +
+      digits);
+}
+
+void SdlPlatform::Present(const std::vector<SDL_Rect>& areas) {
+  if (!_software) {
+    // A GL back buffer holds nothing after a swap: the whole frame each time.
+    SDL_RenderCopy(_renderer, _frameTarget, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+    return;
+  }
+  // The software renderer draws into the window's surface, which keeps its
+  // pixels: only the changed rectangles are copied there and sent on.
+  for (const SDL_Rect& area : areas) SDL_RenderCopy(_renderer, _frameTarget, &area, &area);
+  SDL_RenderFlush(_renderer);
+  SDL_UpdateWindowSurfaceRects(_window, areas.data(), static_cast<int>(areas.size()));
 }
 
 void SdlPlatform::RequestQuit() {
@@ -155,6 +186,8 @@ void SdlPlatform::RequestQuit() {
 }
 
 bool SdlPlatform::RunFrame(Engine& engine) {
+  // Start-up is over once a frame is shown.
+  if (_framesDrawn > 0 && _audio->HasWaiting()) _audio->DecodeWaiting();
   if (!HandleEvents(engine)) return false;
   engine.Step();
   _audio->Pump();

@@ -49,25 +49,6 @@ void FillRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   SDL_RenderFillRectF(renderer, &rect);
 }
 
-void FillRoundedRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, Color color) {
-  radius = std::min({radius, rect.w / 2, rect.h / 2});
-  if (radius < 1) {
-    FillRectangle(renderer, rect, color);
-    return;
-  }
-  int segments = SegmentsFor(radius);
-  const float pi = static_cast<float>(std::numbers::pi);
-  float left = rect.x + radius, right = rect.x + rect.w - radius;
-  float top = rect.y + radius, bottom = rect.y + rect.h - radius;
-  std::vector<SDL_FPoint> outline;
-  outline.reserve(static_cast<std::size_t>(segments + 1) * 4);
-  AddArc(outline, right, bottom, radius, radius, 0, segments);
-  AddArc(outline, left, bottom, radius, radius, pi / 2, segments);
-  AddArc(outline, left, top, radius, radius, pi, segments);
-  AddArc(outline, right, top, radius, radius, 3 * pi / 2, segments);
-  FillFan(renderer, {rect.x + rect.w / 2, rect.y + rect.h / 2}, outline, color);
-}
-
 void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   float rx = rect.w / 2, ry = rect.h / 2;
   int segments = SegmentsFor(std::max(rx, ry));
@@ -76,26 +57,6 @@ void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color) {
   float cx = rect.x + rx, cy = rect.y + ry;
   for (int quarter = 0; quarter < 4; ++quarter) AddArc(outline, cx, cy, rx, ry, pi / 2 * static_cast<float>(quarter), segments);
   FillFan(renderer, {cx, cy}, outline, color);
-}
-
-void FillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, Color top, Color bottom) {
-  SDL_Vertex vertices[4] = {Vertex(rect.x, rect.y, top), Vertex(rect.x + rect.w, rect.y, top),
-                            Vertex(rect.x + rect.w, rect.y + rect.h, bottom), Vertex(rect.x, rect.y + rect.h, bottom)};
-  int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
-}
-
-void FillMaskGradient(SDL_Renderer* renderer, SDL_Texture* mask, const SDL_Rect& target, Color top, Color bottom) {
-  const auto x = static_cast<float>(target.x), y = static_cast<float>(target.y);
-  const auto w = static_cast<float>(target.w), h = static_cast<float>(target.h);
-  // Vertex colours modulate the mask (its own colour mod does not apply here).
-  SDL_Vertex vertices[4] = {{{x, y}, ToSdl(top), {0, 0}},
-                            {{x + w, y}, ToSdl(top), {1, 0}},
-                            {{x + w, y + h}, ToSdl(bottom), {1, 1}},
-                            {{x, y + h}, ToSdl(bottom), {0, 1}}};
-  int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, mask, vertices, 4, indices, 6);
 }
 
 }  // namespace zr

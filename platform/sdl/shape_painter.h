@@ -9,14 +9,7 @@ namespace zr {
 // Filled shapes drawn by code, blended by their colour's alpha. Rectangles
 // are in drawable pixels.
 void FillRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
-// Corner radius clamped to half the shorter side.
-void FillRoundedRectangle(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, Color color);
 // The ellipse inscribed in `rect` (a circle for a square).
 void FillEllipse(SDL_Renderer* renderer, const SDL_FRect& rect, Color color);
-// Top colour at the top edge, bottom colour at the bottom edge.
-void FillVerticalGradient(SDL_Renderer* renderer, const SDL_FRect& rect, Color top, Color bottom);
-// The same gradient through a white mask texture (see ShapeCache), copied at
-// `target`: a rounded or round shape with a gradient.
-void FillMaskGradient(SDL_Renderer* renderer, SDL_Texture* mask, const SDL_Rect& target, Color top, Color bottom);
 
 }  // namespace zr

@@ -12,10 +12,35 @@ namespace zr {
 
 namespace {
 
-constexpr std::int64_t kKeepFrames = 120;
+// Fonts unused this many frames are closed; lines and fits unused this many
+// frames may go when over budget (never those of the frames just drawn).
+constexpr std::int64_t kKeepFontFrames = 120;
+constexpr std::int64_t kKeepFrames = 2;
+constexpr std::size_t kMaxFits = 1024;
 constexpr int kMaxPixelSize = 512;
 // The size a font file is first opened at, to tell whether it loads at all.
 constexpr int kProbePixelSize = 32;
+
+// Drops the least recently used entries of `cache`, not used in the last few
+// frames, while `over()` holds; `drop` frees one.
+template <class Map, class Over, class Drop>
+void DropOldest(Map& cache, std::int64_t frame, Over over, Drop drop) {
+  if (!over()) return;
+  std::vector<typename Map::iterator> old;
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (frame - it->second.lastUsed > kKeepFrames) old.push_back(it);
+  }
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : old) {
+    if (!over()) break;
+    drop(it->second);
+    cache.erase(it);
+  }
+}
+
+std::size_t BytesOf(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 }  // namespace
 
@@ -52,6 +77,7 @@ std::optional<std::filesystem::path> TextRenderer::FontFile() const {
 void TextRenderer::DropRendered() {
   for (auto& [key, line] : _lines) SDL_DestroyTexture(line.texture);
   _lines.clear();
+  _lineBytes = 0;
   _fits.clear();
   for (auto& [size, face] : _fonts) {
     if (face.font != nullptr) TTF_CloseFont(face.font);
@@ -135,6 +161,7 @@ const TextRenderer::Line* TextRenderer::Rendered(const std::string& line, int pi
   SDL_FreeSurface(surface);
   if (rendered.texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+  _lineBytes += BytesOf(rendered.width, rendered.height);
   return &_lines.emplace(key, rendered).first->second;
 }
 
@@ -148,9 +175,11 @@ bool TextRenderer::LaidOut(const std::string& text, const SDL_FRect& box, int pi
   return _current == font && HasFont();
 }
 
-void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
-                        Color color, TextAlignment alignment) {
-  if (!HasFont() || text.empty() || color.a == 0) return;
+const std::vector<TextRenderer::Placed>& TextRenderer::Layout(const std::string& text, const SDL_FRect& box,
+                                                             float pixelSize, float minPixelSize,
+                                                             TextAlignment alignment) {
+  _placed.clear();
+  if (!HasFont() || text.empty()) return _placed;
   // Drawn at its exact pixel size, never scaled: crisp, and cheap to copy.
   const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
   const int floor = std::clamp(static_cast<int>(std::lround(minPixelSize)), 1, kMaxPixelSize);
@@ -158,7 +187,9 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
   int size = wanted;
   // A font that stops loading drops every fit and rendered line and gives
   // way to the next: the text is laid out again with that one.
-  if (!LaidOut(text, box, wanted, floor, lines, size) && !LaidOut(text, box, wanted, floor, lines, size)) return;
+  if (!LaidOut(text, box, wanted, floor, lines, size) && !LaidOut(text, box, wanted, floor, lines, size)) {
+    return _placed;
+  }
   const float emptyLine = LineHeight(size);
   float total = 0;
   for (const Line* line : lines) total += line != nullptr ? static_cast<float>(line->height) : emptyLine;
@@ -169,29 +200,48 @@ void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pix
       continue;
     }
     float width = static_cast<float>(line->width);
-    float height = static_cast<float>(line->height);
     float x = alignment == TextAlignment::Left    ? box.x
               : alignment == TextAlignment::Right ? box.x + box.w - width
                                                   : box.x + (box.w - width) / 2;
-    SDL_Rect target{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height};
-    SDL_SetTextureColorMod(line->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(line->texture, color.a);
-    SDL_RenderCopy(_renderer, line->texture, nullptr, &target);
-    y += height;
+    _placed.push_back({line, {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), line->width, line->height}});
+    y += static_cast<float>(line->height);
+  }
+  return _placed;
+}
+
+void TextRenderer::Draw(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                        Color color, TextAlignment alignment) {
+  if (color.a == 0) return;
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
+    SDL_SetTextureColorMod(placed.line->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(placed.line->texture, color.a);
+    SDL_RenderCopy(_renderer, placed.line->texture, nullptr, &placed.target);
   }
 }
 
-void TextRenderer::EndFrame() {
+SDL_Rect TextRenderer::Bounds(const std::string& text, const SDL_FRect& box, float pixelSize, float minPixelSize,
+                              TextAlignment alignment) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  for (const Placed& placed : Layout(text, box, pixelSize, minPixelSize, alignment)) {
+    if (bounds.w == 0) {
+      bounds = placed.target;
+    } else {
+      SDL_UnionRect(&bounds, &placed.target, &bounds);
+    }
+  }
+  return bounds;
+}
+
+void TextRenderer::EndFrame(std::size_t budgetBytes) {
   ++_frame;
-  std::erase_if(_lines, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
-    SDL_DestroyTexture(entry.second.texture);
-    return true;
+  DropOldest(_lines, _frame, [&] { return _lineBytes > budgetBytes; }, [&](Line& line) {
+    _lineBytes -= BytesOf(line.width, line.height);
+    SDL_DestroyTexture(line.texture);
   });
-  std::erase_if(_fits, [this](auto& entry) { return _frame - entry.second.lastUsed > kKeepFrames; });
-  // A label popping in passes through many sizes; their faces go too.
+  DropOldest(_fits, _frame, [&] { return _fits.size() > kMaxFits; }, [](Fitted&) {});
+  // A label popping in passes through many sizes; their faces go.
   std::erase_if(_fonts, [this](auto& entry) {
-    if (_frame - entry.second.lastUsed <= kKeepFrames) return false;
+    if (_frame - entry.second.lastUsed <= kKeepFontFrames) return false;
     if (entry.second.font != nullptr) TTF_CloseFont(entry.second.font);
     return true;
   });

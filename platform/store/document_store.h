@@ -8,6 +8,7 @@
 #include "platform/store/document_snapshot.h"
 #include "platform/store/listener_handle.h"
 #include "platform/store/query.h"
+#include "platform/store/record_document.h"
 #include "platform/store/transaction.h"
 #include "platform/store/value.h"
 #include "platform/store/write_batch.h"
@@ -59,6 +60,13 @@ class DocumentStore {
   virtual void Update(const std::string& collection, const std::string& id, FieldUpdates fields,
                       WriteCompletion done = {}) = 0;
   virtual void Commit(WriteBatch batch, WriteCompletion done = {}) = 0;
+  // Replaces the whole document with a record, as Set with ToMap(record)
+  // does. A backend that writes on another thread turns the record into
+  // stored form there; this one builds the map at once.
+  virtual void SetRecord(const std::string& collection, const std::string& id, RecordDocument document,
+                         WriteCompletion done = {}) {
+    Set(collection, id, document.Map(), std::move(done));
+  }
 
   virtual void RunQuery(Query query, QueryCompletion done) = 0;
   virtual void Count(CountQuery query, CountCompletion done) = 0;

@@ -196,7 +196,7 @@ StoreStatus MemoryDocumentStore::ApplyWrites(const std::vector<DocumentWrite>& w
     std::optional<ValueMap> current;
     if (auto it = staged.find(key); it != staged.end()) current = it->second;
     else if (const ValueMap* stored = Peek(write.collection, write.id)) current = *stored;
-    PreparedWrite prepared = PrepareWrite(write, current);
+    PreparedWrite prepared = PrepareWrite(write, std::move(current));
     if (prepared.status != StoreStatus::Ok) return prepared.status;
     staged[key] = std::move(prepared.document);
   }

@@ -40,6 +40,16 @@ class SqliteDatabase {
   // A statement kept prepared for the connection's lifetime, reset and
   // cleared for reuse; nullptr (logged) when it cannot be prepared.
   class Statement* Prepare(std::string_view sql);
+  // The same for a query shape (a kind of query on one field path), whose SQL
+  // is built by `buildSql()` only the first time it is asked for.
+  template <class BuildSql>
+  class Statement* PrepareShape(int kind, std::string_view path, const BuildSql& buildSql) {
+    auto found = _shapes.find(std::pair(kind, path));
+    if (found != _shapes.end()) return found->second;
+    class Statement* statement = Prepare(buildSql());
+    if (statement != nullptr) _shapes.emplace(std::pair(kind, std::string(path)), statement);
+    return statement;
+  }
   // Runs SQL without parameters or results (schema, BEGIN/COMMIT).
   bool Execute(std::string_view sql);
   // BEGIN IMMEDIATE: takes the write lock now, waiting up to the busy timeout.
@@ -69,8 +79,18 @@ class SqliteDatabase {
   bool QuickCheck(StoreOpenError* error);
   bool UseWal(StoreOpenError* error);
 
+  // Orders shapes keyed by an owned path and looked up by a viewed one.
+  struct ShapeLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::pair<int, std::string_view>(a.first, a.second) < std::pair<int, std::string_view>(b.first, b.second);
+    }
+  };
+
   sqlite3* _db;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> _statements;
+  std::map<std::pair<int, std::string>, Statement*, ShapeLess> _shapes;
   std::set<std::pair<std::string, std::string>, std::less<>> _knownCounted;
 };
 

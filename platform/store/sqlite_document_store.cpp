@@ -53,9 +53,12 @@ SqliteDocumentStore::SqliteDocumentStore(MainThreadQueue& queue, std::unique_ptr
 SqliteDocumentStore::~SqliteDocumentStore() = default;
 
 void SqliteDocumentStore::Get(const std::string& collection, const std::string& id, GetCompletion done) {
-  _worker->Read([this, collection, id, done = std::move(done)](SqliteDatabase& db) {
+  // Each read job runs once, so it hands its completion on rather than copy it.
+  _worker->Read([this, collection, id, done = std::move(done)](SqliteDatabase& db) mutable {
     sqlite_ops::ReadResult read = sqlite_ops::ReadDocument(db, collection, id);
-    _queue.Post([done, status = read.status, snapshot = std::move(read.snapshot)] { done(status, snapshot); });
+    _queue.Post([done = std::move(done), status = read.status, snapshot = std::move(read.snapshot)] {
+      done(status, snapshot);
+    });
   });
 }
 
@@ -80,17 +83,25 @@ void SqliteDocumentStore::Commit(WriteBatch batch, WriteCompletion done) {
   });
 }
 
+void SqliteDocumentStore::SetRecord(const std::string& collection, const std::string& id, RecordDocument document,
+                                    WriteCompletion done) {
+  _worker->Enqueue([this, collection, id, document = std::move(document), done = std::move(done)](SqliteDatabase& db) {
+    StoreStatus status = sqlite_ops::WriteDocumentText(db, collection, id, document.Json());
+    if (done) _queue.Post([done, status] { done(status); });
+  });
+}
+
 void SqliteDocumentStore::RunQuery(Query query, QueryCompletion done) {
-  _worker->Read([this, query = std::move(query), done = std::move(done)](SqliteDatabase& db) {
+  _worker->Read([this, query = std::move(query), done = std::move(done)](SqliteDatabase& db) mutable {
     auto [status, result] = sqlite_ops::RunQuery(db, query);
-    _queue.Post([done, status = status, result = std::move(result)] { done(status, result); });
+    _queue.Post([done = std::move(done), status = status, result = std::move(result)] { done(status, result); });
   });
 }
 
 void SqliteDocumentStore::Count(CountQuery query, CountCompletion done) {
-  _worker->Read([this, query = std::move(query), done = std::move(done)](SqliteDatabase& db) {
+  _worker->Read([this, query = std::move(query), done = std::move(done)](SqliteDatabase& db) mutable {
     auto [status, count] = sqlite_ops::Count(db, query);
-    _queue.Post([done, status = status, count = count] { done(status, count); });
+    _queue.Post([done = std::move(done), status = status, count = count] { done(status, count); });
   });
 }
 

@@ -56,10 +56,10 @@ std::vector<std::string> IndexStatements(const StoreSchema& schema) {
   return statements;
 }
 
-std::optional<ValueMap> Decode(std::string_view collection, std::string_view id, std::string_view json) {
-  std::optional<ValueMap> data = DecodeDocumentJson(json);
-  if (!data) Log("SQLite store: document " + std::string(collection) + "/" + std::string(id) + " is damaged");
-  return data;
+bool Decode(std::string_view collection, std::string_view id, std::string_view json, ValueMap& data) {
+  if (DecodeDocumentJson(json, data)) return true;
+  Log("SQLite store: document " + std::string(collection) + "/" + std::string(id) + " is damaged");
+  return false;
 }
 
 // Binds the operand of an equality query and the JSON type it must have.
@@ -75,6 +75,14 @@ void BindEquality(Statement& statement, const Value& value) {
   }
 }
 
+// Query statements whose SQL names the field path, kept by shape so that a
+// repeated query finds its statement without building its SQL again.
+enum class Shape { Equals, EqualsNull, AtLeastDescending, TopDescending };
+
+Statement* PrepareShape(SqliteDatabase& db, Shape shape, const std::string& path, std::string (*buildSql)(std::string_view)) {
+  return db.PrepareShape(static_cast<int>(shape), path, [&] { return buildSql(path); });
+}
+
 Statement* PrepareQuery(SqliteDatabase& db, const Query& query) {
   Statement* statement = nullptr;
   switch (query.kind) {
@@ -85,18 +93,18 @@ Statement* PrepareQuery(SqliteDatabase& db, const Query& query) {
       break;
     case Query::Kind::FieldEquals:
       if (query.value.IsNull()) {
-        statement = db.Prepare(sqlite_sql::EqualsNullSql(query.field));
+        statement = PrepareShape(db, Shape::EqualsNull, query.field, sqlite_sql::EqualsNullSql);
         break;
       }
-      statement = db.Prepare(sqlite_sql::EqualsSql(query.field));
+      statement = PrepareShape(db, Shape::Equals, query.field, sqlite_sql::EqualsSql);
       if (statement != nullptr) BindEquality(*statement, query.value);
       break;
     case Query::Kind::FieldAtLeastDescending:
-      statement = db.Prepare(sqlite_sql::AtLeastDescendingSql(query.field));
+      statement = PrepareShape(db, Shape::AtLeastDescending, query.field, sqlite_sql::AtLeastDescendingSql);
       if (statement != nullptr) statement->Bind(2, query.minimum);
       break;
     case Query::Kind::TopDescending:
-      statement = db.Prepare(sqlite_sql::TopDescendingSql(query.field));
+      statement = PrepareShape(db, Shape::TopDescending, query.field, sqlite_sql::TopDescendingSql);
       if (statement != nullptr) statement->Bind(2, query.limit);
       break;
   }
@@ -125,6 +133,13 @@ std::optional<bool> IsCounted(SqliteDatabase& db, const CountQuery& query) {
   return step == Statement::Step::Row;
 }
 
+bool StoreText(SqliteDatabase& db, const std::string& collection, const std::string& id, std::string_view json) {
+  Statement* statement = db.Prepare(sqlite_sql::WriteDocumentSql());
+  if (statement == nullptr) return false;
+  statement->Bind(1, collection).Bind(2, id).Bind(3, json);
+  return Run(statement);
+}
+
 // The writes inside an open transaction; stops at the first that cannot be made.
 StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& writes) {
   for (const DocumentWrite& write : writes) {
@@ -134,12 +149,9 @@ StoreStatus ApplyWrites(SqliteDatabase& db, const std::vector<DocumentWrite>& wr
       if (current.status == StoreStatus::Failed) return StoreStatus::Failed;
       if (current.status == StoreStatus::Ok) stored = std::move(current.snapshot.Data);
     }
-    PreparedWrite prepared = PrepareWrite(write, stored);
-    if (prepared.status != StoreStatus::Ok) return prepared.status;
-    Statement* statement = db.Prepare(sqlite_sql::WriteDocumentSql());
-    if (statement == nullptr) return StoreStatus::Failed;
-    statement->Bind(1, write.collection).Bind(2, write.id).Bind(3, prepared.json);
-    if (!Run(statement)) return StoreStatus::Failed;
+    EncodedWrite encoded = EncodeWrite(write, std::move(stored));
+    if (encoded.status != StoreStatus::Ok) return encoded.status;
+    if (!StoreText(db, write.collection, write.id, encoded.json)) return StoreStatus::Failed;
   }
   return StoreStatus::Ok;
 }
@@ -236,7 +248,7 @@ bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError
   return true;
 }
 
-ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id) {
+ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id, bool keepText) {
   ReadResult result;
   if (!IsValidDocumentRef(collection, id)) return result;
   Statement* statement = db.Prepare(sqlite_sql::ReadDocumentSql());
@@ -250,15 +262,13 @@ ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const
     result.status = StoreStatus::NotFound;
     return result;
   }
-  std::optional<ValueMap> data = Decode(collection, id, statement->Text(0));
-  if (!data) {
+  if (!Decode(collection, id, statement->Text(0), result.snapshot.Data)) {
     result.snapshot = {};
     return result;
   }
   result.status = StoreStatus::Ok;
   result.snapshot.Exists = true;
-  result.snapshot.Data = std::move(*data);
-  result.json = std::string(statement->Text(0));
+  if (keepText) result.json = std::string(statement->Text(0));
   return result;
 }
 
@@ -271,15 +281,26 @@ std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& 
   if (query.kind == Query::Kind::TopDescending) {
     result.Documents.reserve(static_cast<std::size_t>(std::min<std::int64_t>(query.limit, 1000)));
   }
+  // All rows are stepped through first and decoded after, so that SQLite and
+  // the parser each run with their own code and data in cache.
+  std::string texts;
+  std::vector<std::size_t> ends;
+  texts.reserve(64 * result.Documents.capacity());
   Statement::Step step;
   while ((step = statement->Next()) == Statement::Step::Row) {
-    std::string id(statement->Text(0));
-    std::optional<ValueMap> data = Decode(query.collection, id, statement->Text(1));
-    // A damaged document fails the query rather than vanish from it.
-    if (!data) return {StoreStatus::Failed, {}};
-    result.Documents.push_back({std::move(id), true, std::move(*data)});
+    result.Documents.push_back({std::string(statement->Text(0)), true, {}});
+    texts += statement->Text(1);
+    ends.push_back(texts.size());
   }
   if (step == Statement::Step::Error) return {StoreStatus::Failed, {}};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    DocumentSnapshot& document = result.Documents[i];
+    std::string_view text(texts.data() + start, ends[i] - start);
+    // A damaged document fails the query rather than vanish from it.
+    if (!Decode(query.collection, document.Id, text, document.Data)) return {StoreStatus::Failed, {}};
+    start = ends[i];
+  }
   return {StoreStatus::Ok, std::move(result)};
 }
 
@@ -323,6 +344,17 @@ std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabas
   while ((step = statement->Next()) == Statement::Step::Row) ids.emplace_back(statement->Text(0));
   if (step == Statement::Step::Error) return {StoreStatus::Failed, {}};
   return {StoreStatus::Ok, std::move(ids)};
+}
+
+StoreStatus WriteDocumentText(SqliteDatabase& db, const std::string& collection, const std::string& id,
+                              const std::optional<std::string>& json) {
+  if (!IsValidDocumentRef(collection, id) || !json) return StoreStatus::Failed;
+  if (!db.BeginWrite()) return StoreStatus::Failed;
+  if (!StoreText(db, collection, id, *json)) {
+    db.Rollback();
+    return StoreStatus::Failed;
+  }
+  return db.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
 }
 
 TransactionOutcome RunTransaction(SqliteDatabase& db, const std::vector<DocumentRef>& reads,

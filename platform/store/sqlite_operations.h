@@ -21,10 +21,11 @@ bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError
 struct ReadResult {
   StoreStatus status = StoreStatus::Failed;
   DocumentSnapshot snapshot;
-  std::string json;  // the stored text, empty unless Ok
+  std::string json;  // the stored text when asked for, empty unless Ok
 };
 // A stored document that does not decode is Failed (and logged), never NotFound.
-ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id);
+ReadResult ReadDocument(SqliteDatabase& db, const std::string& collection, const std::string& id,
+                        bool keepText = false);
 
 std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& query);
 std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery& query);
@@ -33,6 +34,10 @@ std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery&
 StoreStatus WriteDocuments(SqliteDatabase& db, const WriteBatch& batch);
 
 std::pair<StoreStatus, std::vector<std::string>> ListLocalAccounts(SqliteDatabase& db);
+// Replaces one document with text already in stored form; nullopt (a document
+// that could not be encoded) is Failed and writes nothing.
+StoreStatus WriteDocumentText(SqliteDatabase& db, const std::string& collection, const std::string& id,
+                              const std::optional<std::string>& json);
 
 // Read, decide and write under the file's write lock; a busy file is a
 // conflict and the attempt is repeated, up to kMaxTransactionAttempts.

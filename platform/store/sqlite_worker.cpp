@@ -55,13 +55,7 @@ void SqliteDocumentStore::Worker::Enqueue(Job job) {
   _shared->wake.notify_one();
 }
 
-void SqliteDocumentStore::Worker::Read(const Job& job) {
-  if (_shared->pending.load() == 0) {
-    job(*_reader);
-    return;
-  }
-  Enqueue(job);
-}
+bool SqliteDocumentStore::Worker::NothingPending() const { return _shared->pending.load() == 0; }
 
 bool SqliteDocumentStore::Worker::PollDueLocked(std::unique_lock<std::mutex>& lock) {
   if (_shared->listeners.empty()) {
@@ -110,7 +104,7 @@ void SqliteDocumentStore::Worker::RefreshListeners(SqliteDatabase& db) {
 
 // Sends the listener its document when it differs from what it last got.
 void SqliteDocumentStore::Worker::Deliver(const std::shared_ptr<Listener>& listener, SqliteDatabase& db) {
-  sqlite_ops::ReadResult read = sqlite_ops::ReadDocument(db, listener->collection, listener->id);
+  sqlite_ops::ReadResult read = sqlite_ops::ReadDocument(db, listener->collection, listener->id, true);
   std::string state = read.status == StoreStatus::Ok ? "ok " + read.json
                       : read.status == StoreStatus::NotFound ? "missing"
                                                              : "failed";

@@ -34,13 +34,23 @@ class SqliteDocumentStore::Worker {
   ~Worker();
 
   void Enqueue(Job job);
-  void Read(const Job& job);
+  // Runs `job` at once when nothing is queued, else queues it; a job run at
+  // once is never wrapped in a Job, so a read costs no allocation for it.
+  template <class ReadJob>
+  void Read(ReadJob job) {
+    if (NothingPending()) {
+      job(*_reader);
+      return;
+    }
+    Enqueue(std::move(job));
+  }
   ListenerHandle AddListener(std::string collection, std::string id, DocumentListener listener);
 
  private:
   struct Listener;
   struct Shared;
 
+  bool NothingPending() const;
   void Loop();
   void RefreshListeners(SqliteDatabase& db);
   void Deliver(const std::shared_ptr<Listener>& listener, SqliteDatabase& db);

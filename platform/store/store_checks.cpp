@@ -63,14 +63,14 @@ bool IsValidBatch(const WriteBatch& batch) {
                      [](const std::string& id) { return IsValidDocumentId(id); });
 }
 
-PreparedWrite PrepareWrite(const DocumentWrite& write, const std::optional<ValueMap>& stored) {
+PreparedWrite PrepareWrite(const DocumentWrite& write, std::optional<ValueMap> stored) {
   PreparedWrite prepared;
   if (write.kind == DocumentWrite::Kind::Update) {
     if (!stored) {
       prepared.status = StoreStatus::NotFound;
       return prepared;
     }
-    prepared.document = *stored;
+    prepared.document = std::move(*stored);
     ApplyFieldUpdates(prepared.document, write.fields);
   } else {
     prepared.document = write.fields;
@@ -80,6 +80,20 @@ PreparedWrite PrepareWrite(const DocumentWrite& write, const std::optional<Value
   prepared.status = StoreStatus::Ok;
   prepared.json = std::move(*json);
   return prepared;
+}
+
+EncodedWrite EncodeWrite(const DocumentWrite& write, std::optional<ValueMap> stored) {
+  std::optional<std::string> json;
+  if (write.kind == DocumentWrite::Kind::Set) {
+    json = EncodeDocumentJson(write.fields);
+  } else if (!stored) {
+    return {StoreStatus::NotFound, {}};
+  } else {
+    ApplyFieldUpdates(*stored, write.fields);
+    json = EncodeDocumentJson(*stored);
+  }
+  if (!json) return {};
+  return {StoreStatus::Ok, std::move(*json)};
 }
 
 }  // namespace zr

@@ -27,6 +27,14 @@ struct PreparedWrite {
   ValueMap document;
   std::string json;
 };
-PreparedWrite PrepareWrite(const DocumentWrite& write, const std::optional<ValueMap>& stored);
+PreparedWrite PrepareWrite(const DocumentWrite& write, std::optional<ValueMap> stored);
+
+// The same for a backend that keeps only the text: the document is not kept,
+// and a Set is encoded without copying it.
+struct EncodedWrite {
+  StoreStatus status = StoreStatus::Failed;
+  std::string json;
+};
+EncodedWrite EncodeWrite(const DocumentWrite& write, std::optional<ValueMap> stored);
 
 }  // namespace zr

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/store/value_node_allocator.h"
 
 namespace zr {
 
 class Value;
 using ValueArray = std::vector<Value>;
 // Ordered by key, so two equal maps encode to the same text.
-using ValueMap = std::map<std::string, Value, std::less<>>;
+using ValueMap = std::map<std::string, Value, std::less<>, ValueNodeAllocator<std::pair<const std::string, Value>>>;
 
 enum class ValueKind { Null, Bool, Int, Double, Text, Timestamp, Array, Map };
 

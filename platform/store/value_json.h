@@ -26,6 +26,9 @@ inline constexpr int kMaxDocumentDepth = 20;                   // the document m
 // damaged stored text alike.
 std::optional<std::string> EncodeDocumentJson(const ValueMap& document);
 std::optional<ValueMap> DecodeDocumentJson(std::string_view json);
+// The same into `document` (emptied first); false for damaged text, which
+// leaves `document` empty.
+bool DecodeDocumentJson(std::string_view json, ValueMap& document);
 
 // A single value in the same form (used to compare stored values in SQL).
 std::optional<std::string> EncodeValueJson(const Value& value);

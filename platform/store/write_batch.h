@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ class WriteBatch {
  public:
   WriteBatch& Set(std::string collection, std::string id, ValueMap document);
   WriteBatch& Update(std::string collection, std::string id, FieldUpdates fields);
+  // Appends `later`'s writes (and kept accounts) after these, so that
+  // committing the result has the effect of committing this batch and then
+  // `later`, in one step. A whole-document set makes the earlier writes of
+  // its document moot, so they are dropped: a batch that keeps taking
+  // write-backs of the same documents stays as small as the documents.
+  WriteBatch& Then(WriteBatch later);
+  // Takes out every field update of that document; returns how many there were.
+  std::size_t RemoveUpdatesOf(const std::string& collection, const std::string& id);
+  // True when the batch sets the document whole (created if missing).
+  bool SetsWhole(const std::string& collection, const std::string& id) const;
   // Records an account as one kept on this device, together with the
   // batch's writes (see DocumentStore::ListLocalAccounts). The ID must pass
   // IsValidDocumentId, or the batch fails.

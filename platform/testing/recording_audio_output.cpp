@@ -75,6 +75,16 @@ std::shared_ptr<const SoundClip> RecordingAudioOutput::LoadClip(const std::files
   return MakeClip(file.stem().string(), found->second);
 }
 
+std::shared_ptr<const SoundClip> RecordingAudioOutput::OpenStream(const std::filesystem::path& file) {
+  _streamRequests.push_back(file);
+  return LoadClip(file);
+}
+
+std::shared_ptr<const SoundClip> RecordingAudioOutput::LoadClipLater(const std::filesystem::path& file) {
+  _laterRequests.push_back(file);
+  return LoadClip(file);
+}
+
 std::unique_ptr<SoundSource> RecordingAudioOutput::CreateSource() {
   _sources.push_back(std::make_shared<RecordingSoundSource>(_sources.size(), _played));
   return std::make_unique<SharedSource>(_sources.back());

@@ -93,10 +93,16 @@ class RecordingAudioOutput : public AudioOutput {
   // as undecodable (nullptr).
   void AddFile(const std::string& fileName, float length) { _files[fileName] = length; }
   std::shared_ptr<const SoundClip> LoadClip(const std::filesystem::path& file) override;
+  // Both as LoadClip, each also noted in a list of its own.
+  std::shared_ptr<const SoundClip> OpenStream(const std::filesystem::path& file) override;
+  std::shared_ptr<const SoundClip> LoadClipLater(const std::filesystem::path& file) override;
   std::unique_ptr<SoundSource> CreateSource() override;
 
-  // Every file LoadClip was asked for, in order.
+  // Every file asked for, in order, whichever way it was loaded.
   const std::vector<std::filesystem::path>& LoadRequests() const { return _loadRequests; }
+  // The files opened as streams, and those left to decode later.
+  const std::vector<std::filesystem::path>& StreamRequests() const { return _streamRequests; }
+  const std::vector<std::filesystem::path>& LaterRequests() const { return _laterRequests; }
   // The sources in creation order.
   const std::vector<std::shared_ptr<RecordingSoundSource>>& Sources() const { return _sources; }
   RecordingSoundSource& Source(std::size_t index) const { return *_sources.at(index); }
@@ -108,6 +114,8 @@ class RecordingAudioOutput : public AudioOutput {
  private:
   std::map<std::string, float> _files;
   std::vector<std::filesystem::path> _loadRequests;
+  std::vector<std::filesystem::path> _streamRequests;
+  std::vector<std::filesystem::path> _laterRequests;
   std::vector<std::shared_ptr<RecordingSoundSource>> _sources;
   std::shared_ptr<std::vector<PlayRecord>> _played = std::make_shared<std::vector<PlayRecord>>();
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "accounts/account_collections.h"
@@ -122,6 +123,40 @@ TEST_P(AccountChangesTest, CoinsAddUpInMemoryAndInTheDocument) {
   EXPECT_EQ(StoredAccount().at("Coins"), Value(88));
 }
 
+TEST_P(AccountChangesTest, TheBalanceStaysBetweenZeroAndTheLargestCount) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t balance, change, expected;
+  };
+  const Case cases[] = {
+      {100, kMax, kMax}, {kMax - 5, 10, kMax}, {kMax, kMax, kMax}, {100, -30, 70},
+      {100, -200, 0},    {100, kMin, 0},       {0, kMin, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.change));
+    accounts.GiveCoins(-accounts.GetCoins());
+    accounts.GiveCoins(c.balance);
+    ASSERT_EQ(accounts.GetCoins(), c.balance);
+    accounts.GiveCoins(c.change);
+    EXPECT_EQ(accounts.GetCoins(), c.expected);
+  }
+  world.Settle();
+  EXPECT_EQ(StoredAccount().at("Coins"), Value(0));
+}
+
+TEST_P(AccountChangesTest, AThemeDearerThanTheBalanceIsNotBought) {
+  const Theme* rare = device.themes->GetThemeByID(4);
+  ASSERT_NE(rare, nullptr);
+  accounts.GiveCoins(rare->coinCost - 1);
+  accounts.PurchaseAndEquipTheme(4);
+  world.Settle();
+  EXPECT_EQ(accounts.GetCoins(), rare->coinCost - 1);
+  EXPECT_FALSE(accounts.DoesPlayerOwnTheme(4));
+  EXPECT_EQ(accounts.GetThemeID(), 1);
+  EXPECT_EQ(StoredAccount().at("Coins"), Value(rare->coinCost - 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, AccountChangesTest, BothStores(), StoreKindName);
 
 class AccountWriteFaultTest : public ::testing::Test {
@@ -133,18 +168,22 @@ class AccountWriteFaultTest : public ::testing::Test {
   std::string id;
 };
 
-TEST_F(AccountWriteFaultTest, AFailedWriteKeepsTheChangeAndTheNextWriteBackSendsTheWholeRecord) {
+TEST_F(AccountWriteFaultTest, AFailedWriteKeepsTheChangeAndIsTriedAgainWithTheChangesAfterIt) {
   world.Memory()->FailNextWrites(1);
   accounts.GiveCoins(25);
   world.Settle();
   EXPECT_EQ(accounts.GetCoins(), 25);
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0));
+  EXPECT_TRUE(world.Device().pendingWrites->HasUnsavedProgress());
 
   accounts.SyncApple("apple-77");
   world.Settle();
+  EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0)) << "nothing overtakes the failed write";
+  world.engine.RunFor(1.1);  // the first try again
   const ValueMap stored = *world.Memory()->Peek("AccountInfo", id);
   EXPECT_EQ(stored, ToMap(accounts.CurrentAccountInfo()));
   EXPECT_EQ(stored.at("Coins"), Value(25));
+  EXPECT_FALSE(world.Device().pendingWrites->HasUnsavedProgress());
 }
 
 }  // namespace

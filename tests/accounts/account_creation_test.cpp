@@ -136,14 +136,14 @@ TEST_F(AccountCreationFaultTest, FailedReadOfACandidateStopsTheSearchAndWritesNo
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", "BADID"), nullptr);
 }
 
-TEST_F(AccountCreationFaultTest, FailedFirstWriteIsRepairedByTheFollowingWriteBack) {
-  // The first set of a new account is lost; the write-back right after it
-  // carries the whole record, "AccountID" included.
+TEST_F(AccountCreationFaultTest, AFailedFirstWriteIsTriedAgain) {
   QueueId(world.Device().random, "W1R1T");
   world.Memory()->FailNextWrites(1);
   accounts.CreateAccount("Writer", created.Action(), readFailed.Action());
   ASSERT_TRUE(world.RunUntil([&] { return created.calls > 0; }));
   world.Settle();
+  EXPECT_EQ(world.Memory()->Peek("AccountInfo", "W1R1T"), nullptr);
+  world.engine.RunFor(1.1);
 
   const ValueMap* stored = world.Memory()->Peek("AccountInfo", "W1R1T");
   ASSERT_NE(stored, nullptr);

@@ -53,6 +53,7 @@ class AccountLoginTest : public ServiceTest {
 
 TEST_P(AccountLoginTest, LoadsTheStoredRecordStampsTheLoginAndWritesItBack) {
   ASSERT_EQ(world.Write("AccountInfo", "L0G1N", StoredAccount("L0G1N", "Grace")), StoreStatus::Ok);
+  ASSERT_EQ(world.Write("FriendsList", "L0G1N", {{"Friends", ValueArray{}}}), StoreStatus::Ok);
   WritePref(preferences, PrefKeys::AccountId, "L0G1N");
   const UtcTime now = kCreated + 24h * 30 + 5min;
   world.clock.SetUtcNow(now);
@@ -105,6 +106,43 @@ TEST_P(AccountLoginTest, RecordsOfOlderVersionsAreRepairedOnLoadAndWrittenBackAt
     EXPECT_EQ(accounts.GetThemeID(), expectedTheme);
     EXPECT_EQ(accounts.CurrentAccountInfo().AccountID, "OLD01");
   }
+}
+
+TEST_P(AccountLoginTest, CoinsStoredAsAWholeDoubleAreTheBalance) {
+  ValueMap stored = StoredAccount("D0UBL", "Ada");
+  stored["Coins"] = 75.0;
+  ASSERT_EQ(world.Write("AccountInfo", "D0UBL", stored), StoreStatus::Ok);
+  WritePref(preferences, PrefKeys::AccountId, "D0UBL");
+  Login();
+  EXPECT_EQ(accounts.GetCoins(), 75);
+  accounts.GiveCoins(10);
+  world.Settle();
+  EXPECT_EQ(world.Read("AccountInfo", "D0UBL").snapshot.Data.at("Coins"), Value(85));
+}
+
+TEST_P(AccountLoginTest, ABalanceThatCannotBeReadIsNeverWrittenOver) {
+  ValueMap stored = StoredAccount("T3XT1", "Ada");
+  stored["Coins"] = "1,250";
+  ASSERT_EQ(world.Write("AccountInfo", "T3XT1", stored), StoreStatus::Ok);
+  WritePref(preferences, PrefKeys::AccountId, "T3XT1");
+  Login();
+  auto storedNow = [&] { return world.Read("AccountInfo", "T3XT1").snapshot.Data; };
+  EXPECT_EQ(storedNow().at("Coins"), Value("1,250")) << "the login's write-back";
+
+  // Changes elsewhere in the record are stored, the balance stays as it was.
+  accounts.SyncApple("apple-1");
+  world.Settle();
+  EXPECT_EQ(storedNow().at("Coins"), Value("1,250"));
+  EXPECT_EQ(storedNow().at("Auth"), (Value(ValueMap{{"FacebookID", ""}, {"AppleID", "apple-1"}, {"PlayGamesID", ""}})));
+  EXPECT_FALSE(device.pendingWrites->HasUnsavedProgress());
+
+  // Coins earned on top of an unread balance cannot be stored without
+  // losing it: the write-back is refused and the header says so.
+  accounts.GiveCoins(25);
+  accounts.SyncGooglePlay("play-1");
+  world.Settle();
+  EXPECT_EQ(storedNow().at("Coins"), Value("1,250"));
+  EXPECT_TRUE(device.pendingWrites->HasUnsavedProgress());
 }
 
 TEST_P(AccountLoginTest, MissingDocumentFailsTheLoginAndCreatesNothing) {

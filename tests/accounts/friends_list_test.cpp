@@ -30,10 +30,12 @@ class FriendsListTest : public ServiceTest {
   std::string id;
 };
 
-TEST_P(FriendsListTest, ANewListIsAnEmptyArrayAndAMissingOneReadsEmpty) {
+TEST_P(FriendsListTest, ANewListIsAnEmptyArrayAndAMissingOneReadsEmptyAndIsCreated) {
   friends.StartListening();
-  world.Settle();
-  EXPECT_TRUE(friends.GetFriendsList().empty());  // no document yet
+  ASSERT_TRUE(world.RunUntil([&] { return world.Read("FriendsList", id).status == StoreStatus::Ok; }))
+      << "a missing list is created once seen missing";
+  EXPECT_TRUE(friends.GetFriendsList().empty());
+  EXPECT_EQ(world.Read("FriendsList", id).snapshot.Data, (ValueMap{{"Friends", ValueArray{}}}));
 
   friends.CreateFriendsList();
   world.Settle();
@@ -77,6 +79,19 @@ TEST_P(FriendsListTest, AddingKeepsFriendsOthersAppendedSinceTheLastSnapshot) {
   friends.StartListening();
   ASSERT_TRUE(world.RunUntil([&] { return friends.GetFriendsList().size() == 2; }));
   EXPECT_EQ(friends.GetFriendsList(), both);
+}
+
+TEST_P(FriendsListTest, AStoredFriendTheGameCannotReadIsKeptByBothWrites) {
+  const Value finn = ToMap(Friend{"FR1ND", "Finn"});
+  ASSERT_EQ(world.Write("FriendsList", id, {{"Friends", ValueArray{finn, 5}}}), StoreStatus::Ok);
+  friends.AddFriend("BEA44", "Bea");
+  world.Settle();
+  DocumentStore& theirs = world.OpenConnection();
+  DocumentRef owners{"FriendsList", id};
+  theirs.RunTransaction({owners}, AppendToFriendsList(owners, Friend{"CARL3", "Carl"}));
+  world.Settle();
+  const ValueArray expected{finn, 5, ToMap(Friend{"BEA44", "Bea"}), ToMap(Friend{"CARL3", "Carl"})};
+  EXPECT_EQ(world.Read("FriendsList", id).snapshot.Data, (ValueMap{{"Friends", expected}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FriendsListTest, BothStores(), StoreKindName);

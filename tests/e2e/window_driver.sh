@@ -33,10 +33,13 @@ readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 readonly DRIVER_TUTORIAL_PANEL=(100 440 245 245 250)
 readonly DRIVER_BANK_ROWS=(QWERTYUIOP ASDFGHJKL ZXCVBNM)
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY.
+# Starts Xvfb on a display it picks itself and exports DISPLAY. The screen
+# is DRIVER_SCREEN (WIDTHxHEIGHTxDEPTH) when set.
 driver_start_display() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a program that opens the display right after another closed it
+  # must not meet a server in the middle of its reset.
+  Xvfb -displayfd 3 -screen 0 "${DRIVER_SCREEN:-1280x1400x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   driver_xvfb_pid=$!
   local t
   for ((t = 0; t < 50; t++)); do

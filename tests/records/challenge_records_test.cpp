@@ -180,11 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChallengeNoGroupTest, AValueThatNamesNoGroupChangesNothingButIsWrittenBack) {
   RecordsWorld records(StoreKind::Memory);
   ChallengesUtility& challenges = *records.services.challenges;
-  MemoryDocumentStore& memory = *records.world.Memory();
   challenges.CreateChallenge({});
-  records.world.Settle();
-  memory.FailNextWrites(1);
   challenges.FinishChallenge(Difficulty::Easy);  // a miss with no run under way: scores 0
+  records.world.Settle();
+  ASSERT_EQ(records.world.Write("ChallengeInfos", records.id, ToMap(ChallengesInfo{})), StoreStatus::Ok);
   challenges.AddCurrentEntryToDifficulty("IGNORED", 2, kNoGroup);
   challenges.FinishChallenge(kNoGroup);
   const ChallengesInfo stored = Stored<ChallengesInfo>(records.world, "ChallengeInfos", records.id);

@@ -120,9 +120,12 @@ TEST_P(DayPlayedReloadTest, YesterdayIsNotTodayAfterAReload) {
   const DailyEntry yesterday = dailies.GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.back();
   const DailyEntry today = dailies.GetDailyGroupByDifficulty(Difficulty::Medium)->DailyEntries.back();
 
+  records.world.Settle();  // the writes are in, as at a restart
   CallCounter grabbed;
   dailies.GrabPlayerDaily(grabbed.Action(), {});
   ASSERT_TRUE(records.world.RunUntil([&] { return grabbed.calls == 1; }));
+  ASSERT_FALSE(dailies.GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.empty());
+  ASSERT_FALSE(dailies.GetDailyGroupByDifficulty(Difficulty::Medium)->DailyEntries.empty());
   EXPECT_EQ(dailies.GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.back(), yesterday);
   EXPECT_EQ(dailies.GetDailyGroupByDifficulty(Difficulty::Medium)->DailyEntries.back(), today);
   EXPECT_FALSE(dailies.HasPlayerPlayedTodayByDifficulty(Difficulty::Easy));

@@ -43,6 +43,32 @@ TEST_P(DailiesStoreTest, CreateDailyWritesThreeEmptyGroupsThenCallsTheAction) {
   EXPECT_EQ(created.calls, 1);
 }
 
+TEST_P(DailiesStoreTest, AnEntryThatCannotBeReadIsKeptByTheWriteBacksAfterIt) {
+  DailiesInfo earlier;
+  earlier.EasyDailyGroup.DailyEntries.push_back(
+      {"CRANE", 3, true, world.clock.LocalMidnight(date::year{2023} / 12 / 24)});
+  ValueMap stored = ToMap(earlier);
+  ValueMap& easy = *stored.at("EasyDailyGroup").If<ValueMap>();
+  ValueArray& entries = *easy.at("DailyEntries").If<ValueArray>();
+  const Value damaged(ValueMap{{"Word", "SLATE"}, {"Tries", "four"}});
+  entries.push_back(damaged);
+  easy["BestStreak"] = 2.0;  // as other writers store numbers
+  ASSERT_EQ(world.Write("DailyInfos", records.id, stored), StoreStatus::Ok);
+  CallCounter grabbed;
+  dailies.GrabPlayerDaily(grabbed.Action(), {});
+  ASSERT_TRUE(world.RunUntil([&] { return grabbed.calls == 1; }));
+  EXPECT_EQ(dailies.GetDailyGroupByDifficulty(Difficulty::Easy)->DailyEntries.size(), 2u) << "read with 0 tries";
+  EXPECT_EQ(dailies.GetDailyGroupByDifficulty(Difficulty::Easy)->BestStreak, 2);
+
+  dailies.AddDailyEntry("TRACE", 2, true, Difficulty::Easy);
+  world.Settle();
+  const ValueMap written = world.Read("DailyInfos", records.id).snapshot.Data;
+  const ValueArray& kept = *written.at("EasyDailyGroup").If<ValueMap>()->at("DailyEntries").If<ValueArray>();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[1], damaged) << "the entry the game could not read is still there";
+  EXPECT_EQ(kept[2].If<ValueMap>()->at("Word"), Value("TRACE"));
+}
+
 TEST_P(DailiesStoreTest, EveryEntryIsWrittenBackWholeAndTotalCorrectIsCarriedThrough) {
   DailiesInfo earlier;
   earlier.MediumDailyGroup.TotalCorrect = 7;
@@ -205,12 +231,9 @@ class DailiesFaultTest : public ::testing::Test {
 
 TEST_F(DailiesFaultTest, AnEntryForNoGroupStillWritesTheWholeRecordBack) {
   dailies.CreateDaily({});
-  world.Settle();
-  memory.FailNextWrites(1);
   dailies.AddDailyEntry("CRANE", 6, false, Difficulty::Easy);
   world.Settle();
-  EXPECT_TRUE(Stored<DailiesInfo>(world, "DailyInfos", records.id).EasyDailyGroup.DailyEntries.empty())
-      << "the failed write changed nothing";
+  ASSERT_EQ(world.Write("DailyInfos", records.id, ToMap(DailiesInfo{})), StoreStatus::Ok);
 
   // A write-back for a value that names no group still sends the whole record.
   dailies.AddDailyEntry("IGNORED", 1, true, kNoGroup);

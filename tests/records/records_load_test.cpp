@@ -159,20 +159,22 @@ TEST_P(RecordsFailedLoadTest, AFailedReloadKeepsTheRecordAndTheDocument) {
   EXPECT_EQ(*memory.Peek(c.collection, records.id), c.storedDocument) << "nothing is written";
 }
 
-TEST_P(RecordsFailedLoadTest, AFailedWriteIsSentAgainWholeByTheNextChange) {
+TEST_P(RecordsFailedLoadTest, AFailedWriteIsTriedAgainWithTheNextChange) {
   ASSERT_EQ(world.Write(c.collection, records.id, c.storedDocument), StoreStatus::Ok);
   Grab();
   ASSERT_TRUE(world.RunUntil([&] { return grabbed.calls == 1; }));
 
-  memory.FailNextWrites(1);
+  memory.FailNextWrites(2);
   c.makeProgress(records.services);
   world.Settle();
   EXPECT_EQ(*memory.Peek(c.collection, records.id), c.storedDocument) << "the failed write changed nothing";
 
   c.makeProgress(records.services);
-  world.Settle();
+  world.engine.RunFor(1.1);  // the first try again fails too
+  EXPECT_EQ(*memory.Peek(c.collection, records.id), c.storedDocument);
+  world.engine.RunFor(2.1);
   const ValueMap& stored = *memory.Peek(c.collection, records.id);
-  EXPECT_EQ(c.easyProgress(stored), 2u) << "the second write-back carries the first change too";
+  EXPECT_EQ(c.easyProgress(stored), 2u) << "the second try carries both changes";
   Grab();
   ASSERT_TRUE(world.RunUntil([&] { return grabbed.calls == 2; }));
   EXPECT_TRUE(c.holdsStoredProgress(records.services)) << "and what was loaded";

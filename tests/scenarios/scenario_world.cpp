@@ -112,6 +112,9 @@ LoginPageController* ScenarioWorld::LoginPage() const {
 ScenarioWorld::~ScenarioWorld() {
   // The friends listener stops before the store it listens to goes.
   if (services.friends != nullptr) services.friends->StopListening();
+  // The services go while the store is open: the pending writes hand what is
+  // not yet stored to it on the way out.
+  engine.DestroyAllObjects();
   std::error_code ignored;
   std::filesystem::remove_all(cacheFolder, ignored);
 }

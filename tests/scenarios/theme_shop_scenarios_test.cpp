@@ -144,21 +144,28 @@ TEST_F(ThemeShopScenario, EnoughCoinsBuyAndEquipInOneWriteAndTheNextBoardWearsTh
             world.services.themes->GetThemeByID(kSunset)->backgroundTemplate);
 }
 
-TEST_F(ThemeShopScenario, APurchaseWhoseWriteFailsLeavesTheStoredAccountUnchargedAndWithoutTheTheme) {
+TEST_F(ThemeShopScenario, APurchaseWhoseWriteFailsReachesTheStoreWholeWhenTriedAgain) {
   Account().GiveCoins(600);
   OpenMainMenu();
   OpenShop();
   AskToBuySunset();
   world.store->FailNextWrites(1);
   Confirm();
-  world.RunFor(1);
+  world.RunFor(0.5);
   // The price and the theme travel in the same write: neither reached the
-  // store, so the next start finds the balance and the old theme together.
+  // store yet, so the stored balance and the stored theme still agree...
+  auto stored = [&](const char* field) { return world.store->Peek("AccountInfo", world.accountId)->at(field); };
+  EXPECT_EQ(stored("Coins"), Value(600));
+  EXPECT_EQ(stored("CurrentTheme"), Value(1));
+  // ...and they reach it together when the write is tried again.
+  world.RunFor(1);
+  EXPECT_EQ(stored("Coins"), Value(0));
+  EXPECT_EQ(stored("CurrentTheme"), Value(kSunset));
   world.Restart();
   ASSERT_TRUE(world.RunUntil([&] { return world.MainMenu() != nullptr && world.CoverIsDown(); }));
-  EXPECT_EQ(Account().GetCoins(), 600);
-  EXPECT_FALSE(Account().DoesPlayerOwnTheme(kSunset));
-  EXPECT_EQ(Account().GetThemeID(), 1);
+  EXPECT_EQ(Account().GetCoins(), 0);
+  EXPECT_TRUE(Account().DoesPlayerOwnTheme(kSunset));
+  EXPECT_EQ(Account().GetThemeID(), kSunset);
 }
 
 }  // namespace

@@ -114,13 +114,16 @@ TEST_F(AudioUtilityTest, FadesASongOutOverItsLastSecondsAndTheNextOneIn) {
   Music().SetTime(55);  // exactly 5 s left: not yet
   engine.RunFrames(3);
   EXPECT_FLOAT_EQ(Music().Volume(), full);
+  EXPECT_EQ(engine.MicrosUntilNextWork(), std::nullopt) << "no fade: a sleeping front-end may sleep";
 
   Music().SetTime(55.5f);
   random.Queue(1);
+  engine.Step();
+  EXPECT_EQ(engine.MicrosUntilNextWork(), 0) << "a fade wants every frame";
   // From 0.9 to 0.05 of the setting at half the setting per second: 1.7 s.
   std::optional<double> fadeOut = SecondsUntilNextSong(5);
   ASSERT_TRUE(fadeOut.has_value()) << "the next song never started";
-  EXPECT_NEAR(*fadeOut, 1.7, 1.5 / 60);
+  EXPECT_NEAR(*fadeOut, 1.7, 1.5 / 60 + 1.0 / 60);
   EXPECT_EQ(Played(Music()), (std::vector<std::string>{"song_a", "song_b"}));
   AudioUtility& audio = *AudioUtility::Instance;
   EXPECT_TRUE(audio.isFaded);
@@ -131,6 +134,7 @@ TEST_F(AudioUtilityTest, FadesASongOutOverItsLastSecondsAndTheNextOneIn) {
   while (audio.isFaded && engine.Time() - fadeInBegin < 5) engine.Step();
   EXPECT_NEAR(engine.Time() - fadeInBegin, 1.6, 1.5 / 60);
   EXPECT_FLOAT_EQ(Music().Volume(), full);
+  EXPECT_EQ(engine.MicrosUntilNextWork(), std::nullopt) << "the fade is over";
   engine.RunFrames(10);
   EXPECT_FLOAT_EQ(Music().Volume(), full);
 }
@@ -262,6 +266,11 @@ TEST(AudioAssetsTest, LoadsEveryReadableFileOfBothFoldersInNameOrder) {
   ASSERT_EQ(assets.effects.size(), 1u) << "the undecodable file is skipped";
   EXPECT_EQ(assets.effects[0]->Name(), "ui_click");
   EXPECT_EQ(assets.sourceCount, 3);
+  // Start-up waits for neither: music streams, effects are decoded later.
+  EXPECT_EQ(output.StreamRequests().size(), 2u);
+  EXPECT_EQ(output.LaterRequests().size(), 2u);
+  for (const auto& file : output.StreamRequests()) EXPECT_EQ(file.parent_path().filename(), "music") << file;
+  for (const auto& file : output.LaterRequests()) EXPECT_EQ(file.parent_path().filename(), "effects") << file;
 }
 
 TEST(AudioAssetsTest, MissingOrEmptyFoldersGiveNoClips) {

@@ -198,5 +198,28 @@ TEST_F(InfoContainerTest, ALabelWithoutANumberCountsFromTheBalanceItself) {
   EXPECT_EQ(Effects(), std::vector<std::string>{"add_coins"});
 }
 
+TEST_F(InfoContainerTest, ShowsProgressNotSavedYetWhileAWriteWaitsToBeTriedAgain) {
+  GameObject* mark = header->gameObject().FindChild("unsavedMark");
+  ASSERT_NE(mark, nullptr);
+  const TextLabel* text = mark->GetComponentInChildren<TextLabel>(true);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), "PROGRESS NOT SAVED YET");
+  EXPECT_GE(text->FontSize(), 32) << "small, but never below the smallest caption";
+  world.engine.Step();
+  EXPECT_FALSE(mark->IsActiveInHierarchy()) << "nothing is waiting";
+
+  world.Memory()->FailNextWrites(2);
+  Accounts().GiveCoins(30);
+  world.Settle();
+  world.engine.Step();
+  EXPECT_TRUE(mark->IsActiveInHierarchy()) << "the coins are not in the store";
+  world.engine.RunFor(1.1);  // the first try again fails too
+  EXPECT_TRUE(mark->IsActiveInHierarchy());
+  world.engine.RunFor(2.1);
+  world.engine.Step();
+  EXPECT_EQ(world.Memory()->Peek("AccountInfo", Accounts().GetAccountID())->at("Coins"), Value(30));
+  EXPECT_FALSE(mark->IsActiveInHierarchy()) << "gone once the coins are stored";
+}
+
 }  // namespace
 }  // namespace zr

@@ -2,6 +2,7 @@
 
 #include "shop/advert_service_starts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -43,6 +44,7 @@ TempFolder::~TempFolder() {
 
 void ServiceDevice::Activate() {
   CloudStoreUtility::Instance = cloud;
+  PendingWritesUtility::Instance = pendingWrites;
   GenericUtility::Instance = generic;
   AccountUtility::Instance = accounts;
   ThemeUtility::Instance = themes;
@@ -70,6 +72,9 @@ ServiceWorld::~ServiceWorld() {
   for (auto& device : _devices) {
     if (device->objectHandle) device->friends->StopListening();  // a test may have destroyed it (a restart)
   }
+  // The services go while the stores are open: the pending writes hand what
+  // is not yet stored to their store on the way out.
+  engine.DestroyAllObjects();
 }
 
 std::unique_ptr<DocumentStore> ServiceWorld::OpenSqlite() {
@@ -96,6 +101,7 @@ ServiceDevice& ServiceWorld::AddDevice() {
   device->object = &object;
   device->objectHandle = object.handle();
   device->cloud = &object.AddComponent<CloudStoreUtility>(*device->store);
+  device->pendingWrites = &object.AddComponent<PendingWritesUtility>(*device->store);
   const GameSettings settings = DefaultGameSettings();
   device->generic = &object.AddComponent<GenericUtility>(
       GenericDevices{device->random, device->preferences, clock, device->clipboard, device->shareSheet, device->screen,
@@ -127,6 +133,13 @@ bool ServiceWorld::RunUntil(const std::function<bool()>& done) {
 }
 
 void ServiceWorld::Settle() {
+  // Write-backs wait in the pending writes while one is on its way; those
+  // that have not failed are let through first.
+  EXPECT_TRUE(RunUntil([&] {
+    return std::all_of(_devices.begin(), _devices.end(), [](const auto& device) {
+      return !device->objectHandle || device->pendingWrites->Idle() || device->pendingWrites->HasUnsavedProgress();
+    });
+  })) << "the pending writes did not go out in time";
   // Operations take effect in the order asked, so an answered read on each
   // connection means everything asked before it is done.
   std::vector<DocumentStore*> stores;

@@ -13,6 +13,7 @@
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/friends_list_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/engine.h"
 #include "platform/store/document_store.h"
 #include "platform/store/memory_document_store.h"
@@ -92,6 +93,7 @@ struct ServiceDevice {
   GameObject* object = nullptr;
   Handle<GameObject> objectHandle;  // empty once a test destroyed the object
   CloudStoreUtility* cloud = nullptr;
+  PendingWritesUtility* pendingWrites = nullptr;
   GenericUtility* generic = nullptr;
   AccountUtility* accounts = nullptr;
   ThemeUtility* themes = nullptr;

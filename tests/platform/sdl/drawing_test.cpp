@@ -261,6 +261,8 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
   auto& label = word.AddComponent<TextLabel>("ONE", 80, kWhite);
   GameObject& group = Box(root, "group", {0, -300}, {100, 100});
   auto& alpha = group.AddComponent<HitGroup>();
+  Box(group, "faded", {0, 0}, {100, 100}).AddComponent<Image>("", kWhite);
+  GameObject& empty = Box(root, "empty", {0, 700}, {100, 100});
   DrawFrame();
   std::int64_t drawn = platform->FramesDrawn();
   DrawFrame();
@@ -277,7 +279,7 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
       {"scale", [&] { tile.rectTransform().SetScale(1.1f); }},
       {"alpha", [&] { alpha.SetAlpha(0.5f); }},
       {"hidden", [&] { word.SetActive(false); }},
-      {"a new object", [&] { Box(root, "new", {0, 600}, {10, 10}); }},
+      {"a new object", [&] { Box(root, "new", {0, 600}, {10, 10}).AddComponent<Image>("", kWhite); }},
   };
   for (const Change& change : changes) {
     change.apply();
@@ -285,6 +287,11 @@ TEST_F(DrawingTest, AFrameIsDrawnAgainOnlyWhenSomethingDrawnChanged) {
     EXPECT_EQ(platform->FramesDrawn(), drawn + 1) << change.what;
     drawn = platform->FramesDrawn();
   }
+  // Changes that draw nothing draw no frame.
+  empty.rectTransform().SetPosition({100, 700});
+  Box(root, "nothing", {0, 0}, {10, 10});
+  DrawFrame();
+  EXPECT_EQ(platform->FramesDrawn(), drawn) << "an object without a picture moved";
   SDL_SetWindowSize(platform->Window(), 600, 900);
   DrawFrame();
   EXPECT_EQ(platform->FramesDrawn(), drawn + 1) << "the window's size";

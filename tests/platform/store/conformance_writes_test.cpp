@@ -243,6 +243,59 @@ TYPED_TEST(StoreConformanceWrites, OversizedOrTooDeepDocumentsAreRefusedWhole) {
             StoreStatus::Ok);
 }
 
+struct DiaryLine {
+  std::string Word;
+  UtcTime Written{};
+  static constexpr auto Fields() {
+    return std::tuple{Field("Word", &DiaryLine::Word), Field("Written", &DiaryLine::Written)};
+  }
+};
+
+struct Diary {
+  std::string Owner;
+  std::vector<DiaryLine> Lines;
+  std::map<std::string, std::int32_t> Tally;
+  static constexpr auto Fields() {
+    return std::tuple{Field("Owner", &Diary::Owner), Field("Lines", &Diary::Lines), Field("Tally", &Diary::Tally)};
+  }
+};
+
+// A record given whole is stored as its map would be, in call order with the
+// other operations, and refused whole when it cannot be stored.
+TYPED_TEST(StoreConformanceWrites, SetRecordStoresTheRecordAsItsMap) {
+  Diary diary{"ABCDE", {{"CRANE", UtcTime(std::chrono::microseconds(5))}, {"SLATE", {}}}, {{"$a", 1}, {"b", 2}}};
+  ValueMap original{{"Coins", 5}};
+  ASSERT_EQ(this->Set("AccountInfo", "ABCDE", original), StoreStatus::Ok);
+
+  std::vector<std::string> events;
+  std::optional<StoreStatus> stored;
+  this->Store().SetRecord("AccountInfo", "ABCDE", RecordDocument(diary), [&](StoreStatus status) {
+    events.push_back("set");
+    stored = status;
+  });
+  diary.Owner = "changed after the call";  // the store holds its own copy
+  GetResult read;
+  this->Store().Get("AccountInfo", "ABCDE", [&](StoreStatus status, const DocumentSnapshot& snapshot) {
+    events.push_back("get");
+    read = {status, snapshot};
+  });
+  ASSERT_TRUE(DrainUntil(this->Queue(), [&] { return read.status.has_value(); }));
+  EXPECT_EQ(stored, StoreStatus::Ok);
+  EXPECT_EQ(events, (std::vector<std::string>{"set", "get"}));
+  diary.Owner = "ABCDE";
+  EXPECT_EQ(read.snapshot.Data, ToMap(diary));
+
+  Diary unstorable = diary;
+  unstorable.Lines[1].Word = "\xc3\x28";
+  std::optional<StoreStatus> refused;
+  this->Store().SetRecord("AccountInfo", "ABCDE", RecordDocument(unstorable), [&](StoreStatus status) { refused = status; });
+  this->Store().SetRecord("Account Info", "ABCDE", RecordDocument(diary), [&](StoreStatus status) { stored = status; });
+  ASSERT_TRUE(DrainUntil(this->Queue(), [&] { return refused.has_value() && stored != StoreStatus::Ok; }));
+  EXPECT_EQ(refused, StoreStatus::Failed);
+  EXPECT_EQ(stored, StoreStatus::Failed) << "a refused collection name";
+  EXPECT_EQ(this->Get("AccountInfo", "ABCDE").snapshot.Data, ToMap(diary)) << "nothing of a refused record lands";
+}
+
 struct HostileName {
   std::string text;
   bool validId;

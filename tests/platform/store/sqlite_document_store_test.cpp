@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/store/sqlite_sql.h"
 #include "store_test_support.h"
+#include "tree_json_reference.h"
 
 namespace zr::store_test {
 namespace {
@@ -36,6 +37,42 @@ std::string QueryPlan(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
   return plan;
 }
+
+// The text stored for a document, read past the store.
+std::optional<std::string> StoredText(const std::string& path, const std::string& collection, const std::string& id) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* statement = nullptr;
+  std::optional<std::string> text;
+  sqlite3_prepare_v2(db, "SELECT data FROM documents WHERE collection = ?1 AND id = ?2", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, collection.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(statement) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return text;
+}
+
+struct Round {
+  std::string Word;
+  std::int32_t Tries = 0;
+  bool Correct = false;
+  UtcTime DayPlayed{};
+  static constexpr auto Fields() {
+    return std::tuple{Field("Word", &Round::Word), Field("Tries", &Round::Tries), Field("Correct", &Round::Correct),
+                      Field("DayPlayed", &Round::DayPlayed)};
+  }
+};
+
+struct History {
+  std::int32_t BestStreak = 0;
+  std::vector<Round> Rounds;
+  double Ratio = 0;
+  static constexpr auto Fields() {
+    return std::tuple{Field("BestStreak", &History::BestStreak), Field("Rounds", &History::Rounds),
+                      Field("Ratio", &History::Ratio)};
+  }
+};
 
 class SqliteStore : public testing::Test {
  protected:
@@ -76,6 +113,35 @@ TEST_F(SqliteStore, DamagedStoredDocumentsReadAsFailed) {
 }
 
 // The planner uses an expression index only for the very same expression.
+// A document written the old way (a nlohmann tree dumped) reads the same as
+// ever, and both ways of writing now (a map, a record written directly) store
+// the very bytes the old way stored.
+TEST_F(SqliteStore, DocumentsWrittenTheOldWayAndTheNewWayAreTheSame) {
+  History history{12, {}, 0.1};
+  for (int day = 0; day < 300; ++day) {
+    history.Rounds.push_back({day % 2 ? "CRANE" : "\xC3\x89T\xC3\x89", 1 + day % 6, day % 3 != 0,
+                              UtcTime(std::chrono::hours(24) * day)});
+  }
+  ValueMap map = ToMap(history);
+  std::optional<std::string> oldText = ReferenceEncode(map);
+  ASSERT_TRUE(oldText.has_value());
+
+  ASSERT_EQ(SetNow(store, queue, "AccountInfo", "OLD01", {}), StoreStatus::Ok);
+  SetRaw("OLD01", *oldText);
+  GetResult old = GetNow(store, queue, "AccountInfo", "OLD01");
+  ASSERT_EQ(old.status, StoreStatus::Ok);
+  EXPECT_EQ(old.snapshot.Data, map);
+
+  ASSERT_EQ(SetNow(store, queue, "AccountInfo", "MAP01", map), StoreStatus::Ok);
+  std::optional<StoreStatus> written;
+  store.SetRecord("AccountInfo", "REC01", RecordDocument(history), [&](StoreStatus status) { written = status; });
+  ASSERT_TRUE(DrainUntil(queue, [&] { return written.has_value(); }));
+  ASSERT_EQ(written, StoreStatus::Ok);
+  EXPECT_EQ(StoredText(backend.Path(), "AccountInfo", "MAP01"), oldText);
+  EXPECT_EQ(StoredText(backend.Path(), "AccountInfo", "REC01"), oldText);
+  EXPECT_EQ(GetNow(store, queue, "AccountInfo", "REC01").snapshot.Data, map);
+}
+
 TEST_F(SqliteStore, GameQueriesUseTheExpressionIndexes) {
   ASSERT_EQ(SetNow(store, queue, "Counted", "A", {{"Score", 1}}), StoreStatus::Ok);
   struct Case {
@@ -126,7 +192,7 @@ TEST_F(SqliteStore, TwoStoresOnOneFileLoseNoTransactionAppend) {
   auto append = [list](std::string id) {
     return [list, id](const std::vector<DocumentSnapshot>& read) {
       ValueArray friends = *read[0].FieldValue("Friends")->If<ValueArray>();
-      friends.push_back(id);
+      friends.emplace_back(id);
       return TransactionPlan::Update(list, {{"Friends", friends}});
     };
   };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/value_json.h"
+#include "tree_json_reference.h"
 
 namespace zr {
 namespace {
@@ -97,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"TwoTags", R"({"a":{"$ts":5,"$double":"nan"}})"},
                     DamagedCase{"TimestampOfDouble", R"({"a":{"$ts":1.5}})"},
                     DamagedCase{"EscapedUnknownTag", R"({"a":{"\u0024what":1}})"},
-                    DamagedCase{"TrailingText", R"({"a":1} {"b":2})"}),
+                    DamagedCase{"TrailingText", R"({"a":1} {"b":2})"},
+                    DamagedCase{"IntegerPastUint64", R"({"a":18446744073709551616})"},
+                    DamagedCase{"NegativePastInt64", R"({"a":-9223372036854775809})"},
+                    DamagedCase{"LoneHighSurrogate", R"({"a":"\ud800"})"},
+                    DamagedCase{"LoneLowSurrogate", R"({"a":"\udc00"})"},
+                    DamagedCase{"Utf8Surrogate", "{\"a\":\"\xed\xa0\x80\"}"},
+                    DamagedCase{"OverlongUtf8Key", "{\"\xc0\xaf\":1}"},
+                    DamagedCase{"RawControlCharacter", "{\"a\":\"\x01\"}"},
+                    DamagedCase{"NulAfterDocument", std::string("{}\0", 3)}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 // Stored text written by other tools may spell keys differently; it reads as
@@ -119,6 +128,36 @@ TEST(ValueJson, ReadsEscapedKeysAndRepeatedKeysLikeAnyJsonReader) {
     ASSERT_TRUE(decoded.has_value()) << c.json;
     EXPECT_EQ(decoded->at("a"), c.expected) << c.json;
   }
+}
+
+// Documents written before the encoder wrote text directly must keep their
+// exact bytes: the same document is never written two ways.
+TEST(ValueJson, WritesTheBytesTheTreeEncoderWrote) {
+  const ValueMap documents[] = {
+      {{"BestStreak", 7}, {"Name", "A"}, {"Joined", UtcTime(microseconds(-1))}},
+      {{"t", "quote\" backslash\\ slash/ \b\f\n\r\t \x01\x1f\x7f \xC3\xA9\xF0\x9F\x8E\xB2"}},
+      {{"$", 1}, {"$$", 2}, {"$ts", 3}, {"", 4}, {"\xC3\xA9", 5}, {"a\"b", 6}, {"\x01", 7}},
+      {{"d", ValueArray{0.0, -0.0, 0.1, 1.0, 1e15, 1e16, 1e17, 1e-4, 1e-5, 123.456, 0.1 + 0.2, 5e-324, 1e300,
+                        -1.5e-300, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}}},
+      {{"i", ValueArray{0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}}},
+      {{"m", ValueMap{{"a", ValueArray{ValueMap{}, ValueArray{}, Value(), true, false}}, {"$x", ValueMap{{"y", 1}}}}}},
+      {},
+      Nested(20),
+  };
+  for (const ValueMap& document : documents) {
+    std::optional<std::string> expected = store_test::ReferenceEncode(document);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(EncodeDocumentJson(document), expected);
+  }
+}
+
+// What the reader passes over, as it always has.
+TEST(ValueJson, ReadsAroundWhitespaceAndAByteOrderMark) {
+  EXPECT_EQ(DecodeDocumentJson(" \t\r\n{ \"a\" : 1 }\n"), (ValueMap{{"a", 1}}));
+  EXPECT_EQ(DecodeDocumentJson("\xEF\xBB\xBF{\"a\":1}"), (ValueMap{{"a", 1}}));
+  EXPECT_EQ(DecodeDocumentJson(R"({"a":1e-400,"b":-0,"c":"\ud83d\ude00"})"),
+            (ValueMap{{"a", 0.0}, {"b", 0}, {"c", "\xF0\x9F\x98\x80"}}));
 }
 
 TEST(ValueJson, DepthLimitIsTwentyLevelsCountingTheDocument) {
