@@ -203,7 +203,7 @@ TEST(WordChoiceDeathTest, AnEmptyAnswerListYieldsNoWord) {
   lists.SaveListOfWords("banana\n");
   std::string word = "unset";
   EXPECT_DEBUG_DEATH(word = lists.GetDailyWordByDifficulty(Difficulty::Medium, 0),
-                     "five and of six letters");
+                     "Start-up checks the word files");
 #ifdef NDEBUG
   EXPECT_EQ(word, "");
 #endif
