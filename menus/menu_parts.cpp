@@ -23,6 +23,9 @@ float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 // How far below its place the sheet waits: the height of what it covers.
 float HiddenDrop(const GameObject& root) { return root.rectTransform().Size().y; }
 
+// Where the sheet rests when open: below the header, above the bottom margin.
+constexpr Vec2 kPanelRest{0, (kPanelTop - kPanelBottom) / 2};
+
 // The sheet `share` of the way down, the backdrop dimmed by the rest.
 void Pose(GameObject& root, GameObject& panel, float share) {
   if (auto* backdrop = root.GetComponent<Image>()) {
@@ -30,7 +33,7 @@ void Pose(GameObject& root, GameObject& panel, float share) {
     dim.a = static_cast<std::uint8_t>(static_cast<float>(dim.a) * (1 - share));
     backdrop->SetColor(dim);
   }
-  panel.rectTransform().SetAnchoredPosition({0, HiddenDrop(root) * share});
+  panel.rectTransform().SetAnchoredPosition(kPanelRest + Vec2{0, HiddenDrop(root) * share});
 }
 
 // The backdrop stays where it is, so it takes every pointer from the first

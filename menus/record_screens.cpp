@@ -28,7 +28,7 @@ constexpr Vec2 kLeaderboardSize{kWidth, 130};
 
 // Beside the main menu's back button, which sits at the page's top left.
 void AddTitle(GameObject& page, const std::string& text) {
-  GameObject& band = AddImage(page, "Title", "panel", Palette::Band, {760, 120}, Pin::TopRight({30, kTitleTop}))
+  GameObject& band = AddImage(page, "Title", "panel", Palette::Band, {740, 120}, Pin::TopRight({60, kTitleTop}))
                          .gameObject();
   AddText(band, text, TextStyles::Heading.In(Palette::OnDark));
 }

@@ -15,6 +15,7 @@
 #include "menus/daily_screen_controller.h"
 #include "menus/friends_menu_controller.h"
 #include "menus/menu_parts.h"
+#include "platform/engine/event_system.h"
 #include "records/dailies_utility.h"
 #include "tests/scenarios/menu_scenario.h"
 
@@ -74,6 +75,9 @@ TEST_F(LeaderboardScenario, TheGlobalTabListsTheTop20HighestFirstAndThePlayerBel
   }
   DailyLeaderboardController& panel = OpenLeaderboard();
   EXPECT_EQ(panel.titleText->Text(), "DAILY - MEDIUM");
+  const Rect sheet = Find("MenuLayer/DailyLeaderboard/panel").rectTransform().WorldRect();
+  EXPECT_FLOAT_EQ(sheet.center.y - sheet.size.y / 2, 180) << "the sheet rests below the header";
+  EXPECT_TRUE(world.engine.Events().IsUncovered(panel.exitButton->gameObject())) << "nothing covers BACK";
   EXPECT_EQ(panel.CurrentTab(), LeaderboardTab::Global);
   EXPECT_TRUE(panel.globalTab->IsShownActive());
   Settle();
