@@ -4,7 +4,9 @@
 // - a friends leaderboard of 500 rows handed to its panel, until the list is
 //   built and laid out;
 // - one frame while that list scrolls (a wheel notch a frame): the engine's
-//   step and the drawing (the goal is under 4 ms);
+//   step and the drawing, the whole frame redrawn (the old path) beside the
+//   kept frame, where only the list's changed rectangle is drawn again (the
+//   goal is under 4 ms);
 // - the main menu's first frame after the loading cover: the scene built
 //   from the real services of a signed-up player, its first step and its
 //   first drawing.
@@ -99,8 +101,10 @@ void BM_LoadFriendsLeaderboard(benchmark::State& state) {
 BENCHMARK(BM_LoadFriendsLeaderboard)->Unit(benchmark::kMillisecond);
 
 // Arg 0: the engine's step alone (layout, scroll view, components); arg 1:
-// the step and the drawing; arg 2: the same panel with no rows, redrawn
-// every frame, for what the window costs without the list.
+// the step and the whole frame redrawn (the old path); arg 2: the same panel
+// with no rows, redrawn every frame, for what the window costs without the
+// list; arg 3: the step and the kept frame, drawing only what changed, as
+// the game's loop does.
 void BM_ScrollFriendsLeaderboard(benchmark::State& state) {
   auto window = OpenWindow();
   if (!window) {
@@ -109,28 +113,33 @@ void BM_ScrollFriendsLeaderboard(benchmark::State& state) {
   }
   const bool draw = state.range(0) != 0;
   const bool rows = state.range(0) != 2;
+  const bool whole = state.range(0) != 3;
   LeaderboardScreen screen;
   if (rows) screen.panel->LoadLeaderboard(FriendRows(), Difficulty::Medium);
   screen.engine.Step();
   window->Draw(screen.engine);
   ScrollView& view = *screen.panel->containerScrollRect;
   float offset = 0;
+  double drawn = 0;
   for (auto _ : state) {
     offset += ScrollView::WheelStep;
     if (offset > view.MaxScrollOffset().y) offset = 0;
     view.SetScrollOffset({0, offset});
     screen.engine.Step();
     if (!draw) continue;
-    window->RequestRepaint();
+    if (whole) window->RequestRepaint();
     window->Draw(screen.engine);
+    for (const SDL_Rect& area : window->LastDrawnAreas()) drawn += static_cast<double>(area.w) * area.h;
   }
+  state.counters["drawn_share"] = drawn / (540.0 * 960.0) / static_cast<double>(state.iterations());
   state.counters["rows"] = static_cast<double>(screen.panel->parentTrans->ChildCount());
 }
 BENCHMARK(BM_ScrollFriendsLeaderboard)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->ArgName("step_draw_empty")
+    ->Arg(3)
+    ->ArgName("step_whole_empty_kept")
     ->Unit(benchmark::kMillisecond);
 
 // A signed-up player's device, with the real services on the memory store
