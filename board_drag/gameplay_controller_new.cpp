@@ -170,7 +170,8 @@ void GameplayControllerNew::PressKey(const KeyPress& press) {
         button->OnPointerClick(PointerEventData{});
       }
       return;
-    case KeyKind::Escape:
+    default:
+      // Escape and the keys that move the focus or scroll are the menus'.
       return;
   }
 }

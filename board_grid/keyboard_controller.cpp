@@ -46,6 +46,8 @@ KeyboardKey* KeyboardController::FindLetterKey(char letter) const {
 
 KeyboardKey* KeyboardController::FindKeyFor(const KeyPress& press) const {
   if (press.kind == KeyKind::Letter) return FindLetterKey(press.letter);
+  // Escape and the keys that move the focus or scroll are the menus'.
+  if (press.kind != KeyKind::Backspace && press.kind != KeyKind::Enter) return nullptr;
   const bool wantDelete = press.kind == KeyKind::Backspace;
   for (const auto& handle : keys) {
     KeyboardKey* key = handle.Get();

@@ -1,0 +1,144 @@
+#include "platform/engine/keyboard_focus.h"
+
+#include <algorithm>
+
+#include "platform/engine/button.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/focus_ring.h"
+#include "platform/engine/scroll_view.h"
+
+namespace zr {
+
+namespace {
+
+ScrollView* ScrollViewAbove(const GameObject& object) {
+  for (const GameObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
+    if (auto* view = up->GetComponent<ScrollView>()) return view;
+  }
+  return nullptr;
+}
+
+// Every component of type T on a shown object, in draw order.
+template <class T>
+void Collect(const GameObject& object, std::vector<T*>& found) {
+  if (!object.IsActive() || object.IsPendingDestroy()) return;
+  if (auto* component = object.GetComponent<T>()) found.push_back(component);
+  object.ForEachChild([&found](const GameObject& child) { Collect(child, found); });
+}
+
+template <class T>
+std::vector<T*> InDrawOrder(const Engine& engine) {
+  std::vector<T*> found;
+  for (const GameObject* root : engine.DrawOrderRoots()) Collect(*root, found);
+  return found;
+}
+
+}  // namespace
+
+KeyboardFocus::KeyboardFocus(Engine& engine) : _engine(engine) {
+  _engine.Keys().SetFirstRefusal([this](const KeyPress& press) { return TakeKey(press); });
+}
+
+void KeyboardFocus::SetFocused(Button* button) {
+  _focused = button != nullptr ? MakeHandle(*button) : Handle<Button>();
+  if (button == nullptr) return;
+  EnsureRing();
+  if (ScrollView* view = ScrollViewAbove(button->gameObject())) view->Reveal(button->gameObject());
+}
+
+bool KeyboardFocus::TakeKey(const KeyPress& press) {
+  switch (press.kind) {
+    case KeyKind::Tab:
+      Move(press.shift ? -1 : 1);
+      return true;
+    case KeyKind::Enter:
+    case KeyKind::Space:
+      return PressFocused();
+    case KeyKind::Letter:
+    case KeyKind::Backspace:
+      SetFocused(nullptr);
+      return false;
+    case KeyKind::Escape:
+      return false;
+    case KeyKind::Up:
+    case KeyKind::Down:
+    case KeyKind::PageUp:
+    case KeyKind::PageDown:
+    case KeyKind::Home:
+    case KeyKind::End:
+      return Scroll(press.kind);
+  }
+  return false;
+}
+
+std::vector<Button*> KeyboardFocus::Focusable() const {
+  std::vector<Button*> buttons = InDrawOrder<Button>(_engine);
+  std::erase_if(buttons, [this](const Button* button) { return !Reachable(*button); });
+  return buttons;
+}
+
+bool KeyboardFocus::Reachable(const Button& button) const {
+  if (!button.IsInteractableInHierarchy()) return false;
+  // A button scrolled out of its list counts when the list itself shows:
+  // focusing it scrolls it into sight.
+  const ScrollView* view = ScrollViewAbove(button.gameObject());
+  return _engine.Events().IsUncovered(view != nullptr ? view->gameObject() : button.gameObject());
+}
+
+void KeyboardFocus::Move(int step) {
+  const std::vector<Button*> buttons = Focusable();
+  if (buttons.empty()) return SetFocused(nullptr);
+  const auto at = std::find(buttons.begin(), buttons.end(), Focused());
+  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+  std::ptrdiff_t next = step > 0 ? 0 : count - 1;
+  if (at != buttons.end()) next = ((at - buttons.begin()) + step + count) % count;
+  SetFocused(buttons[static_cast<std::size_t>(next)]);
+}
+
+bool KeyboardFocus::PressFocused() {
+  Button* button = Focused();
+  if (button == nullptr || !button->gameObject().IsActiveInHierarchy() || !Reachable(*button)) {
+    SetFocused(nullptr);
+    return false;
+  }
+  button->OnPointerClick(PointerEventData{});
+  return true;
+}
+
+bool KeyboardFocus::Scroll(KeyKind kind) {
+  ScrollView* view = ScrollTarget();
+  if (view == nullptr) return false;
+  switch (kind) {
+    case KeyKind::Up: view->ScrollBySteps(-1); break;
+    case KeyKind::Down: view->ScrollBySteps(1); break;
+    case KeyKind::PageUp: view->ScrollByPages(-1); break;
+    case KeyKind::PageDown: view->ScrollByPages(1); break;
+    case KeyKind::Home: view->ScrollToEnd(false); break;
+    case KeyKind::End: view->ScrollToEnd(true); break;
+    default: return false;
+  }
+  return true;
+}
+
+ScrollView* KeyboardFocus::ScrollTarget() const {
+  if (const Button* button = Focused(); button != nullptr && button->gameObject().IsActiveInHierarchy()) {
+    if (ScrollView* view = ScrollViewAbove(button->gameObject())) return view;
+  }
+  std::vector<ScrollView*> views = InDrawOrder<ScrollView>(_engine);
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    if (_engine.Events().IsUncovered((*it)->gameObject())) return *it;
+  }
+  return nullptr;
+}
+
+void KeyboardFocus::EnsureRing() {
+  if (_ring) return;
+  GameObject& ring = _engine.CreateObject("FocusRing");
+  ring.AddComponent<Canvas>().SetSortingOrder(FocusRing::SortingOrder);
+  ring.AddComponent<FocusRing>();
+  _engine.DontDestroyOnLoad(ring);
+  _ring = ring.handle();
+}
+
+}  // namespace zr
