@@ -43,7 +43,12 @@ void InfoContainer::Update() {
   GameObject* mark = unsavedMark.Get();
   if (mark == nullptr) return;
   const PendingWritesUtility* writes = PendingWritesUtility::Instance;
-  mark->SetActive(writes != nullptr && writes->HasUnsavedProgress());
+  const bool unsaved = writes != nullptr && writes->HasUnsavedProgress();
+  mark->SetActive(unsaved);
+  if (!unsaved) return;
+  if (auto* text = mark->GetComponentInChildren<TextLabel>()) {
+    text->SetText(writes->FailedCommits() > 0 ? kRetrying : kCannotSave);
+  }
 }
 
 void InfoContainer::UpdateCoins(float delay) {
@@ -91,7 +96,7 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& mark =
         ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
             .gameObject();
-    ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
+    ui::AddLabel(mark, "label", InfoContainer::kRetrying, kUnsavedText, {520, 48});
     mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
