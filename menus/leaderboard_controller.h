@@ -7,6 +7,7 @@
 
 #include "common/difficulty.h"
 #include "leaderboards/leaderboard_screen.h"
+#include "leaderboards/leaderboard_utility.h"
 #include "menus/leaderboard_entry.h"
 #include "menus/leaderboard_tab.h"
 #include "platform/engine/animator.h"
@@ -29,8 +30,8 @@ class LeaderboardRequest;
 // and the Friends tab (the friends and the player, ranked), with the
 // player's own row under the list, or the sync section on the Friends tab of
 // a player without friends. DailyLeaderboardController and
-// ChallengeLeaderboardController say which service answers and which value
-// a row ranks by.
+// ChallengeLeaderboardController say which service answers (Service) and
+// which value a row ranks by.
 //
 // Each question goes to the service with a handle to a request of its own
 // (LeaderboardRequest). Switching tabs or closing the panel retires the
@@ -90,9 +91,9 @@ class LeaderboardController : public Component {
   Difficulty CurrentDiff() const { return _currentDiff; }
 
  protected:
-  virtual void AskTop20(Difficulty diff, Handle<Screen> screen) = 0;
-  virtual void AskGlobalPosition(Difficulty diff) = 0;
-  virtual void AskFriends(Difficulty diff, Handle<Screen> screen) = 0;
+  // The service that answers; nullptr while there is none (the list keeps
+  // saying "Loading...").
+  virtual LeaderboardUtility<Entry>* Service() const = 0;
   // The value a row ranks by, and the player's own best from the local record.
   virtual std::int32_t ValueOf(const Entry& row) const = 0;
   virtual std::int32_t PlayerBest(Difficulty diff) const = 0;
