@@ -32,6 +32,10 @@ else
   skip "neither xclip nor xsel is installed (tools/install_deps.sh installs xclip)"
 fi
 
+# Local midnight off the hour from UTC's, so that a countdown to the wrong
+# midnight shows.
+export TZ=Asia/Kolkata
+
 work=$(mktemp -d)
 # shellcheck source=window_driver.sh
 source "$(dirname "$0")/window_driver.sh"
@@ -105,11 +109,20 @@ driver_open_daily 1
 if driver_wait_for_colour "${DRIVER_DAILY_PLAY_SPOT[@]}" 4 >/dev/null; then
   fail "the played daily's play button is still bright: not locked"
 fi
-countdown=$(driver_read_text "${DRIVER_DAILY_COUNTDOWN[@]}" --psm 7 -c tessedit_char_whitelist=0123456789:)
-left=$(($(date -d 'tomorrow 00:00' +%s) - $(date +%s)))
-[[ "$countdown" =~ ^([0-9]{2}):([0-5][0-9]):([0-5][0-9])$ ]] || fail "the countdown reads '$countdown', not HH:MM:SS"
-shown=$((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
-echo "The locked daily counts down $countdown; $left s are left to local midnight"
-# The label is a second behind at most, and reading the window takes a moment.
-((shown <= left + 2 && shown >= left - 5)) || fail "the countdown shows $shown s, but $left s are left to midnight"
+# Seconds the countdown shows, checked against the time left to local midnight.
+read_countdown() {
+  local text left
+  text=$(driver_read_text "${DRIVER_DAILY_COUNTDOWN[@]}" --psm 7 -c tessedit_char_whitelist=0123456789:)
+  left=$(($(date -d 'tomorrow 00:00' +%s) - $(date +%s)))
+  [[ "$text" =~ ^([0-9]{2}):([0-5][0-9]):([0-5][0-9])$ ]] || fail "the countdown reads '$text', not HH:MM:SS"
+  shown=$((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+  echo "The locked daily counts down $text; $left s are left to midnight in $TZ"
+  # The label may be a second behind, and reading the window takes a moment.
+  ((shown <= left + 2 && shown >= left - 5)) || fail "the countdown shows $shown s, but $left s are left to midnight"
+}
+read_countdown
+first=$shown
+sleep 3
+read_countdown
+((shown <= first - 2 && shown >= first - 6)) || fail "3 s later the countdown went from $first s to $shown s"
 echo "PASSED"
