@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_services.h"
 #include "app/theme_looks.h"
+#include "bench/menus/player_device.h"
 #include "common/layout/layout.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "menus/daily_leaderboard_controller.h"
@@ -30,19 +30,6 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/store/memory_document_store.h"
-#include "platform/testing/fake_clock.h"
-#include "platform/testing/fake_screen_capture.h"
-#include "platform/testing/memory_preferences.h"
-#include "platform/testing/recording_audio_output.h"
-#include "platform/testing/recording_clipboard.h"
-#include "platform/testing/recording_local_notifications.h"
-#include "platform/testing/recording_share_sheet.h"
-#include "platform/testing/recording_web_links.h"
-#include "platform/testing/scripted_advert_mediation.h"
-#include "platform/testing/scripted_identity_provider.h"
-#include "platform/testing/seeded_random.h"
-#include "shell/player_sign_up.h"
 #include "shop/theme_utility.h"
 
 namespace zr {
@@ -141,38 +128,6 @@ BENCHMARK(BM_ScrollFriendsLeaderboard)
     ->Arg(3)
     ->ArgName("step_whole_empty_kept")
     ->Unit(benchmark::kMillisecond);
-
-// A signed-up player's device, with the real services on the memory store
-// and the doubles.
-struct PlayerDevice {
-  FakeClock clock;
-  MemoryPreferences preferences;
-  SeededRandom random{5};
-  RecordingAudioOutput audio;
-  RecordingClipboard clipboard;
-  RecordingShareSheet shareSheet;
-  FakeScreenCapture screenCapture;
-  RecordingWebLinks webLinks;
-  ScriptedAdvertMediation adverts;
-  RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook{"Facebook"};
-  ScriptedIdentityProvider apple{"Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{"Google Play Games"};
-  VirtualFrameClock frames{60};
-  Engine engine{frames};
-  std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
-  GamePlatform platform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                        webLinks, adverts, notifications, facebook, apple, googlePlay, DefaultGameSettings(), AudioAssets{},
-                        {}, "CRANE\nPLANET\n", "CRANE\nPLANET\nSLATE\n", DigitGrouping{}};
-  GameServices services = CreateGameServices(engine, platform);
-
-  PlayerDevice() {
-    engine.RunFrames(1);
-    int loads = 0;
-    SignUpNewPlayer("Sixteen Chars Ab", [&loads] { ++loads; }, {});
-    for (int frame = 0; frame < 600 && loads < 3; ++frame) engine.Step();
-  }
-};
 
 void BM_MainMenuFirstFrame(benchmark::State& state) {
   auto window = OpenWindow();
