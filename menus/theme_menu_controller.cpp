@@ -241,7 +241,7 @@ Template<ThemeMenuController> ThemeMenuTemplate() {
     AddAction(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({20, 20}), self,
               &ThemeMenuController::CloseButton);
     AddLabel(sheet, "title", "THEMES", TextStyles::Heading.In(Palette::OnDark), {400, 120}, Pin::Top(20));
-    AddAction(sheet, "coinsButton", "GET COINS", ButtonStyles::Secondary.Small(), {240, 120},
+    AddAction(sheet, "coinsButton", "GET COINS", ButtonStyles::Secondary.Small(), {270, 120},
               Pin::TopRight({20, 20}), self, &ThemeMenuController::OpenCoinsMenu);
     AddTabs(sheet, menu);
     AddPreview(sheet, menu);

@@ -123,6 +123,11 @@ void MainMenuShots(SdlPlatform& window, const std::filesystem::path& folder) {
   Shots shots(window, device.engine, folder);
   const std::string scene = "MainMenuScene";
   shots.Take("main_menu");
+  // The keyboard's focus ring on the second button.
+  device.engine.Keys().Publish({KeyKind::Tab, 0});
+  device.engine.Keys().Publish({KeyKind::Tab, 0});
+  shots.Take("main_menu_focus");
+  device.engine.Focus().SetFocused(nullptr);
   const struct {
     const char* button;
     const char* shot;

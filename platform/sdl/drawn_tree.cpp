@@ -19,8 +19,9 @@ namespace zr {
 
 namespace {
 
-// A button that cannot be pressed shows at this share of its opacity.
-constexpr float kDisabledAlpha = 0.45f;
+// A button that cannot be pressed shows at this share of its opacity: plainly
+// dimmed, its caption (EQUIPPED, PLAYED) still readable.
+constexpr float kDisabledAlpha = 0.6f;
 
 bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
 
