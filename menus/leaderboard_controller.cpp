@@ -33,11 +33,6 @@ bool HasFriends() {
 }  // namespace
 
 template <class Entry>
-void LeaderboardController<Entry>::Start() {
-  _keys = MenuParts::PressOnEscape(engine(), exitButton);
-}
-
-template <class Entry>
 void LeaderboardController<Entry>::OpenLeaderboard(Difficulty diff) {
   Click();
   _currentTab = LeaderboardTab::Closed;

@@ -14,7 +14,6 @@
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scroll_view.h"
 #include "platform/engine/text_label.h"
@@ -38,7 +37,7 @@ class LeaderboardRequest;
 // request, so an answer that arrives afterwards is dropped rather than
 // added to the list it no longer belongs to. The list says "Loading..."
 // until the rows come, and offers to try again when they could not be read.
-// Escape presses the exit button while the panel is on top.
+// Escape presses the exit button (a back button) while the panel is on top.
 //
 // Uses AccountUtility::Instance (name, theme), FriendsListUtility::Instance
 // (whether there are friends) and AudioUtility::Instance.
@@ -64,7 +63,6 @@ class LeaderboardController : public Component {
   Handle<TextLabel> titleText;
   std::string titleStem;
 
-  void Start() override;
 
   // "ui_click", the Global tab of `diff` from a cleared list, "open".
   void OpenLeaderboard(Difficulty diff);
@@ -108,7 +106,6 @@ class LeaderboardController : public Component {
   LeaderboardTab _currentTab = LeaderboardTab::Closed;
   Difficulty _currentDiff = Difficulty::Medium;
   Handle<LeaderboardRequest<Entry>> _request;
-  KeySubscription _keys;
 };
 
 // The screen a leaderboard service answers for one question of a panel: it

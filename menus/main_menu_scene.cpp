@@ -175,8 +175,8 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   daily.SetMainMenu(MakeHandle(menu));
   menu.dailyScreen = MakeHandle(daily);
   menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices.board, challengeBoard));
-  menu.exitButton = MakeHandle(
-      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
+  menu.exitButton = MakeHandle(GoesBack(
+      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180}))));
   panelLayer.SetAsLastSibling();
   menuLayer.SetAsLastSibling();
   headerPage.SetAsLastSibling();

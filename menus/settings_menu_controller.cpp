@@ -8,12 +8,6 @@
 
 namespace zr {
 
-void SettingsMenuController::Start() {
-  _keys = engine().Keys().Subscribe([this](const KeyPress& press) {
-    if (press.kind == KeyKind::Escape && _open) HideWithButton();
-  });
-}
-
 void SettingsMenuController::OpenWithButton() {
   MoveToTab(SettingsMenuTabs::Settings);
   _open = true;
@@ -131,7 +125,8 @@ Template<SettingsMenuController> SettingsMenuTemplate(const SettingsMenuDevices&
     GameObject& sheet = AddSheet(root);
     auto& menu = root.AddComponent<SettingsMenuController>();
     auto self = MakeHandle(menu);
-    OnTap(AddButton(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({20, 20})),
+    OnTap(GoesBack(AddButton(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
+                             Pin::TopLeft({20, 20}))),
           self, &SettingsMenuController::HideWithButton);
     AddLabel(sheet, "title", "SETTINGS", TextStyles::Heading.In(Palette::OnDark), {500, 120}, Pin::Top(20));
     GameObject& tabs = AddRow(sheet, "tabs", kTab.y, 20, Pin::Top(170));

@@ -8,7 +8,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/preferences.h"
 #include "platform/web_links.h"
@@ -37,7 +36,6 @@ class SettingsMenuController : public Component {
   SettingsMenuTabs CurrentTab() const { return _currentTab; }
   bool IsOpen() const { return _open; }
 
-  void Start() override;
 
  private:
   void MoveToTab(SettingsMenuTabs tab);
@@ -45,7 +43,6 @@ class SettingsMenuController : public Component {
   // Not a tab this menu shows, so the first opening runs the whole switch.
   SettingsMenuTabs _currentTab = SettingsMenuTabs::Sync;
   bool _open = false;
-  KeySubscription _keys;
 };
 
 struct SettingsMenuDevices {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/back_button.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -60,7 +61,7 @@ bool KeyboardFocus::TakeKey(const KeyPress& press) {
       SetFocused(nullptr);
       return false;
     case KeyKind::Escape:
-      return false;
+      return PressBack();
     case KeyKind::Up:
     case KeyKind::Down:
     case KeyKind::PageUp:
@@ -104,6 +105,17 @@ bool KeyboardFocus::PressFocused() {
   }
   button->OnPointerClick(PointerEventData{});
   return true;
+}
+
+bool KeyboardFocus::PressBack() {
+  std::vector<BackButton*> marks = InDrawOrder<BackButton>(_engine);
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    Button* button = (*it)->gameObject().GetComponent<Button>();
+    if (button == nullptr || !Reachable(*button)) continue;
+    button->OnPointerClick(PointerEventData{});
+    return true;
+  }
+  return false;
 }
 
 bool KeyboardFocus::Scroll(KeyKind kind) {

@@ -24,7 +24,8 @@ class ScrollView;
 // - Up / Down scroll by a wheel notch, Page Up / Page Down by a view, Home /
 //   End to either end: the scroll view holding the focused button, else the
 //   top-most one a tap could reach.
-// - Escape passes on (the screens' back buttons take it).
+// - Escape presses the top-most back button (BackButton) a tap could reach,
+//   the focused one or not; without one it passes on.
 class KeyboardFocus {
  public:
   explicit KeyboardFocus(Engine& engine);
@@ -41,6 +42,7 @@ class KeyboardFocus {
  private:
   void Move(int step);
   bool PressFocused();
+  bool PressBack();
   bool Scroll(KeyKind kind);
   ScrollView* ScrollTarget() const;
   bool Reachable(const Button& button) const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/back_button.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/focus_ring.h"
@@ -127,6 +128,36 @@ TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButtonAndTypingTakesTheKey
   Press(KeyKind::Enter);
   EXPECT_THAT(board, ElementsAre(KeyKind::Enter));
   EXPECT_THAT(pressed, ElementsAre("second", "second"));
+}
+
+TEST_F(KeyboardFocusTest, EscapePressesTheTopMostBackButtonATapCouldReach) {
+  AddButton(*screen, "play", {0, 0});
+  Button& back = AddButton(*screen, "back", {-300, -800});
+  back.gameObject().AddComponent<BackButton>();
+  std::vector<KeyKind> heard;
+  KeySubscription subscription = engine.Keys().Subscribe([&](const KeyPress& press) { heard.push_back(press.kind); });
+  engine.Step();
+
+  GameObject& popup = engine.CreateObject("popup");
+  popup.AddComponent<Canvas>().SetSortingOrder(5);
+  GameObject& backdrop = Box(popup, "backdrop", {0, 0}, {1080, 1920});
+  backdrop.AddComponent<Image>("", Color{0, 0, 0, 170});
+  AddButton(backdrop, "close", {300, -500}).gameObject().AddComponent<BackButton>();
+  engine.Step();
+  Press(KeyKind::Escape);
+  EXPECT_THAT(pressed, ElementsAre("close")) << "the popup's, not the one it covers";
+
+  Destroy(popup);
+  engine.Step();
+  Press(KeyKind::Escape);
+  EXPECT_THAT(pressed, ElementsAre("close", "back"));
+  EXPECT_TRUE(heard.empty()) << "a back button took each Escape";
+
+  back.gameObject().SetActive(false);
+  engine.Step();
+  Press(KeyKind::Escape);
+  EXPECT_THAT(pressed, ElementsAre("close", "back"));
+  EXPECT_THAT(heard, ElementsAre(KeyKind::Escape)) << "without a back button Escape passes on";
 }
 
 TEST_F(KeyboardFocusTest, KeysScrollTheListAndTabRevealsARowOutOfSight) {
