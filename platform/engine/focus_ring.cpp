@@ -22,8 +22,8 @@ void FocusRing::Awake() {
 void FocusRing::LateUpdate() {
   GameObject* bands = gameObject().Child(0);
   if (bands == nullptr) return;
-  const Button* focused = engine().Focus().Focused();
-  const bool shown = focused != nullptr && focused->gameObject().IsActiveInHierarchy();
+  const Button* focused = engine().Focus().ReachableFocus();
+  const bool shown = focused != nullptr;
   bands->SetActive(shown);
   if (!shown) return;
   const Rect rect = focused->gameObject().rectTransform().WorldRect();

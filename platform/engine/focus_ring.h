@@ -9,7 +9,8 @@ namespace zr {
 // The ring round the button that has the keyboard focus (KeyboardFocus), on
 // a top-level canvas above every screen: a dark band outside a bright one,
 // so it shows on light sheets and dark bands alike. It follows the button
-// every frame and hides while nothing has the focus. It takes no hits.
+// every frame and hides while nothing has the focus or a popup covers the
+// focused button (KeyboardFocus::ReachableFocus). It takes no hits.
 class FocusRing : public Component {
  public:
   static constexpr int SortingOrder = 10000;

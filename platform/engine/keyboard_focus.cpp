@@ -20,6 +20,14 @@ ScrollView* ScrollViewAbove(const GameObject& object) {
   return nullptr;
 }
 
+bool Within(const Rect& inner, const Rect& outer) {
+  // A hair of slack for the rounding of a list's layout.
+  constexpr float kSlack = 0.5f;
+  const Vec2 from = inner.center - outer.center;
+  const Vec2 room = (outer.size - inner.size) / 2 + Vec2{kSlack, kSlack};
+  return from.x <= room.x && -from.x <= room.x && from.y <= room.y && -from.y <= room.y;
+}
+
 // Every component of type T on a shown object, in draw order.
 template <class T>
 void Collect(const GameObject& object, std::vector<T*>& found) {
@@ -46,6 +54,16 @@ void KeyboardFocus::SetFocused(Button* button) {
   if (button == nullptr) return;
   EnsureRing();
   if (ScrollView* view = ScrollViewAbove(button->gameObject())) view->Reveal(button->gameObject());
+}
+
+Button* KeyboardFocus::ReachableFocus() const {
+  Button* button = Focused();
+  if (button == nullptr || !button->gameObject().IsActiveInHierarchy() || !Reachable(*button)) return nullptr;
+  // In a list: only while it shows whole (scrolled away, it is not there to press).
+  const ScrollView* view = ScrollViewAbove(button->gameObject());
+  return view == nullptr || Within(button->gameObject().rectTransform().WorldRect(), view->rectTransform().WorldRect())
+             ? button
+             : nullptr;
 }
 
 bool KeyboardFocus::TakeKey(const KeyPress& press) {
@@ -98,8 +116,8 @@ void KeyboardFocus::Move(int step) {
 }
 
 bool KeyboardFocus::PressFocused() {
-  Button* button = Focused();
-  if (button == nullptr || !button->gameObject().IsActiveInHierarchy() || !Reachable(*button)) {
+  Button* button = ReachableFocus();
+  if (button == nullptr) {
     SetFocused(nullptr);
     return false;
   }

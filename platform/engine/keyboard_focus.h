@@ -32,6 +32,10 @@ class KeyboardFocus {
 
   // nullptr when no button has the focus or it has gone.
   Button* Focused() const { return _focused.Get(); }
+  // The focused button while a tap could reach it (not hidden, not under a
+  // popup, in a list only while it shows whole); nullptr otherwise. The ring
+  // shows round this one, and Enter or Space presses only this one.
+  Button* ReachableFocus() const;
   // Focuses `button` (nullptr: none) and shows the ring round it.
   void SetFocused(Button* button);
   // True when the key was taken here.

@@ -207,7 +207,11 @@ TEST_F(KeyboardFocusTest, KeysScrollTheListAndTabRevealsARowOutOfSight) {
   Press(KeyKind::Tab, true);
   Press(KeyKind::Tab, true);
   EXPECT_FLOAT_EQ(view.ScrollOffset().y, 200) << "row 9 already shows";
-  Press(KeyKind::Home);
+  Press(KeyKind::Enter);
+  EXPECT_THAT(pressed, ElementsAre("row9"));
+  // Scrolled out of sight, the focused row is not there to press.
+  Press(KeyKind::End);
+  EXPECT_EQ(engine.Focus().ReachableFocus(), nullptr);
   Press(KeyKind::Enter);
   EXPECT_THAT(pressed, ElementsAre("row9"));
 }
@@ -240,6 +244,16 @@ TEST_F(KeyboardFocusTest, TheRingSurroundsTheFocusedButtonAndGoesWithTheFocus) {
   engine.Step();
   Rect moved = bands.Child(0)->rectTransform().WorldRect();
   EXPECT_FLOAT_EQ(moved.center.x, play.gameObject().rectTransform().WorldRect().center.x);
+  // A popup over the button hides the ring until it goes.
+  GameObject& popup = engine.CreateObject("popup");
+  popup.AddComponent<Canvas>().SetSortingOrder(5);
+  Box(popup, "backdrop", {0, 0}, {1080, 1920}).AddComponent<Image>("", Color{0, 0, 0, 170});
+  engine.Step();
+  EXPECT_FALSE(bands.IsActiveInHierarchy()) << "the ring shows over the popup";
+  Destroy(popup);
+  engine.Step();
+  engine.Step();
+  EXPECT_TRUE(bands.IsActiveInHierarchy());
   Type('a');
   engine.Step();
   EXPECT_FALSE(bands.IsActiveInHierarchy());
