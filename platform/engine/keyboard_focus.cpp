@@ -93,16 +93,22 @@ bool KeyboardFocus::TakeKey(const KeyPress& press) {
 
 std::vector<Button*> KeyboardFocus::Focusable() const {
   std::vector<Button*> buttons = InDrawOrder<Button>(_engine);
-  std::erase_if(buttons, [this](const Button* button) { return !Reachable(*button); });
+  // A long list asks once whether it shows, not once a row.
+  ListsShown lists;
+  std::erase_if(buttons, [&](const Button* button) { return !Reachable(*button, &lists); });
   return buttons;
 }
 
-bool KeyboardFocus::Reachable(const Button& button) const {
+bool KeyboardFocus::Reachable(const Button& button, ListsShown* lists) const {
   if (!button.IsInteractableInHierarchy()) return false;
   // A button scrolled out of its list counts when the list itself shows:
   // focusing it scrolls it into sight.
   const ScrollView* view = ScrollViewAbove(button.gameObject());
-  return _engine.Events().IsUncovered(view != nullptr ? view->gameObject() : button.gameObject());
+  if (view == nullptr) return _engine.Events().IsUncovered(button.gameObject());
+  if (lists == nullptr) return _engine.Events().IsUncovered(view->gameObject());
+  auto [known, added] = lists->try_emplace(view, false);
+  if (added) known->second = _engine.Events().IsUncovered(view->gameObject());
+  return known->second;
 }
 
 void KeyboardFocus::Move(int step) {

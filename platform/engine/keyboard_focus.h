@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/engine/handle.h"
@@ -49,7 +50,9 @@ class KeyboardFocus {
   bool PressBack();
   bool Scroll(KeyKind kind);
   ScrollView* ScrollTarget() const;
-  bool Reachable(const Button& button) const;
+  // Whether each list asked about shows, kept for one walk of the buttons.
+  using ListsShown = std::map<const ScrollView*, bool>;
+  bool Reachable(const Button& button, ListsShown* lists = nullptr) const;
   void EnsureRing();
 
   Engine& _engine;
