@@ -7,6 +7,7 @@
 //   step and the drawing, the whole frame redrawn (the old path) beside the
 //   kept frame, where only the list's changed rectangle is drawn again (the
 //   goal is under 4 ms);
+// - one Tab press over that panel (the keyboard's focus moved on);
 // - the main menu's first frame after the loading cover: the scene built
 //   from the real services of a signed-up player, its first step and its
 //   first drawing.
@@ -128,6 +129,20 @@ BENCHMARK(BM_ScrollFriendsLeaderboard)
     ->Arg(3)
     ->ArgName("step_whole_empty_kept")
     ->Unit(benchmark::kMillisecond);
+
+// One Tab press over the panel of 500 rows: the buttons a tap could reach
+// found, the focus moved on and its ring placed (the engine's step).
+void BM_TabOverFriendsLeaderboard(benchmark::State& state) {
+  LeaderboardScreen screen;
+  screen.panel->LoadLeaderboard(FriendRows(), Difficulty::Medium);
+  screen.engine.Step();
+  for (auto _ : state) {
+    screen.engine.Keys().Publish({KeyKind::Tab, 0});
+    screen.engine.Step();
+  }
+  state.counters["buttons"] = static_cast<double>(screen.engine.Focus().Focusable().size());
+}
+BENCHMARK(BM_TabOverFriendsLeaderboard)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuFirstFrame(benchmark::State& state) {
   auto window = OpenWindow();
