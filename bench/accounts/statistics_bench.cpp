@@ -57,6 +57,14 @@ struct PageOn {
     while (!filled()) engine.Step();
   }
 
+  // Steps frames until the store has answered everything asked before: it
+  // answers in call order.
+  void RunUntilAnswered() {
+    bool answered = false;
+    store->Get("AccountInfo", "none", [&](StoreStatus, const DocumentSnapshot&) { answered = true; });
+    while (!answered) engine.Step();
+  }
+
   VirtualFrameClock frames{200};
   Engine engine{frames};
   FakeClock clock{kNow + std::chrono::milliseconds(300), "Europe/Berlin"};
@@ -64,12 +72,17 @@ struct PageOn {
   StatsPage* page = nullptr;
 };
 
+// One page at a time: the page reaches its store through the one
+// CloudStoreUtility::Instance, so a page on another file goes first.
 PageOn& PageFor(const benchmark::State& state) {
-  static std::map<int, std::unique_ptr<PageOn>> pages;
-  const int accounts = static_cast<int>(state.range(0));
-  auto& slot = pages[accounts];
-  if (!slot) slot = std::make_unique<PageOn>(Accounts(accounts));
-  return *slot;
+  static std::unique_ptr<PageOn> page;
+  static int accounts = 0;
+  if (!page || accounts != state.range(0)) {
+    page.reset();
+    accounts = static_cast<int>(state.range(0));
+    page = std::make_unique<PageOn>(Accounts(accounts));
+  }
+  return *page;
 }
 
 QuerySnapshot EveryAccount(PageOn& on) {
@@ -105,10 +118,12 @@ void ReadEverythingRefresh(benchmark::State& state) {
 }
 
 // The parts looked up: a whole name held by one account near the end of the
-// ID order, a syllable held by many, and two letters (below a trigram).
+// ID order, a syllable held by many, two letters (below a trigram), and
+// parts no name holds, one long enough for the trigram index, one not.
 std::string PartFor(const benchmark::State& state, int which) {
+  static const char* parts[] = {"", "mel", "ex", "qqq", "qz"};
   if (which == 0) return Accounts(static_cast<int>(state.range(0))).rareName;
-  return which == 1 ? "mel" : "ex";
+  return parts[which];
 }
 
 void PageLookUp(benchmark::State& state, int which) {
@@ -119,7 +134,8 @@ void PageLookUp(benchmark::State& state, int which) {
   for (auto _ : state) {
     page.accountID->SetText("");
     page.FindButton();
-    on.RunUntilFilled({page.accountID.Get()});
+    if (which >= 3) on.RunUntilAnswered();
+    else on.RunUntilFilled({page.accountID.Get()});
   }
   state.SetLabel(page.nameInput->Text() + " -> " + page.accountID->Text() + " " + page.accountName->Text());
 }
@@ -138,31 +154,47 @@ void ReadEverythingLookUp(benchmark::State& state, int which) {
 void PageLookUpRare(benchmark::State& state) { PageLookUp(state, 0); }
 void PageLookUpCommon(benchmark::State& state) { PageLookUp(state, 1); }
 void PageLookUpShort(benchmark::State& state) { PageLookUp(state, 2); }
+void PageLookUpAbsent(benchmark::State& state) { PageLookUp(state, 3); }
+void PageLookUpAbsentShort(benchmark::State& state) { PageLookUp(state, 4); }
 void ReadEverythingLookUpRare(benchmark::State& state) { ReadEverythingLookUp(state, 0); }
 void ReadEverythingLookUpCommon(benchmark::State& state) { ReadEverythingLookUp(state, 1); }
 void ReadEverythingLookUpShort(benchmark::State& state) { ReadEverythingLookUp(state, 2); }
+void ReadEverythingLookUpAbsent(benchmark::State& state) { ReadEverythingLookUp(state, 3); }
 
 constexpr int kRepetitions = 3;
 
-void Fast(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(
-      kRepetitions)->ReportAggregatesOnly(true);
-}
+using Function = void (*)(benchmark::State&);
 
-// Reading every account takes seconds at a million: one pass per repetition.
-void Slow(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
-      kRepetitions)->ReportAggregatesOnly(true);
+// Each size in turn, every figure on it: one page is built per size.
+void RegisterAll() {
+  struct Figure {
+    const char* name;
+    Function function;
+    bool readsEverything;
+  };
+  const Figure figures[] = {
+      {"PageRefresh", PageRefresh, false},
+      {"ReadEverythingRefresh", ReadEverythingRefresh, true},
+      {"PageLookUpRare", PageLookUpRare, false},
+      {"ReadEverythingLookUpRare", ReadEverythingLookUpRare, true},
+      {"PageLookUpCommon", PageLookUpCommon, false},
+      {"ReadEverythingLookUpCommon", ReadEverythingLookUpCommon, true},
+      {"PageLookUpShort", PageLookUpShort, false},
+      {"ReadEverythingLookUpShort", ReadEverythingLookUpShort, true},
+      {"PageLookUpAbsent", PageLookUpAbsent, false},
+      {"PageLookUpAbsentShort", PageLookUpAbsentShort, false},
+      {"ReadEverythingLookUpAbsent", ReadEverythingLookUpAbsent, true},
+  };
+  for (int accounts : {10'000, 100'000, 1'000'000}) {
+    for (const Figure& figure : figures) {
+      auto* registered = benchmark::RegisterBenchmark(figure.name, figure.function);
+      registered->Arg(accounts)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+      // Reading every account takes seconds at a million: one pass per repetition.
+      if (figure.readsEverything) registered->Iterations(1);
+      else registered->MinTime(0.2);
+    }
+  }
 }
-
-BENCHMARK(PageRefresh)->Apply(Fast);
-BENCHMARK(ReadEverythingRefresh)->Apply(Slow);
-BENCHMARK(PageLookUpRare)->Apply(Fast);
-BENCHMARK(ReadEverythingLookUpRare)->Apply(Slow);
-BENCHMARK(PageLookUpCommon)->Apply(Fast);
-BENCHMARK(ReadEverythingLookUpCommon)->Apply(Slow);
-BENCHMARK(PageLookUpShort)->Apply(Fast);
-BENCHMARK(ReadEverythingLookUpShort)->Apply(Slow);
 
 // Keeps the medians and prints each page figure beside reading everything.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -186,6 +218,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"PageLookUpRare", "ReadEverythingLookUpRare", "page < 10 ms at 1M"},
         {"PageLookUpCommon", "ReadEverythingLookUpCommon", "page < 10 ms at 1M"},
         {"PageLookUpShort", "ReadEverythingLookUpShort", "page < 10 ms at 1M"},
+        {"PageLookUpAbsent", "ReadEverythingLookUpAbsent", "page < 10 ms at 1M"},
+        {"PageLookUpAbsentShort", "ReadEverythingLookUpAbsent", "(walks every account)"},
     };
     std::printf("\npage / reading every account on the same file (medians of %d repetitions, ms)\n", kRepetitions);
     std::printf("  %-26s %9s %12s %12s %10s   %s\n", "", "accounts", "page", "read all", "ratio", "goal");
@@ -208,6 +242,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace zr::accounts_bench
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
+  zr::accounts_bench::RegisterAll();
   benchmark::Initialize(&argc, argv);
   zr::accounts_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
