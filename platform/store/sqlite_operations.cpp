@@ -128,27 +128,28 @@ std::optional<bool> IsSearched(SqliteDatabase& db, const Query& query) {
   return !*isNew;
 }
 
-// Whether the index narrows the look-up to few enough matches to sort.
-std::optional<bool> FewMatches(SqliteDatabase& db, const Query& query, const std::string& phrase) {
-  Statement* statement = db.Prepare(sqlite_sql::SearchMatchesSql(query.collection, query.field));
+// Whether the index's table narrows the look-up to few enough matches to sort.
+std::optional<bool> FewMatches(SqliteDatabase& db, const Query& query, bool trigram, const std::string& phrase) {
+  Statement* statement = db.Prepare(sqlite_sql::SearchMatchesSql(query.collection, query.field, trigram));
   if (statement == nullptr) return std::nullopt;
   StatementScope scope(*statement);
-  statement->Bind(2, phrase).Bind(5, kSortedMatchesCap + 1);
+  statement->Bind(2, phrase).Bind(3, *query.value.If<std::string>()).Bind(5, kSortedMatchesCap + 1);
   if (statement->Next() != Statement::Step::Row) return std::nullopt;
   return statement->Integer(0) <= kSortedMatchesCap;
 }
 
-// A contains-query: through the trigram index when the field has one and the
-// part is a rare one, else in ID order over the documents.
+// A contains-query: through the trigram index's table when the field has one
+// and the part is a rare one, else in ID order over the documents.
 Statement* PrepareContains(SqliteDatabase& db, const Query& query) {
   const std::string& part = *query.value.If<std::string>();
   const std::string phrase = SearchPhrase(part);
-  std::optional<bool> searched = HasTrigram(part) ? IsSearched(db, query) : false;
+  const bool trigram = HasTrigram(part);
+  std::optional<bool> searched = IsSearched(db, query);
   if (!searched) return nullptr;
-  std::optional<bool> few = *searched ? FewMatches(db, query, phrase) : false;
+  std::optional<bool> few = *searched ? FewMatches(db, query, trigram, phrase) : false;
   if (!few) return nullptr;
   Statement* statement =
-      *few ? db.Prepare(sqlite_sql::SearchedContainsSql(query.collection, query.field))
+      *few ? db.Prepare(sqlite_sql::SearchedContainsSql(query.collection, query.field, trigram))
            : PrepareShape(db, Shape::ScanContains, query.field, sqlite_sql::ScanContainsSql);
   if (statement != nullptr) statement->Bind(2, phrase).Bind(3, part).Bind(4, query.limit);
   return statement;

@@ -221,19 +221,21 @@ std::string TopDescendingSql(std::string_view path) {
          " DESC, id LIMIT ?2";
 }
 
-std::string SearchMatchesSql(std::string_view collection, std::string_view path) {
-  return "SELECT COUNT(*) FROM (SELECT rowid FROM " + Quoted(SearchTableName(collection, path)) +
-         " WHERE text MATCH ?2 LIMIT ?5)";
+std::string SearchMatchesSql(std::string_view collection, std::string_view path, bool trigram) {
+  return "SELECT COUNT(*) FROM (SELECT rowid FROM " + Quoted(SearchTableName(collection, path)) + " WHERE " +
+         (trigram ? "text MATCH ?2" : "instr(text, ?3) > 0") + " LIMIT ?5)";
 }
 
 // The document's own field is checked again, so the index only narrows. The
 // cross join keeps the index the outer loop: the planner would otherwise
 // walk every document in ID order to skip the sort.
-std::string SearchedContainsSql(std::string_view collection, std::string_view path) {
+std::string SearchedContainsSql(std::string_view collection, std::string_view path, bool trigram) {
   std::string value = "json_extract(d.data, " + JsonPath(path) + ")";
   return "SELECT d.id, d.data FROM " + Quoted(SearchTableName(collection, path)) +
-         " s CROSS JOIN documents d ON d.rowid = s.rowid WHERE s.text MATCH ?2 AND d.collection = ?1 AND "
-         "json_type(d.data, " + JsonPath(path) + ") = 'text' AND instr(" + value + ", ?3) > 0 ORDER BY d.id LIMIT ?4";
+         " s CROSS JOIN documents d ON d.rowid = s.rowid WHERE " +
+         (trigram ? "s.text MATCH ?2" : "instr(s.text, ?3) > 0") +
+         " AND d.collection = ?1 AND json_type(d.data, " + JsonPath(path) + ") = 'text' AND instr(" + value +
+         ", ?3) > 0 ORDER BY d.id LIMIT ?4";
 }
 
 std::string ScanContainsSql(std::string_view path) {

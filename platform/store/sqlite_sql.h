@@ -72,10 +72,13 @@ std::string EqualsNullSql(std::string_view path);             // a JSON null at 
 std::string AtLeastDescendingSql(std::string_view path);      // ?2 minimum
 std::string TopDescendingSql(std::string_view path);          // ?2 limit
 // Text fields holding a part (?3), in ID order, at most ?4 of them. Through
-// the trigram index: ?2 the part as an FTS5 phrase, and first the number of
-// index matches, at most ?5; or by scanning the documents in ID order.
-std::string SearchMatchesSql(std::string_view collection, std::string_view path);
-std::string SearchedContainsSql(std::string_view collection, std::string_view path);
+// the trigram index's table: first the number of its matches, at most ?5,
+// then those matches sorted; or by scanning the documents in ID order. The
+// index matches a part of three characters or more as an FTS5 phrase (?2);
+// a shorter one is sought in the table's own copy of the texts (`trigram`
+// false), far smaller than the documents.
+std::string SearchMatchesSql(std::string_view collection, std::string_view path, bool trigram);
+std::string SearchedContainsSql(std::string_view collection, std::string_view path, bool trigram);
 std::string ScanContainsSql(std::string_view path);
 
 // Counts: ?1 collection, ?2 field, ?3 value, ?4 id -> one integer.

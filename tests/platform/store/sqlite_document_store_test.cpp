@@ -165,19 +165,21 @@ TEST_F(SqliteStore, GameQueriesUseTheExpressionIndexes) {
   }
 }
 
-// A rare part is looked up in the trigram index, and only its matches are
-// sorted by ID.
+// A rare part is looked up in the trigram index's table (a short one in its
+// copy of the texts), and only its matches are sorted by ID.
 TEST_F(SqliteStore, RarePartsAreLookedUpInTheTrigramIndex) {
-  std::string plan = QueryPlan(backend.Path(), sqlite_sql::SearchedContainsSql("AccountInfo", "DisplayName"));
-  EXPECT_THAT(plan, HasSubstr("VIRTUAL TABLE"));
-  EXPECT_THAT(plan, HasSubstr("INTEGER PRIMARY KEY"));
-  EXPECT_THAT(plan, testing::Not(HasSubstr("SCAN documents")));
+  for (bool trigram : {true, false}) {
+    std::string plan = QueryPlan(backend.Path(), sqlite_sql::SearchedContainsSql("AccountInfo", "DisplayName", trigram));
+    EXPECT_THAT(plan, HasSubstr("VIRTUAL TABLE")) << trigram;
+    EXPECT_THAT(plan, HasSubstr("INTEGER PRIMARY KEY")) << trigram;
+    EXPECT_THAT(plan, testing::Not(HasSubstr("SCAN documents"))) << trigram;
+  }
 }
 
 // Written in descending ID order, so the file's row order is not the ID
-// order: a part held by a few names goes through the index, one held by more
-// than the index's sorting cap through the documents in ID order, and both
-// give the first IDs.
+// order: a part held by a few names goes through the index's table, one held
+// by more than its sorting cap through the documents in ID order, and both
+// give the first IDs, for parts of a trigram or more and for shorter ones.
 TEST_F(SqliteStore, CommonAndRarePartsBothGiveTheFirstIds) {
   WriteBatch batch;
   for (int i = 1500; i > 0; --i) {
@@ -195,6 +197,11 @@ TEST_F(SqliteStore, CommonAndRarePartsBothGiveTheFirstIds) {
       {"Player", {"P10001", "P10002"}},
       {"layer15", {"P10015", "P10150"}},
       {"r1499", {"P11499"}},
+      {"r1", {"P10001", "P10010"}},
+      {"e1", {"P11007"}},
+      {"Ra", {"P10007", "P10507"}},
+      {"ye", {"P10001", "P10002"}},
+      {"zz", {}},
   };
   for (const Case& c : cases) {
     QueryResult found = QueryNow(store, queue, Query::WhereContains("AccountInfo", "DisplayName", c.part, 2));
