@@ -271,11 +271,7 @@ int RunStatistics(const zr::AppSettings& settings, zr::SdlPlatform& window, cons
   const std::filesystem::path storeFile = settings.storeFile.empty() ? dataFolder / "documents.db" : settings.storeFile;
   zr::StoreOpenError error;
   auto store = OpenStore(engine.MainThread(), storeFile, false, error);
-  if (!store) {
-    zr::StartUpProblem problem = zr::StoreOpenFailedProblem(error, storeFile);
-    problem.offersNewGame = false;
-    return screens.Stop(problem);
-  }
+  if (!store) return screens.Stop(zr::StatisticsFileProblem(error, storeFile));
   engine.CreateObject("Services").AddComponent<zr::CloudStoreUtility>(*store);
   zr::BuildStatisticsScene(engine, clock);
   window.RequestRepaint();
