@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "accounts/account_info.h"
+#include "accounts/local_provider_accounts.h"
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/provider_accounts.h"
 #include "platform/store/document_store.h"
 
 namespace zr {
@@ -61,16 +63,17 @@ class AccountUtility : public Component {
   // nothing is written and `afterReadFailed` runs.
   void AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
 
-  // Find the account linked to a provider ID: the first document of the
-  // query result wins; its ID goes to "ACCOUNT_ID" and `afterLoggedIn` runs.
-  // The record is not loaded (LoginLocalAccount does that). No match, or an
-  // empty provider ID (which would match every unlinked account), calls
-  // `afterFailed` and leaves "ACCOUNT_ID" alone.
-  void GetAccountByFacebookID(const std::string& fbID, Action afterLoggedIn, Action afterFailed,
+  // Find the account linked to a provider user (through ProviderAccounts:
+  // the embedded store looks the user ID up, a shared store verifies the
+  // token): its ID goes to "ACCOUNT_ID" and `afterLoggedIn` runs. The record
+  // is not loaded (LoginLocalAccount does that). No linked account, or a
+  // credential the store refuses, calls `afterFailed` and leaves
+  // "ACCOUNT_ID" alone; a store that could not answer calls `afterReadFailed`.
+  void GetAccountByFacebookID(const ProviderCredential& fbID, Action afterLoggedIn, Action afterFailed,
                               Action afterReadFailed);
-  void GetAccountByAppleID(const std::string& appleID, Action afterLoggedIn, Action afterFailed,
+  void GetAccountByAppleID(const ProviderCredential& appleID, Action afterLoggedIn, Action afterFailed,
                            Action afterReadFailed);
-  void GetAccountByGooglePlayID(const std::string& playID, Action afterLoggedIn, Action afterFailed,
+  void GetAccountByGooglePlayID(const ProviderCredential& playID, Action afterLoggedIn, Action afterFailed,
                                 Action afterReadFailed);
 
   // Loads the account named by "ACCOUNT_ID" as the current record, repairs
@@ -99,11 +102,22 @@ class AccountUtility : public Component {
 
   // --- providers --------------------------------------------------------------
 
-  // Store the provider ID in the current record and write it back. Another
-  // account may carry the same ID; the lookups then take the first match.
-  void SyncWithFacebook(const std::string& fbid);
-  void SyncApple(const std::string& id);
-  void SyncGooglePlay(const std::string& id);
+  using Synced = std::function<void(ProviderAccountStatus)>;
+
+  // Where provider credentials meet accounts; LocalProviderAccounts (the
+  // embedded store's lookup) unless the program gives another. It must
+  // outlive this service.
+  void UseProviderAccounts(ProviderAccounts& accounts) { _providerAccounts = &accounts; }
+
+  // Link the provider user to the current account: once the store accepts
+  // (ProviderAccounts::LinkAccount), the user ID goes into the record's
+  // "Auth" and the record is written back, then `done` gets Ok; otherwise
+  // `done` gets the store's answer and nothing changes. Another account may
+  // carry the same ID; the lookups then take the first match. `done` may
+  // be empty.
+  void SyncWithFacebook(const ProviderCredential& fbid, Synced done);
+  void SyncApple(const ProviderCredential& id, Synced done);
+  void SyncGooglePlay(const ProviderCredential& id, Synced done);
   bool IsFacebookSynced() const;
   bool IsAppleSynced() const;
   bool IsGoogleSynced() const;
@@ -154,14 +168,16 @@ class AccountUtility : public Component {
   void TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
   void ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation);
   void ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found, Action afterReadFailed);
-  void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
-                            Action afterFailed, Action afterReadFailed);
+  void GetAccountByProvider(IdentityProviderKind provider, const ProviderCredential& credential,
+                            Action afterLoggedIn, Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);
-  void SyncProvider(std::string Authorization::*field, const std::string& id);
+  void SyncProvider(IdentityProviderKind provider, const ProviderCredential& credential, Synced done);
   void CopyThemeToLeaderboards(std::int32_t themeID);
 
   Preferences& _preferences;
   Clock& _clock;
+  LocalProviderAccounts _localProviderAccounts;
+  ProviderAccounts* _providerAccounts = &_localProviderAccounts;
   AccountInfo _currentAccountInfo;
   // What the login could not read, kept as stored by the write-backs.
   UnreadFields _unreadFields;

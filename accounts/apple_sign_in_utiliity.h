@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "accounts/provider_link.h"
 #include "platform/engine/component.h"
 #include "platform/identity_provider.h"
 
@@ -11,8 +12,7 @@ namespace zr {
 // "Auth.AppleID" carries it. Neither the name nor the e-mail address is asked
 // for. Where the device has no Sign in with Apple, its provider fails.
 // `Instance` is set in Awake and cleared in OnDestroy (if it is still this
-// one). The provider must outlive this component. Linking an account to the
-// provider from the settings is not offered yet.
+// one). The provider must outlive this component.
 class AppleSignInUtiliity : public Component {
  public:
   using Action = std::function<void()>;
@@ -29,6 +29,14 @@ class AppleSignInUtiliity : public Component {
   // or failed sign-in, or no linked account, calls `afterLoginFail`; a store
   // that could not be read calls `afterReadFailed`. At most one runs, once.
   void LoginWithApple(Action afterLoginSuccess, Action afterLoginFail, Action afterReadFailed);
+
+  // Signs in, then links the signed-in user to the current
+  // account (its "Auth" then carries the user ID); `afterSynced` gets the
+  // outcome, once, unless this service is gone first.
+  void SyncWithApple(ProviderLink::Done afterSynced);
+  // The provider this service signs in with (its name and whether this
+  // device offers it).
+  const IdentityProvider& Provider() const { return _provider; }
 
  private:
   IdentityProvider& _provider;

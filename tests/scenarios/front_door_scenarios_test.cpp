@@ -348,7 +348,7 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
 TEST_F(FrontDoorScenario, AProviderThatFindsTheAccountLogsInWithoutTheDelay) {
   RegisterAndRestart("Ines");
   ASSERT_TRUE(world.RunUntil([&] { return MainMenuShown(); }));
-  world.services.accounts->SyncApple("apple-7");
+  world.services.accounts->SyncApple({"apple-7", "token"}, {});
   world.RunFor(0.1);
   // A device that never made the account (so its game file does not list
   // it) finds it through Apple.
