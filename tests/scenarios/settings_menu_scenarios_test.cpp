@@ -49,7 +49,7 @@ TEST_F(SettingsMenuScenario, TheToggleStoresColourVisionAndRecoloursThePreview) 
   OpenSettings();
   EXPECT_TRUE(Menu().IsOpen());
   EXPECT_EQ(Menu().CurrentTab(), SettingsMenuTabs::Settings);
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 2) << "each tab's look clicks on the first opening";
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 3) << "each of the three tabs' look clicks on the first opening";
   EXPECT_TRUE(Menu().settingsTabArea->IsActive());
   EXPECT_FALSE(Menu().creditsTabArea->IsActive());
   ExpectPreview(false);  // 2 is not "on"
