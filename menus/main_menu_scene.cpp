@@ -130,7 +130,7 @@ WebLinks& NoBrowser() {
 
 SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
   return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
-          devices.privacyPolicyLink, devices.termsLink};
+          devices.privacyPolicyLink, devices.termsLink, devices.isApple};
 }
 
 }  // namespace
