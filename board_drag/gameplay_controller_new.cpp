@@ -8,6 +8,7 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
+#include "words/result_palette.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
 #include "shell/info_container.h"
@@ -57,6 +58,9 @@ void GameplayControllerNew::Start() {
   const Handle<GameplayControllerNew> self = MakeHandle(*this);
   _physicalKeys = engine().Keys().Subscribe([self](const KeyPress& press) {
     if (auto* board = self.Get()) board->PressKey(press);
+  });
+  _colorVisionWatch = ObserveColorVision(_preferences, [self] {
+    if (auto* board = self.Get()) board->SwapColorVision();
   });
 }
 

@@ -99,7 +99,8 @@ class GameplayControllerNew : public Component, public RoundBoard {
   void SetCurrentIndex();
   void CheckIfReadyToSubmit();
   void SubmitButtonPressed();
-  // Repaints the history rows, then the spawners, in the current palette.
+  // Repaints the history rows, then the spawners, in the current palette;
+  // run by the board itself whenever "IS_COLOR_VISION" is written.
   void SwapColorVision();
 
   // Scores the slots' tiles against `correctWord` (the consuming rule) and
@@ -157,6 +158,8 @@ class GameplayControllerNew : public Component, public RoundBoard {
   // The guess in flight to its history row; the mover empties it.
   std::vector<Handle<DragTile>> _movingTiles;
   KeySubscription _physicalKeys;
+  // A change of the colour-vision setting repaints the board at once.
+  Subscription _colorVisionWatch;
   int _currentGuess = 0;
   int _maxGuesses = 6;
   int _currentIndex = 0;

@@ -6,6 +6,7 @@
 #include "round/tutorial_popup.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
+#include "words/result_palette.h"
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
@@ -55,6 +56,9 @@ void GameplayController::Start() {
     return;
   }
   Init();
+  _colorVisionWatch = ObserveColorVision(_preferences, [self = MakeHandle(*this)] {
+    if (auto* board = self.Get()) board->SwapColorVision();
+  });
 }
 
 void GameplayController::Init() {
@@ -179,6 +183,7 @@ void GameplayController::SwapColorVision() {
   for (int i = _currentGuess; i >= 0; --i) {
     if (auto* row = RowAt(i)) row->ChangeColorVision();
   }
+  if (auto* keyboard = keyBoardController.Get()) keyboard->RepaintShownKeys();
 }
 
 void GameplayController::OnFinishedRound(bool isCorrect) {

@@ -143,19 +143,25 @@ TEST_F(GridRoundScenario, SixRowsHeaderAndKeyboardFitTheCanvasWithoutOverlap) {
   }
 }
 
-TEST_F(GridRoundScenario, ColourVisionRepaintsTheScoredRowsButNotTheKeys) {
+TEST_F(GridRoundScenario, ColourVisionRepaintsTheScoredRowsAndTheKeysAsSoonAsItIsWritten) {
   auto& board = player.OpenDaily(Difficulty::Medium);
   player.WaitUntilTyping();
   player.PlayOpenGuess("TRACE");  // I C C E C
   player.Type("SL");
+  // The board observes the setting: no one tells it to repaint.
   WritePref(world.preferences, PrefKeys::IsColorVision, 1);
-  board.SwapColorVision();
   const auto& tiles = board.Rows()[0]->GetRowTiles();
   EXPECT_EQ(tiles[1]->backgroundImage->GetColor(), (Color{245, 121, 58, 255}));
   EXPECT_EQ(tiles[3]->backgroundImage->GetColor(), (Color{133, 192, 249, 255}));
   EXPECT_EQ(tiles[0]->backgroundImage->GetColor(), kGrey);
-  EXPECT_EQ(KeyColor(player, 'R'), kGreen) << "the keys wait for the next repaint";
+  EXPECT_EQ(KeyColor(player, 'R'), (Color{245, 121, 58, 255})) << "a key showing Correct";
+  EXPECT_EQ(KeyColor(player, 'C'), (Color{133, 192, 249, 255})) << "a key showing Exists";
+  EXPECT_EQ(KeyColor(player, 'T'), kGrey);
   EXPECT_EQ(player.RowLetters(1), "SL***") << "the row being typed is untouched";
+
+  WritePref(world.preferences, PrefKeys::IsColorVision, 0);
+  EXPECT_EQ(tiles[1]->backgroundImage->GetColor(), kGreen) << "and back";
+  EXPECT_EQ(KeyColor(player, 'R'), kGreen);
 }
 
 TEST_F(GridRoundScenario, HardRoundLostAfterSixRowsWaitsOneSecond) {
