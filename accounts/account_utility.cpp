@@ -312,6 +312,7 @@ void AccountUtility::EquipTheme(std::int32_t themeID) {
   _currentAccountInfo.CurrentTheme = themeID;
   PushLocalAccountToServer();
   CopyThemeToLeaderboards(themeID);
+  _themeChanges.Notify();
 }
 
 void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {

@@ -9,6 +9,7 @@
 
 #include "accounts/account_info.h"
 #include "accounts/local_provider_accounts.h"
+#include "platform/change_notifier.h"
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
@@ -133,8 +134,14 @@ class AccountUtility : public Component {
   // checks the balance first, and a balance never goes below 0.
   void PurchaseAndEquipTheme(std::int32_t themeID);
   // Equips the theme, writes the record back and copies "ThemeID" into the
-  // player's six leaderboard rows in one batch (not awaited).
+  // player's six leaderboard rows in one batch (not awaited); then tells
+  // the observers of the equipped theme.
   void EquipTheme(std::int32_t themeID);
+  // Calls `changed` after every EquipTheme (a purchase equips too), for as
+  // long as the subscription lives: what a screen on show re-skins itself on.
+  [[nodiscard]] Subscription ObserveEquippedTheme(std::function<void()> changed) {
+    return _themeChanges.Subscribe(std::move(changed));
+  }
   // Adds `coins` (a negative amount takes them); the balance stays between 0
   // and the largest 32-bit count instead of wrapping around.
   void GiveCoins(std::int32_t coins);
@@ -182,6 +189,7 @@ class AccountUtility : public Component {
   // What the login could not read, kept as stored by the write-backs.
   UnreadFields _unreadFields;
   bool _hasCurrentAccount = false;
+  ChangeNotifier<> _themeChanges;
 };
 
 }  // namespace zr

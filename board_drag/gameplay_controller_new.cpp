@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "accounts/account_utility.h"
 #include "round/board_sounds.h"
 #include "round/tutorial_popup.h"
 #include "platform/engine/engine.h"
@@ -62,6 +63,11 @@ void GameplayControllerNew::Start() {
   _colorVisionWatch = ObserveColorVision(_preferences, [self] {
     if (auto* board = self.Get()) board->SwapColorVision();
   });
+  if (AccountUtility::Instance != nullptr) {
+    _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self] {
+      if (auto* board = self.Get()) board->ApplyTheme();
+    });
+  }
 }
 
 void GameplayControllerNew::BuildScreen() {
@@ -90,14 +96,15 @@ void GameplayControllerNew::SetupPieces() {
   const bool hard = _currentRoundInfo->Difficulty == Difficulty::Hard;
   guessDropZones = hard ? hardGuessDropZones : normalGuessDropZones;
   ShowSlots(hard ? normalGuessDropZones : hardGuessDropZones, false);
+  ShowSlots(guessDropZones, true);
+  ApplyTheme();
+}
 
+void GameplayControllerNew::ApplyTheme() {
   const Theme* equipped = ThemeUtility::Instance != nullptr ? ThemeUtility::Instance->GetPlayerCurrentTheme() : nullptr;
   const Theme theme = equipped != nullptr ? *equipped : Theme{};
   for (const auto& handle : guessDropZones) {
-    if (auto* zone = handle.Get()) {
-      zone->Setup(this, theme);
-      zone->gameObject().SetActive(true);
-    }
+    if (auto* zone = handle.Get()) zone->Setup(this, theme);
   }
   for (const auto& handle : previousGuesses) {
     if (auto* row = handle.Get()) row->Setup(theme, _currentRoundInfo->Difficulty);

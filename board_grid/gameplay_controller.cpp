@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "accounts/account_utility.h"
 #include "round/tutorial_popup.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
@@ -56,9 +57,25 @@ void GameplayController::Start() {
     return;
   }
   Init();
-  _colorVisionWatch = ObserveColorVision(_preferences, [self = MakeHandle(*this)] {
+  const Handle<GameplayController> self = MakeHandle(*this);
+  _colorVisionWatch = ObserveColorVision(_preferences, [self] {
     if (auto* board = self.Get()) board->SwapColorVision();
   });
+  if (AccountUtility::Instance != nullptr) {
+    _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self] {
+      if (auto* board = self.Get()) board->ApplyTheme();
+    });
+  }
+}
+
+void GameplayController::ApplyTheme() {
+  const Theme& theme = PlayerThemeOrPlain();
+  for (const auto& row : _brimbleRows) {
+    if (row.Get() == nullptr) continue;
+    for (const auto& handle : row->GetRowTiles()) {
+      if (auto* tile = handle.Get()) tile->ApplyTheme(theme);
+    }
+  }
 }
 
 void GameplayController::Init() {

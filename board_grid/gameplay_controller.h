@@ -91,6 +91,8 @@ class GameplayController : public Component, public KeyboardTarget, public Round
   // showing a score in the current palette; run by the board itself
   // whenever "IS_COLOR_VISION" is written.
   void SwapColorVision();
+  // Every tile takes the equipped theme's faces; run whenever another theme is equipped.
+  void ApplyTheme();
 
   // The round's end and its ways out, shared with the tile-drag board (RoundEnd).
   void OnFinishedRound(bool isCorrect);
@@ -129,6 +131,7 @@ class GameplayController : public Component, public KeyboardTarget, public Round
 
   Preferences& _preferences;
   Subscription _colorVisionWatch;
+  Subscription _themeWatch;
   Random& _random;
   RoundEnd _roundEnd;
   std::shared_ptr<const CurrentRoundInfo> _currentRoundInfo;

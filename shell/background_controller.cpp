@@ -4,10 +4,22 @@
 #include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "shop/theme_utility.h"
+#include "accounts/account_utility.h"
 
 namespace zr {
 
 void BackgroundController::InitBackground() {
+  BuildBackground();
+  if (AccountUtility::Instance == nullptr || _themeWatch.Active()) return;
+  _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self = MakeHandle(*this)] {
+    auto* controller = self.Get();
+    if (controller == nullptr) return;
+    if (auto* parent = controller->backgroundTransform.Get()) DestroyChildren(*parent);
+    controller->BuildBackground();
+  });
+}
+
+void BackgroundController::BuildBackground() {
   GameObject* parent = backgroundTransform.Get();
   const Theme* theme = ThemeUtility::Instance ? ThemeUtility::Instance->GetPlayerCurrentTheme() : nullptr;
   if (!parent || !theme) {

@@ -21,6 +21,7 @@
 #include "records/daily_finished_popup.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
+#include "shop/theme_utility.h"
 #include "common/preference_keys.h"
 #include "tests/scenarios/grid_player.h"
 
@@ -162,6 +163,28 @@ TEST_F(GridRoundScenario, ColourVisionRepaintsTheScoredRowsAndTheKeysAsSoonAsItI
   WritePref(world.preferences, PrefKeys::IsColorVision, 0);
   EXPECT_EQ(tiles[1]->backgroundImage->GetColor(), kGreen) << "and back";
   EXPECT_EQ(KeyColor(player, 'R'), kGreen);
+}
+
+TEST_F(GridRoundScenario, ANewlyEquippedThemeReSkinsTheTilesOnShowAndKeepsTheScores) {
+  const Theme& sunset = *world.services.themes->GetThemeByID(4);
+  world.services.accounts->GiveCoins(600);
+  world.services.accounts->PurchaseAndEquipTheme(4);
+  world.services.accounts->EquipTheme(1);
+  auto& board = player.OpenDaily(Difficulty::Medium);
+  player.WaitUntilTyping();
+  player.PlayOpenGuess("TRACE");  // I C C E C
+  player.Type("SL");
+
+  world.services.accounts->EquipTheme(4);
+  const auto& scored = board.Rows()[0]->GetRowTiles();
+  const auto& typed = board.Rows()[1]->GetRowTiles();
+  EXPECT_EQ(typed[0]->backSideTile->Sprite(), sunset.tileBack);
+  EXPECT_EQ(typed[0]->backSideTile->GetColor(), sunset.palette.tileBack);
+  EXPECT_EQ(typed[0]->backgroundImage->GetColor(), sunset.palette.tileFace);
+  EXPECT_EQ(typed[0]->textDisplay->GetColor(), sunset.palette.text);
+  EXPECT_EQ(scored[1]->frontImage->Sprite(), sunset.tileFront);
+  EXPECT_EQ(scored[1]->backgroundImage->GetColor(), kGreen) << "a scored tile keeps its result colour";
+  EXPECT_EQ(player.RowLetters(1), "SL***") << "the letters stay";
 }
 
 TEST_F(GridRoundScenario, HardRoundLostAfterSixRowsWaitsOneSecond) {
