@@ -46,10 +46,13 @@ readonly SHOP_BACK=(160 260)
 # backdrop shows its background between the sheet and the window's edge.
 readonly SLATE_TILE_BACK=(72 82 96)
 readonly CLASSIC_TILE_BACK=(190 184 170)
-# The middle guess slot of a five-letter round, and a spot of the window's
-# edge beside the shop's sheet.
-readonly BOARD_MIDDLE_SLOT=(540 1044)
+# The window's edge beside the shop's sheet: the background's bottom under
+# the shop's dim backdrop, Classic's (232, 228, 215) and Slate's (58, 66, 78).
 readonly SHOP_EDGE=(10 1800)
+readonly CLASSIC_SHOP_EDGE=(77 76 72)
+readonly SLATE_SHOP_EDGE=(20 23 27)
+# The middle guess slot of a five-letter round.
+readonly BOARD_MIDDLE_SLOT=(540 1044)
 
 driver_start_display
 driver_start_game "$game" --data "$work/data" --window 540x960
@@ -62,16 +65,16 @@ sqlite3 "$work/data/documents.db" \
 
 driver_start_game "$game" --data "$work/data" --window 540x960
 driver_wait_for_main_menu
-read -r edge_r edge_g edge_b < <(driver_pixel "${SHOP_EDGE[@]}")
 driver_click "${MENU_THEMES[@]}"
 sleep 1
+driver_wait_for_colour "${SHOP_EDGE[@]}" "${CLASSIC_SHOP_EDGE[@]}" 8 || fail "the shop did not open over Classic"
 driver_click "${SHOP_SLATE_ICON[@]}"
 driver_click "${SHOP_PURCHASE[@]}"
 sleep 0.5
 driver_click "${CONFIRM_BUTTON[@]}"
 sleep 1
-read -r r g b < <(driver_pixel "${SHOP_EDGE[@]}")
-[ "$r $g $b" != "$edge_r $edge_g $edge_b" ] || fail "the menu behind the shop still wears the old theme ($r $g $b)"
+driver_wait_for_colour "${SHOP_EDGE[@]}" "${SLATE_SHOP_EDGE[@]}" 8 ||
+  fail "the menu behind the shop does not wear Slate at once"
 driver_click "${SHOP_BACK[@]}"
 sleep 1
 
