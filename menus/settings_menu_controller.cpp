@@ -124,6 +124,9 @@ Button& AddProviderButton(GameObject& area, std::string name, std::string captio
                               {300, 90}, Pin::Right(30)));
   auto& changer = button.gameObject().AddComponent<ButtonTextColorChanger>();
   changer.buttonText = MakeHandle(label);
+  // Grey on the dimmed blue would fall below the contrast floor; the
+  // dimming and the state beside the name already say it cannot be tapped.
+  changer.tabClosedTextColor = "#FFFFFF";
   return button;
 }
 
