@@ -14,6 +14,7 @@
 #include "leaderboards/record_bests.h"
 #include "menus/login_scene.h"
 #include "menus/main_menu_scene.h"
+#include "menus/settings_menu_controller.h"
 #include "platform/engine/engine.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
@@ -105,7 +106,10 @@ void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
   RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board, &platform.webLinks,
                                           platform.settings.privacyPolicyLink, platform.settings.termsLink,
                                           platform.settings.gameWebLink});
-  RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
+  const SettingsMenuDevices settings{platform.preferences, platform.webLinks, platform.settings.privacyPolicyLink,
+                                     platform.settings.termsLink};
+  RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random,
+                        [settings](GameObject& root) { AddInGameSettings(root, settings); });
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
 }
 

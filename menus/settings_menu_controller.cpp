@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "shell/audio_utility.h"
 #include "shell/button_text_color_changer.h"
+#include "shell/error_popup_controller.h"
 
 namespace zr {
 
@@ -200,6 +201,17 @@ Template<SettingsMenuController> SettingsMenuTemplate(const SettingsMenuDevices&
     root.SetActive(false);
     return menu;
   };
+}
+
+SettingsMenuController& AddInGameSettings(GameObject& root, const SettingsMenuDevices& devices) {
+  GameObject& page = AddPage(root, "SettingsPage");
+  SettingsMenuController& menu = Instantiate(SettingsMenuTemplate(devices), root);
+  OnTap(AddButton(page, "settingsButton", "SETTINGS", ButtonStyles::Secondary.Small(), {260, 120},
+                  Pin::TopRight({40, 20})),
+        MakeHandle(menu), &SettingsMenuController::OpenWithButton);
+  auto& errors = Instantiate(ErrorPopupTemplate(), root);
+  menu.syncTabController->errorPopup = MakeHandle(errors);
+  return menu;
 }
 
 }  // namespace zr

@@ -66,4 +66,10 @@ struct SettingsMenuDevices {
 // Over the whole window below the header, hidden until opened.
 Template<SettingsMenuController> SettingsMenuTemplate(const SettingsMenuDevices& devices);
 
+// The settings on a play screen: a small button at the page's top right
+// that opens the menu, the menu over the board, and a message popup of its
+// own for the link tab. The board behind follows what the menu changes
+// (it observes the settings).
+SettingsMenuController& AddInGameSettings(GameObject& root, const SettingsMenuDevices& devices);
+
 }  // namespace zr

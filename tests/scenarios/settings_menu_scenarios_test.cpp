@@ -7,7 +7,10 @@
 #include <string>
 
 #include "common/preference_keys.h"
+#include "board_drag/drag_tile.h"
+#include "board_drag/previous_guess_location.h"
 #include "menus/settings_menu_controller.h"
+#include "platform/engine/image.h"
 #include "menus/sliding_menu.h"
 #include "shell/audio_utility.h"
 #include "shell/loading_screen_controller.h"
@@ -94,6 +97,37 @@ TEST_F(SettingsMenuScenario, TheCreditsOpenThePrivacyPolicyAndTheTermsInTheBrows
   ASSERT_TRUE(Tap("creditsTabArea/termsButton"));
   EXPECT_EQ(world.webLinks.Opened(), (std::vector<std::string>{"https://zirurize.example/privacy-policy",
                                                                "https://zirurize.example/terms-and-conditions"}));
+}
+
+TEST_F(SettingsMenuScenario, OnTheBoardTheToggleRecoloursThePlayedTilesAndTheBankAtOnce) {
+  GameplayControllerNew& board = world.OpenDaily(Difficulty::Medium);
+  world.TypeAndSubmit("SLATE");  // S L A T E against CRANE: A and E are right
+  ASSERT_TRUE(world.RunUntil([&] { return board.previousGuesses[0]->CurrentTiles().size() == 5; }));
+  world.RunFor(1);
+  auto find = [&](const std::string& path) -> GameObject& {
+    GameObject* found = world.engine.Find("TestGameScene/" + path);
+    EXPECT_NE(found, nullptr) << "no " << path;
+    return found != nullptr ? *found : *world.engine.Roots().front();
+  };
+  ASSERT_TRUE(world.Tap(find("SettingsPage/settingsButton")));
+  world.RunFor(SlideSeconds + 0.05);
+  auto& menu = *find("SettingsMenu").GetComponent<SettingsMenuController>();
+  ASSERT_TRUE(menu.IsOpen());
+  EXPECT_FALSE(world.Tap(world.Spawner('Q').gameObject())) << "the open menu covers the board";
+
+  ASSERT_TRUE(world.Tap(find("SettingsMenu/page/sheet/settingsTabArea/colorVisionToggle")));
+  const DragTile& played = *board.previousGuesses[0]->CurrentTiles()[2];
+  EXPECT_EQ(played.backgroundImage->GetColor(), *ResultColor(Correctness::Correct, true));
+  EXPECT_EQ(world.Spawner('A').gameObject().GetComponent<Image>()->GetColor(),
+            *ResultColor(Correctness::Correct, true));
+  EXPECT_EQ(world.Spawner('S').gameObject().GetComponent<Image>()->GetColor(),
+            *ResultColor(Correctness::Incorrect, true));
+
+  ASSERT_TRUE(world.Tap(find("SettingsMenu/page/sheet/backButton")));
+  world.RunFor(SlideSeconds + 0.05);
+  EXPECT_FALSE(menu.IsOpen());
+  world.TapLetters("C");
+  EXPECT_EQ(world.SlotLetters(), "C....") << "the board takes input again";
 }
 
 }  // namespace
