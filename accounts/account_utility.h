@@ -175,8 +175,8 @@ class AccountUtility : public Component {
   void TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
   void ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation);
   void ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found, Action afterReadFailed);
-  void GetAccountByProvider(IdentityProviderKind provider, const ProviderCredential& credential,
-                            Action afterLoggedIn, Action afterFailed, Action afterReadFailed);
+  void GetAccountByProvider(IdentityProviderKind provider, const ProviderCredential& credential, Action afterLoggedIn,
+                            Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);
   void SyncProvider(IdentityProviderKind provider, const ProviderCredential& credential, Synced done);
   void CopyThemeToLeaderboards(std::int32_t themeID);

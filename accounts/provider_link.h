@@ -28,8 +28,8 @@ struct ProviderLink {
   // linked with `sync` on AccountUtility::Instance. `done` runs once, on the
   // main thread, unless `owner` is destroyed first. Every outcome but
   // Linked is logged.
-  static void Run(Component& owner, IdentityProvider& provider, const std::vector<std::string>& permissions,
-                  Sync sync, Done done);
+  static void Run(Component& owner, IdentityProvider& provider, const std::vector<std::string>& permissions, Sync sync,
+                  Done done);
 };
 
 }  // namespace zr

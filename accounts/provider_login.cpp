@@ -30,14 +30,15 @@ void ProviderLogin::Run(Component& owner, IdentityProvider& provider, const std:
     Log(why);
     if (afterFailed) afterFailed();
   };
-  provider.SignIn(permissions, [self = MakeHandle(owner), &provider, lookup, fail,
-                                afterLoggedIn = std::move(afterLoggedIn), afterFailed,
-                                afterReadFailed = std::move(afterReadFailed)](SignInResult result) {
-    if (!self) return;
-    if (!result.SignedIn()) return fail(SignInProblem(provider, result.status));
-    if (AccountUtility::Instance == nullptr) return fail("No account service to look up the " + provider.Name() + " user");
-    (AccountUtility::Instance->*lookup)(result.credential, afterLoggedIn, afterFailed, afterReadFailed);
-  });
+  provider.SignIn(permissions,
+                  [self = MakeHandle(owner), &provider, lookup, fail, afterLoggedIn = std::move(afterLoggedIn),
+                   afterFailed, afterReadFailed = std::move(afterReadFailed)](SignInResult result) {
+                    if (!self) return;
+                    if (!result.SignedIn()) return fail(SignInProblem(provider, result.status));
+                    if (AccountUtility::Instance == nullptr)
+                      return fail("No account service to look up the " + provider.Name() + " user");
+                    (AccountUtility::Instance->*lookup)(result.credential, afterLoggedIn, afterFailed, afterReadFailed);
+                  });
 }
 
 }  // namespace zr

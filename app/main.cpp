@@ -215,7 +215,8 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   // The desktop offers none of the phone platforms' sign-in services.
   zr::UnavailableIdentityProvider facebook(zr::IdentityProviderKind::Facebook, "Facebook", engine.MainThread());
   zr::UnavailableIdentityProvider apple(zr::IdentityProviderKind::Apple, "Sign in with Apple", engine.MainThread());
-  zr::UnavailableIdentityProvider googlePlay(zr::IdentityProviderKind::PlayGames, "Google Play Games", engine.MainThread());
+  zr::UnavailableIdentityProvider googlePlay(zr::IdentityProviderKind::PlayGames, "Google Play Games",
+                                             engine.MainThread());
 
   zr::GamePlatform platform{*store,
                             preferences,

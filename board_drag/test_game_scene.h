@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include "board_drag/drag_tile.h"
 #include "board_drag/gameplay_controller_new.h"
 #include "board_drag/previous_guess_location.h"
-#include <functional>
 
 #include "platform/engine/object_template.h"
 #include "platform/preferences.h"
@@ -31,8 +31,7 @@ GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferenc
                                           const PlaySceneExtras& extras = {});
 
 // Registers BuildTestGameScene under "TestGameScene".
-void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random,
-                           PlaySceneExtras extras = {});
+void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random, PlaySceneExtras extras = {});
 
 // A movable letter tile, 150 x 150, whose "reveal" flips it and ends painted
 // by its score.

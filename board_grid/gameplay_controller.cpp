@@ -4,18 +4,18 @@
 #include <cassert>
 
 #include "accounts/account_utility.h"
-#include "round/tutorial_popup.h"
+#include "common/preference_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
-#include "words/result_palette.h"
+#include "round/tutorial_popup.h"
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "common/preference_keys.h"
 #include "words/current_round_utility.h"
+#include "words/result_palette.h"
 #include "words/round_results.h"
 #include "words/word_utility.h"
 

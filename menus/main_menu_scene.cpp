@@ -129,8 +129,8 @@ WebLinks& NoBrowser() {
 }
 
 SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
-  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
-          devices.privacyPolicyLink, devices.termsLink, devices.isApple};
+  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(), devices.privacyPolicyLink,
+          devices.termsLink, devices.isApple};
 }
 
 }  // namespace

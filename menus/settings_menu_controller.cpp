@@ -118,11 +118,12 @@ SettingsTab& AddSettingsArea(GameObject& sheet, Preferences& preferences) {
 // A provider's button: its name on the left, the account's state with it on the right.
 Button& AddProviderButton(GameObject& area, std::string name, std::string caption, Handle<TextLabel>& state) {
   Button& button = AddButton(area, std::move(name), "", ButtonStyles::Secondary.Small(), {kWidth, 150});
-  TextLabel& label = AddLabel(button.gameObject(), "caption", std::move(caption),
-                              TextStyles::Label.In(Palette::OnDark).Aligned(TextAlignment::Left), {520, 100},
-                              Pin::Left(30));
-  state = MakeHandle(AddLabel(button.gameObject(), "state", "", TextStyles::Caption.In(Palette::OnDark).Aligned(TextAlignment::Right),
-                              {300, 90}, Pin::Right(30)));
+  TextLabel& label =
+      AddLabel(button.gameObject(), "caption", std::move(caption),
+               TextStyles::Label.In(Palette::OnDark).Aligned(TextAlignment::Left), {520, 100}, Pin::Left(30));
+  state = MakeHandle(AddLabel(button.gameObject(), "state", "",
+                              TextStyles::Caption.In(Palette::OnDark).Aligned(TextAlignment::Right), {300, 90},
+                              Pin::Right(30)));
   auto& changer = button.gameObject().AddComponent<ButtonTextColorChanger>();
   changer.buttonText = MakeHandle(label);
   // Grey on the dimmed blue would fall below the contrast floor; the

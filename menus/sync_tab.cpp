@@ -107,7 +107,8 @@ ProviderLink::Done SyncTab::AfterLink(const std::string& providerName) {
 void SyncTab::OnLinked(const std::string& providerName, LinkOutcome outcome) {
   SetupButtons();
   const std::string message = LinkMessage(providerName, outcome);
-  if (auto* popup = errorPopup.Get(); popup != nullptr && !message.empty()) popup->FireErrorPopup(message, kMessageSeconds);
+  if (auto* popup = errorPopup.Get(); popup != nullptr && !message.empty())
+    popup->FireErrorPopup(message, kMessageSeconds);
 }
 
 void SyncTab::FacebookButtonPressed() {
@@ -122,7 +123,8 @@ void SyncTab::AppleButtonPressed() {
 
 void SyncTab::GoogleButtonPressed() {
   if (GooglePlaySignInUtility::Instance == nullptr) return;
-  GooglePlaySignInUtility::Instance->SyncWithGooglePlay(AfterLink(GooglePlaySignInUtility::Instance->Provider().Name()));
+  GooglePlaySignInUtility::Instance->SyncWithGooglePlay(
+      AfterLink(GooglePlaySignInUtility::Instance->Provider().Name()));
 }
 
 }  // namespace zr

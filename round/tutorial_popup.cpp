@@ -94,7 +94,8 @@ void TutorialPopup::FollowColorVision(Preferences& preferences) {
   _colorVisionWatch = ObserveColorVision(preferences, [self = MakeHandle(*this)] {
     auto* popup = self.Get();
     if (popup == nullptr) return;
-    for (const Handle<BrimbleTile>& example : {popup->firstWordLetter, popup->secondWordLetter, popup->thirdWordLetter}) {
+    for (const Handle<BrimbleTile>& example :
+         {popup->firstWordLetter, popup->secondWordLetter, popup->thirdWordLetter}) {
       if (auto* tile = example.Get()) tile->SetColorBasedOffCorrectness();
     }
   });

@@ -1,10 +1,10 @@
 #include "shell/background_controller.h"
 
+#include "accounts/account_utility.h"
 #include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "shop/theme_utility.h"
-#include "accounts/account_utility.h"
 
 namespace zr {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/change_notifier.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object_template.h"
-#include "platform/change_notifier.h"
 
 namespace zr {
 

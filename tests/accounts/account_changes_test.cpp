@@ -37,11 +37,20 @@ TEST_P(AccountChangesTest, LinkingAProviderStoresItEvenWhenAnotherAccountCarries
     std::function<bool(const AccountUtility&)> isSynced;
   };
   const Case cases[] = {
-      {"FacebookID", [](AccountUtility& a, const std::string& id) { a.SyncWithFacebook({id, "token"}, {}); },
+      {"FacebookID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncWithFacebook({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsFacebookSynced(); }},
-      {"AppleID", [](AccountUtility& a, const std::string& id) { a.SyncApple({id, "token"}, {}); },
+      {"AppleID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncApple({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsAppleSynced(); }},
-      {"PlayGamesID", [](AccountUtility& a, const std::string& id) { a.SyncGooglePlay({id, "token"}, {}); },
+      {"PlayGamesID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncGooglePlay({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsGoogleSynced(); }},
   };
   for (const Case& c : cases) {

@@ -93,8 +93,8 @@ TEST_F(ProviderLoginTest, EachProviderFindsTheLinkedAccountOrFailsWithoutTouchin
     Link("LINK" + std::to_string(i), c.field, "user-" + std::to_string(i));
     WritePref(preferences, PrefKeys::AccountId, "KEEP1");
 
-    for (SignInStatus status : {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable,
-                                SignInStatus::OtherCredential}) {
+    for (SignInStatus status :
+         {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable, SignInStatus::OtherCredential}) {
       EXPECT_EQ(Attempt(i, {status, {"user-" + std::to_string(i), "token"}}), "failed")
           << "a sign-in that ended " << static_cast<int>(status);
     }

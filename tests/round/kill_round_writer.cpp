@@ -140,7 +140,8 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
   RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook(IdentityProviderKind::Facebook, "Facebook"), apple(IdentityProviderKind::Apple, "Sign in with Apple"),
+  ScriptedIdentityProvider facebook(IdentityProviderKind::Facebook, "Facebook"),
+      apple(IdentityProviderKind::Apple, "Sign in with Apple"),
       googlePlay(IdentityProviderKind::PlayGames, "Google Play Games");
   VirtualFrameClock frames;
   Engine engine(frames);

@@ -314,8 +314,8 @@ const ProviderRoad kProviderRoads[] = {
 
 TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessage) {
   // An account the failed sign-ins name: none of them may reach it.
-  const ValueMap linked{{"FacebookID", "linked-elsewhere"}, {"AppleID", "linked-elsewhere"},
-                        {"PlayGamesID", "linked-elsewhere"}};
+  const ValueMap linked{
+      {"FacebookID", "linked-elsewhere"}, {"AppleID", "linked-elsewhere"}, {"PlayGamesID", "linked-elsewhere"}};
   world.store->Set("AccountInfo", "L1NKD", ValueMap{{"DisplayName", "Linked"}, {"Auth", linked}}, {});
   OpenPage();
   for (const ProviderRoad& road : kProviderRoads) {
@@ -339,8 +339,8 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
     EXPECT_EQ(Page().errorPopup->anim->PlayingName(), "") << "shown for 5 s";
 
     // Every sign-in that does not end signed in: the same message.
-    for (SignInStatus status : {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable,
-                                SignInStatus::OtherCredential}) {
+    for (SignInStatus status :
+         {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable, SignInStatus::OtherCredential}) {
       SCOPED_TRACE(static_cast<int>(status));
       ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
       ASSERT_TRUE(TapPath(std::string("LoginPage/Page/RegisterScreen/loginArea/") + road.button));

@@ -12,17 +12,17 @@
 #include <utility>
 
 #include "accounts/account_utility.h"
-#include "round/tutorial_popup.h"
+#include "common/preference_keys.h"
 #include "platform/engine/button.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "records/challenge_finished_popup.h"
 #include "records/dailies_utility.h"
 #include "records/daily_finished_popup.h"
+#include "round/tutorial_popup.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shop/theme_utility.h"
-#include "common/preference_keys.h"
 #include "tests/scenarios/grid_player.h"
 
 namespace zr::testing {

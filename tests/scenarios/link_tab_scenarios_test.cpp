@@ -67,9 +67,7 @@ class LinkTabScenario : public MenuScenario {
     ASSERT_TRUE(TapSheet("tabs/syncTab"));
     ASSERT_EQ(Settings().CurrentTab(), SettingsMenuTabs::Sync);
   }
-  SettingsMenuController& Settings() {
-    return *Find("PanelLayer/SettingsMenu").GetComponent<SettingsMenuController>();
-  }
+  SettingsMenuController& Settings() { return *Find("PanelLayer/SettingsMenu").GetComponent<SettingsMenuController>(); }
   SyncTab& Tab() { return *Settings().syncTabController; }
   bool TapSheet(const std::string& path) { return TapPath("PanelLayer/SettingsMenu/page/sheet/" + path); }
   Button& ButtonOf(const LinkProvider& p) {

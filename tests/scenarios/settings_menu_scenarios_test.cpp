@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "common/preference_keys.h"
 #include "board_drag/drag_tile.h"
 #include "board_drag/previous_guess_location.h"
+#include "common/preference_keys.h"
 #include "menus/settings_menu_controller.h"
-#include "platform/engine/image.h"
 #include "menus/sliding_menu.h"
+#include "platform/engine/image.h"
 #include "shell/audio_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "tests/scenarios/scenario_world.h"
