@@ -112,7 +112,9 @@ TEST_F(LinkTabScenario, EachWayALinkEndsShowsOnTheTabAndInTheAccount) {
     for (auto road = std::rbegin(kRoads); road != std::rend(kRoads); ++road) {
       SCOPED_TRACE(std::string(p.button) + ": " + road->name);
       const std::string userId = "user-" + std::to_string(++attempt);
+      const int clicks = world.CountOf("ui_click");
       ASSERT_TRUE(world.Tap(ButtonOf(p).gameObject()));
+      EXPECT_EQ(world.CountOf("ui_click"), clicks) << "the provider buttons play no sound";
       ASSERT_EQ(provider.PendingCount(), 1u);
       EXPECT_EQ(provider.Attempts().back(), p.permissions);
       ASSERT_TRUE(provider.Answer(road->answer(userId)));
