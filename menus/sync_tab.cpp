@@ -99,12 +99,14 @@ void SyncTab::SetupButton(IdentityProviderKind provider, Button* button, TextLab
 }
 
 ProviderLink::Done SyncTab::AfterLink(const std::string& providerName) {
+  _linking = true;
   return [self = MakeHandle(*this), providerName](LinkOutcome outcome) {
     if (auto* tab = self.Get()) tab->OnLinked(providerName, outcome);
   };
 }
 
 void SyncTab::OnLinked(const std::string& providerName, LinkOutcome outcome) {
+  _linking = false;
   SetupButtons();
   const std::string message = LinkMessage(providerName, outcome);
   if (auto* popup = errorPopup.Get(); popup != nullptr && !message.empty())
@@ -112,17 +114,17 @@ void SyncTab::OnLinked(const std::string& providerName, LinkOutcome outcome) {
 }
 
 void SyncTab::FacebookButtonPressed() {
-  if (FacebookUtility::Instance == nullptr) return;
+  if (_linking || FacebookUtility::Instance == nullptr) return;
   FacebookUtility::Instance->SyncWithFacebook(AfterLink(FacebookUtility::Instance->Provider().Name()));
 }
 
 void SyncTab::AppleButtonPressed() {
-  if (AppleSignInUtiliity::Instance == nullptr) return;
+  if (_linking || AppleSignInUtiliity::Instance == nullptr) return;
   AppleSignInUtiliity::Instance->SyncWithApple(AfterLink("Apple"));
 }
 
 void SyncTab::GoogleButtonPressed() {
-  if (GooglePlaySignInUtility::Instance == nullptr) return;
+  if (_linking || GooglePlaySignInUtility::Instance == nullptr) return;
   GooglePlaySignInUtility::Instance->SyncWithGooglePlay(
       AfterLink(GooglePlaySignInUtility::Instance->Provider().Name()));
 }

@@ -20,8 +20,9 @@ enum class LinkState { NotLinked, Linked, NotAvailable };
 // Games on the others), each with its state. A tap links the current account
 // to the provider the player signs in with; a button whose provider is
 // linked, or not offered by this device, cannot be tapped. A link is never
-// removed here. The outcome is told in the message popup, a cancelled
-// sign-in excepted (the player chose it). The services are the three
+// removed here. While one link is under way, further taps are ignored. The
+// outcome is told in the message popup, a cancelled sign-in excepted (the
+// player chose it). The services are the three
 // providers' Instances and AccountUtility::Instance, read at each call.
 class SyncTab : public Component {
  public:
@@ -52,6 +53,7 @@ class SyncTab : public Component {
   ProviderLink::Done AfterLink(const std::string& providerName);
 
   bool _isApple;
+  bool _linking = false;
 };
 
 // What the link tab says after a link, "" for none: "FACEBOOK LINKED!",

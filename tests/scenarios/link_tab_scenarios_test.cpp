@@ -115,7 +115,8 @@ TEST_F(LinkTabScenario, EachWayALinkEndsShowsOnTheTabAndInTheAccount) {
       const int clicks = world.CountOf("ui_click");
       ASSERT_TRUE(world.Tap(ButtonOf(p).gameObject()));
       EXPECT_EQ(world.CountOf("ui_click"), clicks) << "the provider buttons play no sound";
-      ASSERT_EQ(provider.PendingCount(), 1u);
+      world.Tap(ButtonOf(p).gameObject());
+      ASSERT_EQ(provider.PendingCount(), 1u) << "a second tap while one link is under way asks nothing";
       EXPECT_EQ(provider.Attempts().back(), p.permissions);
       ASSERT_TRUE(provider.Answer(road->answer(userId)));
       world.RunFor(0.1);
