@@ -316,6 +316,11 @@ void GameplayControllerNew::SwapColorVision() {
   for (const auto& handle : previousGuesses) {
     if (auto* row = handle.Get()) row->SwitchToColorVision();
   }
+  // Only a scored tile in a slot (Easy's free letter) changes; the others have no result colour.
+  for (const auto& handle : guessDropZones) {
+    DropZone* zone = handle.Get();
+    if (DragTile* tile = zone != nullptr ? zone->GetCurrentTile() : nullptr) tile->SetColorBasedOffCorrectness();
+  }
   for (const auto& handle : spawners) {
     if (auto* spawner = handle.Get()) spawner->ChangeColorBasedOnCorrectness();
   }

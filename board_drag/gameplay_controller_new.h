@@ -99,7 +99,7 @@ class GameplayControllerNew : public Component, public RoundBoard {
   void SetCurrentIndex();
   void CheckIfReadyToSubmit();
   void SubmitButtonPressed();
-  // Repaints the history rows, then the spawners, in the current palette;
+  // Repaints the history rows, the free letter, then the spawners, in the current palette;
   // run by the board itself whenever "IS_COLOR_VISION" is written.
   void SwapColorVision();
 

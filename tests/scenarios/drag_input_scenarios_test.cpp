@@ -279,6 +279,17 @@ TEST_F(DragInputScenario, ColourVisionRepaintsTheHistoryAndTheBankButNotTheRowAs
   EXPECT_EQ(world.Spawner('A').gameObject().GetComponent<Image>()->GetColor(), Painted(Correctness::Correct, false));
 }
 
+TEST(DragColourVisionScenario, EasysFreeLetterInItsSlotTakesTheColourVisionPaletteAtOnce) {
+  ScenarioWorld world;
+  world.OpenDaily(Difficulty::Easy, 2);  // the free letter goes to the third slot
+  world.RunFor(1);
+  DragTile* free = world.Slot(2).GetCurrentTile();
+  ASSERT_NE(free, nullptr);
+  ASSERT_EQ(free->backgroundImage->GetColor(), Painted(Correctness::Correct));
+  world.preferences.SetInt(PrefKeys::IsColorVision.name, 1);
+  EXPECT_EQ(free->backgroundImage->GetColor(), Painted(Correctness::Correct, true));
+}
+
 TEST_F(DragInputScenario, AnAcceptedGuessFliesToItsRowAndLeavesTheSlotsEmpty) {
   world.TypeAndSubmit("SLATE");
   // Reveal (2 s) and 0.5 s, then the board takes input again 0.5 s into
