@@ -24,8 +24,9 @@ class GooglePlaySignInUtility : public Component {
   void OnDestroy() override;
 
   // Signs in, then finds the account linked to the signed-in user: on
-  // success "ACCOUNT_ID" names it and `afterLoginSuccess` runs. A cancelled
-  // or failed sign-in, or no linked account, calls `afterLoginFail`; a store
+  // success "ACCOUNT_ID" names it and `afterLoginSuccess` runs. A sign-in
+  // that did not sign in (cancelled, failed, not offered here, another kind
+  // of credential), or no linked account, calls `afterLoginFail`; a store
   // that could not be read calls `afterReadFailed`. At most one runs, once.
   void LoginWithGooglePlay(Action afterLoginSuccess, Action afterLoginFail, Action afterReadFailed);
 
