@@ -215,9 +215,10 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   zr::HouseAdverts adverts(engine);
   zr::SystemdUserNotifications notifications;
   // The desktop offers none of the phone platforms' sign-in services.
-  zr::UnavailableIdentityProvider facebook("Facebook", engine.MainThread());
-  zr::UnavailableIdentityProvider apple("Sign in with Apple", engine.MainThread());
-  zr::UnavailableIdentityProvider googlePlay("Google Play Games", engine.MainThread());
+  zr::UnavailableIdentityProvider facebook(zr::IdentityProviderKind::Facebook, "Facebook", engine.MainThread());
+  zr::UnavailableIdentityProvider apple(zr::IdentityProviderKind::Apple, "Sign in with Apple", engine.MainThread());
+  zr::UnavailableIdentityProvider googlePlay(zr::IdentityProviderKind::PlayGames, "Google Play Games",
+                                             engine.MainThread());
 
   zr::GamePlatform platform{*store,
                             preferences,

@@ -36,6 +36,12 @@ void KeyboardController::UpdateAllKeysSimultaneously() {
   }
 }
 
+void KeyboardController::RepaintShownKeys() {
+  for (const auto& handle : keys) {
+    if (auto* key = handle.Get()) key->RepaintShown();
+  }
+}
+
 KeyboardKey* KeyboardController::FindLetterKey(char letter) const {
   for (const auto& handle : keys) {
     KeyboardKey* key = handle.Get();

@@ -33,9 +33,9 @@ struct PlayerDevice {
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
   RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook{"Facebook"};
-  ScriptedIdentityProvider apple{"Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{"Google Play Games"};
+  ScriptedIdentityProvider facebook{IdentityProviderKind::Facebook, "Facebook"};
+  ScriptedIdentityProvider apple{IdentityProviderKind::Apple, "Sign in with Apple"};
+  ScriptedIdentityProvider googlePlay{IdentityProviderKind::PlayGames, "Google Play Games"};
   VirtualFrameClock frames{60};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
