@@ -81,6 +81,10 @@ class RemoteDocumentStore final : public DocumentStore {
   // many writes are still waiting afterwards.
   void SendQueuedNow(std::function<void(std::size_t)> done = {});
 
+  // One request of the server's other operations (accounts), in order with
+  // the store's own and with its credentials; `done` runs on the worker thread.
+  void Request(std::string method, std::string target, std::string body, std::function<void(const HttpReply&)> done);
+
   class Worker;
 
  private:

@@ -41,6 +41,9 @@ class RemoteDocumentStore::Worker {
   void Cached(const std::string& collection, const std::string& id, DocumentListener deliver);
   void SendNow(std::function<void(std::size_t)> done);
 
+  // One request; an unreachable server starts (or lengthens) the offline spell.
+  HttpReply Call(const std::string& method, const std::string& target, const std::string& body = "");
+
   void SetCredentials(std::string accountId, std::string authorization);
   std::string Authorization() const;
   ConflictRules& Rules() { return _rules; }
@@ -53,8 +56,6 @@ class RemoteDocumentStore::Worker {
 
   void Loop();
   bool Reachable() const;
-  // One request; an unreachable server starts (or lengthens) the offline spell.
-  HttpReply Call(const std::string& method, const std::string& target, const std::string& body = "");
   remote_wire::VersionedSnapshot Read(const std::string& collection, const std::string& id, bool* unreachable,
                                      bool* refused = nullptr);
   // Lengthens the wait before the queue is tried again.
