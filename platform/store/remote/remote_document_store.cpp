@@ -106,7 +106,7 @@ ListenerHandle RemoteDocumentStore::ListenPendingWrites(std::function<void(std::
 void RemoteDocumentStore::Request(std::string method, std::string target, std::string body,
                                   std::function<void(const HttpReply&)> done) {
   _worker->Enqueue([worker = _worker.get(), method = std::move(method), target = std::move(target),
-                    body = std::move(body), done = std::move(done)] { done(worker->Call(method, target, body)); });
+                    body = std::move(body), done = std::move(done)] { done(worker->Request(method, target, body)); });
 }
 
 void RemoteDocumentStore::SendQueuedNow(std::function<void(std::size_t)> done) {

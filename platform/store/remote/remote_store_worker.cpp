@@ -562,6 +562,12 @@ void RemoteDocumentStore::Worker::SendNow(std::function<void(std::size_t)> done)
   if (done) _queue.Post([done = std::move(done), left] { done(left); });
 }
 
+HttpReply RemoteDocumentStore::Worker::Request(const std::string& method, const std::string& target,
+                                               const std::string& body) {
+  Drain();
+  return Call(method, target, body);
+}
+
 void RemoteDocumentStore::Worker::ReportPending() {
   std::size_t count = _cache->QueuedCount();
   _queue.Post([listeners = _pendingListeners, count] {

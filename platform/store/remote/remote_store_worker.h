@@ -40,6 +40,8 @@ class RemoteDocumentStore::Worker {
   // The cached document, for a listener whose stream cannot connect.
   void Cached(const std::string& collection, const std::string& id, DocumentListener deliver);
   void SendNow(std::function<void(std::size_t)> done);
+  // One request after the writes asked before it (a link needs the account).
+  HttpReply Request(const std::string& method, const std::string& target, const std::string& body);
 
   // One request; an unreachable server starts (or lengthens) the offline spell.
   HttpReply Call(const std::string& method, const std::string& target, const std::string& body = "");
