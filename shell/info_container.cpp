@@ -43,7 +43,14 @@ void InfoContainer::Update() {
   GameObject* mark = unsavedMark.Get();
   if (mark == nullptr) return;
   const PendingWritesUtility* writes = PendingWritesUtility::Instance;
-  mark->SetActive(writes != nullptr && writes->HasUnsavedProgress());
+  const char* text = writes == nullptr                ? nullptr
+                     : writes->HasUnsavedProgress()   ? kUnsavedMessage
+                     : writes->WaitingForServer() > 0 ? kUnsyncedMessage
+                                                      : nullptr;
+  if (text != nullptr) {
+    if (TextLabel* label = unsavedText.Get(); label != nullptr && label->Text() != text) label->SetText(text);
+  }
+  mark->SetActive(text != nullptr);
 }
 
 void InfoContainer::UpdateCoins(float delay) {
@@ -91,12 +98,13 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& mark =
         ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
             .gameObject();
-    ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
+    TextLabel& markText = ui::AddLabel(mark, "label", InfoContainer::kUnsavedMessage, kUnsavedText, {520, 48});
     mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);
     container.unsavedMark = mark.handle();
+    container.unsavedText = MakeHandle(markText);
     return container;
   };
 }

@@ -18,13 +18,19 @@ namespace zr {
 // UpdateCoins. Sounds go through AudioUtility::Instance when there is one.
 //
 // While the store has not taken the player's latest progress
-// (PendingWritesUtility::HasUnsavedProgress), a small "PROGRESS NOT SAVED
-// YET" mark shows under the bar; it goes the frame after the data is stored.
+// (PendingWritesUtility::HasUnsavedProgress), a small kUnsavedMessage mark
+// shows under the bar; it goes the frame after the data is stored. In its
+// place, while the store has it but its server does not yet (the game
+// played offline), kUnsyncedMessage.
 class InfoContainer : public Component {
  public:
+  static constexpr const char* kUnsavedMessage = "PROGRESS NOT SAVED YET";
+  static constexpr const char* kUnsyncedMessage = "SAVED HERE, NOT SYNCED YET";
+
   Handle<TextLabel> nameText;
   Handle<TextLabel> coinsText;
   Handle<GameObject> unsavedMark;
+  Handle<TextLabel> unsavedText;
 
   void Update() override;
 

@@ -76,7 +76,7 @@ class RemoteDocumentStore final : public DocumentStore {
   // Registers the conflict rule of a collection; call before writing to it.
   void SetConflictRule(const std::string& collection, ConflictRule rule);
   // Gets the number of writes waiting for the server now and after each change.
-  [[nodiscard]] ListenerHandle ListenPendingWrites(std::function<void(std::size_t)> listener);
+  [[nodiscard]] ListenerHandle ListenPendingWrites(std::function<void(std::size_t)> listener) override;
   // Tries the queue at once, whatever the retry delay; `done(left)` tells how
   // many writes are still waiting afterwards.
   void SendQueuedNow(std::function<void(std::size_t)> done = {});
