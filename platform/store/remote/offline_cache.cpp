@@ -8,7 +8,8 @@ namespace {
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS cached_documents (collection TEXT NOT NULL, id TEXT NOT NULL, "
     "present INTEGER NOT NULL, data TEXT NOT NULL, version INTEGER, PRIMARY KEY (collection, id))",
-    "CREATE TABLE IF NOT EXISTS queued_writes (sequence INTEGER PRIMARY KEY AUTOINCREMENT, writes TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS queued_writes (sequence INTEGER PRIMARY KEY AUTOINCREMENT, writes TEXT NOT NULL, "
+    "attempted INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS cached_answers (key TEXT PRIMARY KEY, answer TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS local_accounts (position INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE)",
 };
@@ -58,6 +59,29 @@ bool OfflineCache::PutDocument(const std::string& collection, const std::string&
   return Run(write);
 }
 
+std::optional<std::optional<std::int64_t>> OfflineCache::Version(const std::string& collection,
+                                                                  const std::string& id) {
+  Statement* read =
+      _db->Prepare("SELECT version, version IS NULL FROM cached_documents WHERE collection = ?1 AND id = ?2");
+  if (read == nullptr) return std::nullopt;
+  StatementScope scope(*read);
+  read->Bind(1, collection).Bind(2, id);
+  if (read->Next() != Statement::Step::Row) return std::nullopt;
+  if (read->Integer(1) != 0) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(read->Integer(0));
+}
+
+bool OfflineCache::SetVersion(const std::string& collection, const std::string& id,
+                              std::optional<std::int64_t> version) {
+  Statement* write =
+      _db->Prepare(version ? "UPDATE cached_documents SET version = ?3 WHERE collection = ?1 AND id = ?2"
+                           : "UPDATE cached_documents SET version = NULL WHERE collection = ?1 AND id = ?2");
+  if (write == nullptr) return false;
+  write->Bind(1, collection).Bind(2, id);
+  if (version) write->Bind(3, *version);
+  return Run(write);
+}
+
 bool OfflineCache::ForgetDocument(const std::string& collection, const std::string& id) {
   Statement* remove = _db->Prepare("DELETE FROM cached_documents WHERE collection = ?1 AND id = ?2");
   if (remove == nullptr) return false;
@@ -66,19 +90,36 @@ bool OfflineCache::ForgetDocument(const std::string& collection, const std::stri
 }
 
 std::optional<QueuedWrite> OfflineCache::FirstQueued() {
-  Statement* read = _db->Prepare("SELECT sequence, writes FROM queued_writes ORDER BY sequence LIMIT 1");
+  return OneQueued(_db->Prepare("SELECT sequence, writes, attempted FROM queued_writes ORDER BY sequence LIMIT 1"));
+}
+
+std::optional<QueuedWrite> OfflineCache::LastQueued() {
+  return OneQueued(
+      _db->Prepare("SELECT sequence, writes, attempted FROM queued_writes ORDER BY sequence DESC LIMIT 1"));
+}
+
+std::optional<QueuedWrite> OfflineCache::OneQueued(Statement* read) {
   if (read == nullptr) return std::nullopt;
   StatementScope scope(*read);
   if (read->Next() != Statement::Step::Row) return std::nullopt;
-  return QueuedWrite{read->Integer(0), std::string(read->Text(1))};
+  return QueuedWrite{read->Integer(0), std::string(read->Text(1)), read->Integer(2) != 0};
+}
+
+bool OfflineCache::MarkAttempted(std::int64_t sequence) {
+  Statement* update = _db->Prepare("UPDATE queued_writes SET attempted = 1 WHERE sequence = ?1");
+  if (update == nullptr) return false;
+  update->Bind(1, sequence);
+  return Run(update);
 }
 
 std::vector<QueuedWrite> OfflineCache::AllQueued() {
   std::vector<QueuedWrite> all;
-  Statement* read = _db->Prepare("SELECT sequence, writes FROM queued_writes ORDER BY sequence");
+  Statement* read = _db->Prepare("SELECT sequence, writes, attempted FROM queued_writes ORDER BY sequence");
   if (read == nullptr) return all;
   StatementScope scope(*read);
-  while (read->Next() == Statement::Step::Row) all.push_back({read->Integer(0), std::string(read->Text(1))});
+  while (read->Next() == Statement::Step::Row) {
+    all.push_back({read->Integer(0), std::string(read->Text(1)), read->Integer(2) != 0});
+  }
   return all;
 }
 

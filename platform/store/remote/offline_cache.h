@@ -25,6 +25,9 @@ struct CachedDocument {
 struct QueuedWrite {
   std::int64_t sequence = 0;
   std::string writes;
+  // Sent at least once: the server may hold it already, so it is never
+  // merged with a later write.
+  bool attempted = false;
 };
 
 // The remote store's local SQLite file: the documents and query answers last
@@ -37,8 +40,14 @@ class OfflineCache {
   std::optional<CachedDocument> Document(const std::string& collection, const std::string& id);
   bool PutDocument(const std::string& collection, const std::string& id, const CachedDocument& document);
   bool ForgetDocument(const std::string& collection, const std::string& id);
+  // The server version of a kept document alone (outer nullopt: none kept),
+  // and a new one for it, without reading or writing its data.
+  std::optional<std::optional<std::int64_t>> Version(const std::string& collection, const std::string& id);
+  bool SetVersion(const std::string& collection, const std::string& id, std::optional<std::int64_t> version);
 
   std::optional<QueuedWrite> FirstQueued();
+  std::optional<QueuedWrite> LastQueued();
+  bool MarkAttempted(std::int64_t sequence);
   std::vector<QueuedWrite> AllQueued();
   std::size_t QueuedCount();
   bool Enqueue(const std::string& writes);
@@ -65,6 +74,7 @@ class OfflineCache {
  private:
   explicit OfflineCache(std::unique_ptr<SqliteDatabase> db) : _db(std::move(db)) {}
   bool Run(Statement* statement);
+  std::optional<QueuedWrite> OneQueued(Statement* read);
 
   std::unique_ptr<SqliteDatabase> _db;
 };

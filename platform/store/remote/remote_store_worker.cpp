@@ -18,6 +18,8 @@ using remote_wire::VersionedSnapshot;
 // Rounds of conflict resolution one queued write may take before the queue
 // waits and tries again later.
 constexpr int kMaxConflictRounds = 5;
+// Queued writes merge up to this size, well below the server's body limit.
+constexpr std::size_t kMergedCommitBytes = 512 * 1024;
 
 DocKey KeyOf(const DocumentWrite& write) { return {write.collection, write.id}; }
 
@@ -201,7 +203,7 @@ void RemoteDocumentStore::Worker::Write(std::vector<DocumentWrite> writes, std::
     if (status != StoreStatus::Ok) return finish(status);
   }
   bool stored = _cache->Atomically([&] {
-    if (!writes.empty() && !_cache->Enqueue(*json)) return false;
+    if (!writes.empty() && !Queue(writes, *json)) return false;
     for (const auto& [key, document] : touched) {
       if (!_cache->PutDocument(key.first, key.second, document)) return false;
     }
@@ -213,6 +215,25 @@ void RemoteDocumentStore::Worker::Write(std::vector<DocumentWrite> writes, std::
     _queueWaiting = true;
     ReportPending();
   }
+}
+
+// A write joins the last queued one while that was never sent, so an hour
+// offline sends as few commits as the documents need: a whole-document set
+// makes the earlier writes of its document moot (as WriteBatch::Then does).
+bool RemoteDocumentStore::Worker::Queue(const std::vector<DocumentWrite>& writes, const std::string& json) {
+  std::optional<QueuedWrite> last = _cache->LastQueued();
+  std::optional<std::vector<DocumentWrite>> merged =
+      last && !last->attempted ? remote_wire::WritesFrom(last->writes) : std::nullopt;
+  if (!merged) return _cache->Enqueue(json);
+  for (const DocumentWrite& write : writes) {
+    if (write.kind == DocumentWrite::Kind::Set) {
+      std::erase_if(*merged, [&](const DocumentWrite& earlier) { return KeyOf(earlier) == KeyOf(write); });
+    }
+    merged->push_back(write);
+  }
+  std::optional<std::string> mergedJson = remote_wire::WritesJson(*merged);
+  if (!mergedJson || mergedJson->size() > kMergedCommitBytes) return _cache->Enqueue(json);
+  return _cache->ReplaceQueued(last->sequence, *mergedJson);
 }
 
 bool RemoteDocumentStore::Worker::Drain() {
@@ -238,9 +259,9 @@ RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::SendFirst(const Q
     std::map<DocKey, std::int64_t> bases;
     std::map<DocKey, VersionedSnapshot> changed;
     for (const DocKey& key : DocumentsOf(*writes)) {
-      std::optional<CachedDocument> cached = _cache->Document(key.first, key.second);
-      if (cached && cached->version) {
-        bases[key] = *cached->version;
+      std::optional<std::optional<std::int64_t>> base = _cache->Version(key.first, key.second);
+      if (base && *base) {
+        bases[key] = **base;
         continue;
       }
       // A document this device never saw on the server: an absent one is
@@ -259,9 +280,9 @@ RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::SendFirst(const Q
         changed.emplace(key, std::move(read));
         continue;
       }
-      CachedDocument based = cached.value_or(CachedDocument{});
-      based.version = 0;
-      if (!_cache->PutDocument(key.first, key.second, based)) return Sent::Failing;
+      bool noted = base ? _cache->SetVersion(key.first, key.second, 0)
+                        : _cache->PutDocument(key.first, key.second, CachedDocument{false, {}, 0});
+      if (!noted) return Sent::Failing;
       bases[key] = 0;
     }
     if (changed.empty()) {
@@ -272,16 +293,15 @@ RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::SendFirst(const Q
         Drop(queued, "it cannot be encoded");
         return Sent::Done;
       }
+      if (!queued.attempted && !_cache->MarkAttempted(queued.sequence)) return Sent::Failing;
+      queued.attempted = true;
       HttpReply reply = Send(*writes, *body);
       if (remote_wire::Unreachable(reply)) return Sent::Offline;
       if (reply.status == 200) {
         std::optional<std::vector<std::int64_t>> versions = remote_wire::CommitVersions(reply.body);
         bool recorded = versions && versions->size() == writes->size() && _cache->Atomically([&] {
           for (std::size_t i = 0; i < writes->size(); ++i) {
-            std::optional<CachedDocument> local = _cache->Document((*writes)[i].collection, (*writes)[i].id);
-            if (!local) continue;
-            local->version = (*versions)[i];
-            if (!_cache->PutDocument((*writes)[i].collection, (*writes)[i].id, *local)) return false;
+            if (!_cache->SetVersion((*writes)[i].collection, (*writes)[i].id, (*versions)[i])) return false;
           }
           return _cache->Dequeue(queued.sequence);
         });
@@ -359,10 +379,7 @@ RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::AfterConflict(
   if (applied) {
     bool recorded = _cache->Atomically([&] {
       for (const auto& [key, read] : reads) {
-        std::optional<CachedDocument> local = _cache->Document(key.first, key.second);
-        if (!local) continue;
-        local->version = read.version;
-        if (!_cache->PutDocument(key.first, key.second, *local)) return false;
+        if (!_cache->SetVersion(key.first, key.second, read.version)) return false;
       }
       return _cache->Dequeue(queued.sequence);
     });
@@ -372,11 +389,7 @@ RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::AfterConflict(
   // as documents to resolve.
   bool forgotten = _cache->Atomically([&] {
     for (const auto& [key, read] : reads) {
-      if (read.version == bases[key]) continue;
-      std::optional<CachedDocument> local = _cache->Document(key.first, key.second);
-      if (!local) continue;
-      local->version.reset();
-      if (!_cache->PutDocument(key.first, key.second, *local)) return false;
+      if (read.version != bases[key] && !_cache->SetVersion(key.first, key.second, std::nullopt)) return false;
     }
     return true;
   });

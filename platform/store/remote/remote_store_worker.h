@@ -62,6 +62,7 @@ class RemoteDocumentStore::Worker {
                                      bool* refused = nullptr);
   // Lengthens the wait before the queue is tried again.
   void Backoff();
+  bool Queue(const std::vector<DocumentWrite>& writes, const std::string& json);
   // Sends the queue in order while the server answers; true when it is empty.
   bool Drain();
   Sent SendFirst(const QueuedWrite& queued);
