@@ -25,18 +25,11 @@ command -v psql >/dev/null || skip "psql is not installed (postgresql-15)"
 
 work=$(mktemp -d)
 chmod 755 "$work"
-database="zre2e_$$"
-server_pid=""
-psql_run() { psql -h "$cluster" -U postgres -X -A -t -q "$@"; }
 # shellcheck source=window_driver.sh
 source "$(dirname "$0")/window_driver.sh"
-cleanup() {
-  driver_stop
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  psql_run -d postgres -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=server_driver.sh
+source "$(dirname "$0")/server_driver.sh"
+trap 'driver_stop; server_stop; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAILED: $1"
@@ -45,22 +38,9 @@ fail() {
   exit 1
 }
 
-psql_run -d postgres -c "CREATE DATABASE $database" || fail "the test cluster is not running in $cluster"
-conninfo="host=$cluster user=postgres dbname=$database"
-"$server" --apply-schema --database "$conninfo" >"$work/schema.log" 2>&1 || fail "the schema: $(cat "$work/schema.log")"
-ZR_ADMIN_KEY=e2e-admin ZR_OPERATOR_KEY=e2e-operator \
-  "$server" --port 0 --database "$conninfo" --threads 2 --db-threads 2 >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-port=""
-for ((t = 0; t < 100; t++)); do
-  port=$(sed -n 's/.*listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.out" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the server did not start"
-
+server_start "$server"
 driver_start_display
-driver_start_game "$game" --data "$work/data" --window 700x960 --server "http://127.0.0.1:$port"
+driver_start_game "$game" --data "$work/data" --window 700x960 --server "http://127.0.0.1:$server_port"
 driver_register "Server Player"
 driver_wait_for_main_menu
 driver_play_daily 1
@@ -73,15 +53,15 @@ sleep 5
 kill -0 "$driver_game_pid" 2>/dev/null || fail "the game exited during the round"
 driver_stop_game
 
-account=$(psql_run -d "$database" -c "SELECT convert_from(id, 'UTF8') FROM documents WHERE collection = 'AccountInfo'")
+account=$(server_sql "SELECT convert_from(id, 'UTF8') FROM documents WHERE collection = 'AccountInfo'")
 [ -n "$account" ] || fail "no account reached the server"
 [ "$(wc -l <<<"$account")" -eq 1 ] || fail "more than one account: $account"
-name=$(psql_run -d "$database" -c "SELECT data->>'DisplayName' FROM documents WHERE collection = 'AccountInfo'")
+name=$(server_sql "SELECT data->>'DisplayName' FROM documents WHERE collection = 'AccountInfo'")
 [ "$name" = "Server Player" ] || fail "the account's name is '$name'"
-entries=$(psql_run -d "$database" -c \
+entries=$(server_sql \
   "SELECT jsonb_array_length(data->'MediumDailyGroup'->'DailyEntries') FROM documents WHERE collection = 'DailyInfos'")
 [ "$entries" = "1" ] || fail "the medium daily's entries on the server: '$entries'"
-rows=$(psql_run -d "$database" -c "SELECT count(*) FROM documents WHERE collection = 'MediumDailyLeaderboard'")
+rows=$(server_sql "SELECT count(*) FROM documents WHERE collection = 'MediumDailyLeaderboard'")
 [ "$rows" = "1" ] || fail "leaderboard rows on the server: $rows"
 secret="$work/data/device-secret"
 [ -f "$secret" ] || fail "no device secret file"
