@@ -1,6 +1,7 @@
 // Accounts through the store server: a new account's device secret is kept
 // in a private file and signs the store in; a device that lost it gets the
 // account back only through a linked provider's sign-in.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -61,6 +62,11 @@ class RemoteAccountsTest : public testing::Test {
   }
   std::string Token(const std::string& subject) { return issuer.Token({"facebook", subject}); }
 
+  void StopServer() {
+    _server.Kill(SIGKILL);
+    _server.WaitExit(std::chrono::seconds(5));
+  }
+
   TestTokenIssuer issuer;
   MainThreadQueue queue;
 
@@ -117,6 +123,16 @@ TEST_F(RemoteAccountsTest, ALostSecretComesBackOnlyThroughALinkedProvidersSignIn
   EXPECT_EQ(AccountFrom([&](auto done) { lost->accounts->SignIn("facebook", Token("fb-zoe"), done); }), id);
   EXPECT_EQ(GetStatus(*lost->store, "AccountInfo", *id), StoreStatus::Ok);
   EXPECT_EQ(DeviceSecretFile(SecretPath()).Read()->accountId, *id);
+}
+
+TEST_F(RemoteAccountsTest, WithoutTheServerNoAccountIsMadeOrSignedIntoAndNothingWaits) {
+  auto device = NewDevice();
+  StopServer();
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(AccountFrom([&](auto done) { device->accounts->CreateAccount(done); }));
+  EXPECT_FALSE(AccountFrom([&](auto done) { device->accounts->SignIn("facebook", Token("fb-zoe"), done); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_FALSE(std::filesystem::exists(SecretPath())) << "no secret without an account";
 }
 
 }  // namespace

@@ -578,6 +578,7 @@ void RemoteDocumentStore::Worker::SendNow(std::function<void(std::size_t)> done)
 HttpReply RemoteDocumentStore::Worker::Request(const std::string& method, const std::string& target,
                                                const std::string& body) {
   Drain();
+  if (!Reachable()) return HttpReply{};  // unreachable a moment ago: no answer at once
   return Call(method, target, body);
 }
 
