@@ -276,5 +276,24 @@ TEST_F(RemoteScenario, AStaleDeviceCannotRollBackANewerRecord) {
   EXPECT_EQ(StoredJson("EasyDailyLeaderboard"), R"({"ThemeID": 4, "BestStreak": 3, "DisplayName": "ANA"})");
 }
 
+// A collection without a rule: the device's queued write is its latest
+// change and is sent as made, field by field for an update.
+TEST_F(RemoteScenario, WithoutARuleAStaleDevicesUpdateWinsForTheFieldsItNames) {
+  CacheFile freshCache, staleCache;
+  auto fresh = Open(freshCache);
+  auto stale = Open(staleCache);
+  ASSERT_EQ(SetNow(*fresh, queue, "FriendsList", account, {{"Friends", ValueArray{}}, {"Note", "a"}}),
+            StoreStatus::Ok);
+  ASSERT_TRUE(Drained(*fresh));
+  ASSERT_EQ(GetNow(*stale, queue, "FriendsList", account).status, StoreStatus::Ok);
+  ASSERT_EQ(SetNow(*fresh, queue, "FriendsList", account, {{"Friends", ValueArray{}}, {"Note", "b"}, {"Seen", 1}}),
+            StoreStatus::Ok);
+  ASSERT_TRUE(Drained(*fresh));
+  ASSERT_EQ(CommitNow(*stale, queue, std::move(WriteBatch().Update("FriendsList", account, {{"Note", "c"}}))),
+            StoreStatus::Ok);
+  ASSERT_TRUE(Drained(*stale));
+  EXPECT_EQ(StoredJson("FriendsList"), R"({"Note": "c", "Seen": 1, "Friends": []})");
+}
+
 }  // namespace
 }  // namespace zr::server_test
