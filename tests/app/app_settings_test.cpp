@@ -15,6 +15,7 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
   EXPECT_TRUE(parsed.settings->storeFile.empty());
   EXPECT_FALSE(parsed.settings->roundRequested);
   EXPECT_FALSE(parsed.settings->terminal);
+  EXPECT_FALSE(parsed.settings->statistics);
   EXPECT_FALSE(parsed.settings->gridBoard);
   EXPECT_FALSE(parsed.settings->quitAfterFirstFrame);
   EXPECT_EQ(parsed.settings->windowWidth, 540);
@@ -24,12 +25,13 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
       {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
-       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid", "--server",
-       "http://127.0.0.1:8080"},
+       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid", "--statistics",
+       "--server", "http://127.0.0.1:8080"},
       "/x");
   ASSERT_TRUE(parsed.settings);
   EXPECT_TRUE(parsed.settings->roundRequested);
   EXPECT_TRUE(parsed.settings->terminal);
+  EXPECT_TRUE(parsed.settings->statistics);
   EXPECT_TRUE(parsed.settings->quitAfterFirstFrame);
   EXPECT_TRUE(parsed.settings->gridBoard);
   EXPECT_EQ(parsed.settings->storeFile, "/s.db");

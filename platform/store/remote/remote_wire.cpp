@@ -127,7 +127,7 @@ std::optional<std::string> CommitBody(const std::string& writesJson, const std::
 }
 
 std::optional<std::string> QueryBody(const Query& query) {
-  static const char* kKinds[] = {"all", "equals", "id", "at_least", "top"};
+  static const char* kKinds[] = {"all", "equals", "id", "at_least", "top", "contains"};
   Json json{{"kind", kKinds[static_cast<int>(query.kind)]},
             {"collection", query.collection},
             {"field", query.field},
@@ -139,12 +139,13 @@ std::optional<std::string> QueryBody(const Query& query) {
 }
 
 std::optional<std::string> CountBody(const CountQuery& query) {
-  static const char* kKinds[] = {"greater", "equal_before_id", "ahead"};
+  static const char* kKinds[] = {"greater", "equal_before_id", "ahead", "all", "at_or_after", "longer_than"};
   return Dump(Json{{"kind", kKinds[static_cast<int>(query.kind)]},
                    {"collection", query.collection},
                    {"field", query.field},
                    {"value", query.value},
-                   {"id", query.id}});
+                   {"id", query.id},
+                   {"since", query.since.time_since_epoch().count()}});
 }
 
 std::optional<QuerySnapshot> QueryResultOf(const std::string& text) {
