@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/unavailable_identity_provider.h"
 #include "platform/store/remote/remote_accounts.h"
+#include "platform/store/remote/server_provider_accounts.h"
 #include "platform/store/remote/remote_document_store.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
@@ -234,6 +235,7 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   const bool playedBefore = !zr::ReadPref(preferences, zr::PrefKeys::AccountId).empty();
   // Destroyed after the store, whose worker may still finish its requests.
   std::unique_ptr<zr::RemoteAccounts> remoteAccounts;
+  std::optional<zr::ServerProviderAccounts> serverProviderAccounts;
   std::unique_ptr<zr::DocumentStore> store;
   if (settings.serverUrl.empty()) {
     const std::filesystem::path storeFile =
@@ -274,6 +276,8 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
                             zr::EnvironmentDigitGrouping()};
   zr::GameServices services = zr::CreateGameServices(engine, platform);
   services.accounts->accountIssuer = remoteAccounts.get();
+  // Over the server, provider logins and links go by the token it verifies.
+  if (remoteAccounts) services.accounts->UseProviderAccounts(serverProviderAccounts.emplace(*remoteAccounts));
   zr::RegisterThemeLooks(window.Sprites(), zr::ThemeUtility::Instance->allThemes());
   const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
   zr::RegisterGameScenes(engine, platform, board);

@@ -54,6 +54,13 @@ class RemoteAccountsTest : public testing::Test {
     EXPECT_TRUE(WaitFor(queue, [&] { return result.has_value(); }));
     return result.value_or(std::nullopt);
   }
+  // A sign-in's answer: its status and the account ID.
+  std::pair<ProviderAccountStatus, std::string> SignIn(RemoteAccounts& accounts, const std::string& token) {
+    std::optional<std::pair<ProviderAccountStatus, std::string>> result;
+    accounts.SignIn("facebook", token, [&](ProviderAccountStatus status, const std::string& id) { result = {status, id}; });
+    EXPECT_TRUE(WaitFor(queue, [&] { return result.has_value(); }));
+    return result.value_or(std::pair{ProviderAccountStatus::Ok, std::string("no answer")});
+  }
   std::optional<StoreStatus> GetStatus(DocumentStore& store, const std::string& collection, const std::string& id) {
     std::optional<StoreStatus> status;
     store.Get(collection, id, [&](StoreStatus s, const DocumentSnapshot&) { status = s; });
@@ -106,21 +113,21 @@ TEST_F(RemoteAccountsTest, ALostSecretComesBackOnlyThroughALinkedProvidersSignIn
   std::optional<std::string> id = AccountFrom([&](auto done) { first->accounts->CreateAccount(done); });
   ASSERT_TRUE(id.has_value());
   first->store->Set("AccountInfo", *id, {{"DisplayName", "ZOE"}});
-  std::optional<bool> linked;
-  first->accounts->Link("facebook", Token("fb-zoe"), [&](bool ok) { linked = ok; });
+  std::optional<ProviderAccountStatus> linked;
+  first->accounts->Link("facebook", Token("fb-zoe"), [&](ProviderAccountStatus status) { linked = status; });
   ASSERT_TRUE(WaitFor(queue, [&] { return linked.has_value(); }));
-  ASSERT_EQ(linked, true);
+  ASSERT_EQ(linked, ProviderAccountStatus::Ok);
 
   std::filesystem::remove(SecretPath());
   auto lost = NewDevice();
   EXPECT_FALSE(lost->accounts->UseStoredSecret());
   EXPECT_EQ(GetStatus(*lost->store, "AccountInfo", *id), StoreStatus::Failed) << "no secret, no account";
-  EXPECT_FALSE(AccountFrom([&](auto done) { lost->accounts->SignIn("facebook", Token("fb-other"), done); }))
+  EXPECT_EQ(SignIn(*lost->accounts, Token("fb-other")), std::pair(ProviderAccountStatus::NotFound, std::string()))
       << "a provider ID no account is linked to";
-  EXPECT_FALSE(AccountFrom([&](auto done) {
-    lost->accounts->SignIn("facebook", TestTokenIssuer().Token({"facebook", "fb-zoe"}), done);
-  })) << "a token the server cannot verify";
-  EXPECT_EQ(AccountFrom([&](auto done) { lost->accounts->SignIn("facebook", Token("fb-zoe"), done); }), id);
+  EXPECT_EQ(SignIn(*lost->accounts, TestTokenIssuer().Token({"facebook", "fb-zoe"})),
+            std::pair(ProviderAccountStatus::Refused, std::string()))
+      << "a token the server cannot verify";
+  EXPECT_EQ(SignIn(*lost->accounts, Token("fb-zoe")), std::pair(ProviderAccountStatus::Ok, *id));
   EXPECT_EQ(GetStatus(*lost->store, "AccountInfo", *id), StoreStatus::Ok);
   EXPECT_EQ(DeviceSecretFile(SecretPath()).Read()->accountId, *id);
 }
@@ -130,7 +137,7 @@ TEST_F(RemoteAccountsTest, WithoutTheServerNoAccountIsMadeOrSignedIntoAndNothing
   StopServer();
   auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(AccountFrom([&](auto done) { device->accounts->CreateAccount(done); }));
-  EXPECT_FALSE(AccountFrom([&](auto done) { device->accounts->SignIn("facebook", Token("fb-zoe"), done); }));
+  EXPECT_EQ(SignIn(*device->accounts, Token("fb-zoe")).first, ProviderAccountStatus::Failed);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   EXPECT_FALSE(std::filesystem::exists(SecretPath())) << "no secret without an account";
 }

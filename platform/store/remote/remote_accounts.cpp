@@ -11,6 +11,20 @@ std::string ProviderBody(const std::string& provider, const std::string& token) 
   return nlohmann::json{{"provider", provider}, {"token", token}}.dump();
 }
 
+// What a sign-in or link reply says; a grant still has to be taken for Ok.
+ProviderAccountStatus ProviderStatus(const HttpReply& reply) {
+  switch (reply.status) {
+    case 200:
+      return ProviderAccountStatus::Ok;
+    case 404:
+      return ProviderAccountStatus::NotFound;
+    case 401:
+      return ProviderAccountStatus::Refused;
+    default:
+      return ProviderAccountStatus::Failed;
+  }
+}
+
 }  // namespace
 
 bool RemoteAccounts::UseStoredSecret() {
@@ -43,18 +57,24 @@ void RemoteAccounts::CreateAccount(std::function<void(std::optional<std::string>
 }
 
 void RemoteAccounts::SignIn(const std::string& provider, const std::string& token,
-                            std::function<void(std::optional<std::string>)> done) {
+                            std::function<void(ProviderAccountStatus, const std::string&)> done) {
   _store.Request("POST", "/v1/sign-in", ProviderBody(provider, token),
                  [this, done = std::move(done)](const HttpReply& reply) {
-                   std::optional<std::string> id = TakeGrant(reply);
-                   _queue.Post([done, id] { done(id); });
+                   ProviderAccountStatus status = ProviderStatus(reply);
+                   std::optional<std::string> id;
+                   if (status == ProviderAccountStatus::Ok) id = TakeGrant(reply);
+                   if (status == ProviderAccountStatus::Ok && !id) status = ProviderAccountStatus::Failed;
+                   _queue.Post([done, status, id] { done(status, id.value_or("")); });
                  });
 }
 
-void RemoteAccounts::Link(const std::string& provider, const std::string& token, std::function<void(bool)> done) {
+void RemoteAccounts::Link(const std::string& provider, const std::string& token,
+                          std::function<void(ProviderAccountStatus)> done) {
   _store.Request("POST", "/v1/link", ProviderBody(provider, token), [this, done = std::move(done)](const HttpReply& reply) {
-    bool linked = reply.status == 200;
-    _queue.Post([done, linked] { done(linked); });
+    ProviderAccountStatus status = ProviderStatus(reply);
+    // A 404 here is no account to link to, which only a failed request can mean.
+    if (status == ProviderAccountStatus::NotFound) status = ProviderAccountStatus::Failed;
+    _queue.Post([done, status] { done(status); });
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/account_issuer.h"
 #include "platform/engine/main_thread_queue.h"
+#include "platform/provider_accounts.h"
 #include "platform/store/remote/device_secret_file.h"
 #include "platform/store/remote/remote_document_store.h"
 
@@ -27,10 +28,14 @@ class RemoteAccounts final : public AccountIssuer {
   bool UseStoredSecret();
 
   void CreateAccount(std::function<void(std::optional<std::string> accountId)> done) override;
-  // provider: "facebook", "apple" or "playgames".
+  // provider: "facebook", "apple" or "playgames". Ok (with the account ID
+  // once its secret is kept), NotFound (no account linked to the verified
+  // ID), Refused (a token the server does not accept) or Failed (no answer,
+  // any other refusal, or a secret that could not be kept).
   void SignIn(const std::string& provider, const std::string& token,
-              std::function<void(std::optional<std::string> accountId)> done);
-  void Link(const std::string& provider, const std::string& token, std::function<void(bool linked)> done);
+              std::function<void(ProviderAccountStatus, const std::string& accountId)> done);
+  // Ok, Refused (the token) or Failed.
+  void Link(const std::string& provider, const std::string& token, std::function<void(ProviderAccountStatus)> done);
 
  private:
   // Takes a grant ({"AccountID","Secret"}) on the store's worker thread.
