@@ -4,8 +4,12 @@
 # ROWS leaderboard rows seeded straight into the table (account-like IDs:
 # five symbols of 0-9A-Z, spread as real ones are), PROCESSES server
 # processes on one port, then bench/server's load client for reads, writes,
-# rank counts and top-20 queries, and pgbench -S (select-only) and -N (simple
-# updates) with the same number of connections. Everything stops by itself.
+# rank counts and top-20 queries (each at its peak, then at a fixed rate of
+# half that peak for its p50/p99 there), and pgbench -S (select-only) and -N
+# (simple updates) with the same number of connections and threads as the
+# load client (one thread per connection). The machine's load average is
+# printed before each step: the figures are only as steady as the machine.
+# Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
 set -euo pipefail
@@ -79,16 +83,23 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
+load() { echo "   (load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores)"; }
+
 echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each, $rows rows =="
 for kind in read write rank top; do
-  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$kind" "$connections" "$seconds" "$rows"
+  load
+  peak=$("$build/bench/server/server_load" "$port" "Admin $admin_key" "$kind" "$connections" "$seconds" "$rows")
+  echo "$peak"
+  rate=$(awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "requests/s") print int($i / 2)}' <<<"$peak")
+  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$kind" "$connections" "$seconds" "$rows" "$rate"
 done
 
-echo "== pgbench on the same cluster (scale 10), $connections connections, ${seconds}s each =="
+echo "== pgbench on the same cluster (scale 10), $connections connections and threads, ${seconds}s each =="
 pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
 for mode in -S -N; do
+  load
   printf "pgbench %s: " "$mode"
-  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j 8 -T "$seconds" pgbench 2>/dev/null |
+  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j "$connections" -T "$seconds" pgbench 2>/dev/null |
     grep -E "^(latency average|tps)" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
   echo
 done
