@@ -58,6 +58,8 @@ INSERT INTO value_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStr
 INSERT INTO tie_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStreak", substring(id from 1 for 2), count(*)
   FROM documents WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" IS NOT NULL GROUP BY 3, 4;
 VACUUM ANALYZE documents;
+-- The writes measured below should not pay for the seeding's full-page images.
+CHECKPOINT;
 SQL
 
 # The position of one row as the server asks for it: sums of the kept counts,
@@ -96,6 +98,7 @@ done
 
 echo "== pgbench on the same cluster (scale 10), $connections connections and threads, ${seconds}s each =="
 pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
+"${psql_cmd[@]}" -d pgbench -c "CHECKPOINT"  # as after the seeding above
 for mode in -S -N; do
   load
   printf "pgbench %s: " "$mode"
