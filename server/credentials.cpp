@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 namespace zr::server {
@@ -53,9 +54,15 @@ std::optional<std::string> Credentials::NewAccountId() {
   return id;
 }
 
+// Every request with a key hashes it: the digest is looked up once, not on
+// each call as the one-shot SHA256() does.
 std::string Credentials::Hash(std::string_view text) {
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  unsigned int size = 0;
+  if (sha256 == nullptr || EVP_Digest(text.data(), text.size(), digest, &size, sha256, nullptr) != 1) {
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  }
   return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
