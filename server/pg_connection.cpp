@@ -1,5 +1,7 @@
 #include "server/pg_connection.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <utility>
 
@@ -120,6 +122,16 @@ PgConnection::~PgConnection() { PQfinish(_conn); }
 
 bool PgConnection::Broken() const { return _lost || PQstatus(_conn) != CONNECTION_OK; }
 
+bool PgConnection::StillOpen() {
+  if (Broken()) return false;
+  // Twice: the notice first, then the end of the stream right behind it.
+  pollfd descriptor{PQsocket(_conn), POLLIN, 0};
+  for (int round = 0; round < 2 && !_lost && poll(&descriptor, 1, 0) > 0; ++round) {
+    if (PQconsumeInput(_conn) == 0) _lost = true;
+  }
+  return !Broken();
+}
+
 PgFailure PgConnection::ClassifyState(std::string_view state) const {
   if (state == "40001" || state == "40P01") return PgFailure::Conflict;
   // Connection exceptions, shutdowns, too many connections, an unknown database.
@@ -138,6 +150,9 @@ PgResult PgConnection::Classify(pg_result* result) {
     return PgResult::Failed(Broken() ? PgFailure::Unavailable : PgFailure::Other);
   }
   const char* state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  // Only libpq's own failures carry no SQLSTATE: the connection was lost
+  // (PostgreSQL may have stopped at once), though libpq may not say so yet.
+  if (state == nullptr) _lost = true;
   PgFailure failure = ClassifyState(state == nullptr ? "" : state);
   if (failure == PgFailure::Other) {
     // The message names the statement's trouble, never its parameters.

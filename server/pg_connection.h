@@ -88,6 +88,11 @@ class PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   bool Broken() const;
+  // Whether the idle connection is still open as far as can be told without
+  // a round trip: anything PostgreSQL sent meanwhile (its notice of a
+  // shutdown, the end of the stream) means it closed it, though libpq would
+  // only notice on the next statement, and fail that one.
+  bool StillOpen();
 
   PgResult Exec(std::string_view sql, const PgParams& params = PgParams());
   // Runs SQL without parameters (BEGIN, COMMIT, schema statements).
