@@ -137,7 +137,7 @@ board_run() {
   driver_register "Measure"
   driver_close_tutorial
   sleep 2
-  board_idle=$(cpu_percent "$driver_game_pid" 5)
+  board_idle=$(cpu_percent "$driver_game_pid" 10)
   board_rss=$(memory_mb "$driver_game_pid" VmRSS)
   driver_submit_word SLATE
   reveal_cpu=$(cpu_percent "$driver_game_pid" 2.4)
@@ -186,7 +186,7 @@ for r in software gl; do
     board_run "$r" "$size" kept
     row "CPU while a guess is revealed, $size" "$reveal_cpu" "$goal" "whole frames: $whole_reveal"
     row "CPU while it flies to its row, $size" "$flight_cpu" "$goal" "whole frames: $whole_flight"
-    row "idle CPU, board waiting, 5 s, $size" "$board_idle" "<= 0.5 %" "-"
+    row "idle CPU, board waiting, 10 s, $size" "$board_idle" "<= 0.5 %" "-"
     if [ "$size" = 540x960 ]; then
       row "resident memory on the board, peak" "$board_peak" "<= 64 MB" "SDL alone: $alone_peak"
       row "resident memory, board waiting" "$board_rss" "<= 64 MB" "SDL alone: $alone_rss"

@@ -107,8 +107,23 @@ void TreeRenderer::DrawArea(const SDL_Rect& area) {
   // Drawing starts at the last object that covers the whole area (a screen's
   // background, usually), or with the canvas's plain ground.
   std::size_t first = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (Covers(items[i], area)) first = i + 1;
+  _inArea.clear();
+  for (std::size_t i = 0; i < items.size();) {
+    const DrawnItem& item = items[i];
+    if (!SDL_HasIntersection(&item.subtreeBounds, &area)) {
+      i = item.subtreeEnd;
+      continue;
+    }
+    if (SDL_HasIntersection(&item.bounds, &area)) {
+      std::optional<SDL_Rect> core = OpaqueCore(item, area);
+      if (core && SDL_RectEquals(&*core, &area)) {
+        first = i + 1;
+        _inArea.clear();
+      } else {
+        _inArea.push_back({static_cast<std::uint32_t>(i), core.value_or(SDL_Rect{0, 0, 0, 0})});
+      }
+    }
+    ++i;
   }
   if (first > 0) {
     DrawItem(items[first - 1], area);
@@ -117,31 +132,49 @@ void TreeRenderer::DrawArea(const SDL_Rect& area) {
     SDL_SetRenderDrawColor(_renderer, kCanvasGround.r, kCanvasGround.g, kCanvasGround.b, kCanvasGround.a);
     SDL_RenderFillRect(_renderer, &area);
   }
-  for (std::size_t i = first; i < items.size();) {
-    const DrawnItem& item = items[i];
-    if (!SDL_HasIntersection(&item.subtreeBounds, &area)) {
-      i = item.subtreeEnd;
-      continue;
-    }
-    if (SDL_HasIntersection(&item.bounds, &area)) DrawItem(item, area);
-    ++i;
+  for (std::size_t k = 0; k < _inArea.size(); ++k) {
+    const DrawnItem& item = items[_inArea[k].index];
+    if (!HiddenByLater(item, k, area)) DrawItem(item, area);
   }
 }
 
-bool TreeRenderer::Covers(const DrawnItem& item, const SDL_Rect& area) {
-  if (item.clipped || item.alpha < 1 || item.parts->size() != 1 || item.parts->front().kind != DrawnPartKind::Image) {
-    return false;
+bool TreeRenderer::HiddenByLater(const DrawnItem& item, std::size_t position, const SDL_Rect& area) const {
+  SDL_Rect shown{};
+  SDL_IntersectRect(&item.bounds, &area, &shown);
+  for (std::size_t k = position + 1; k < _inArea.size(); ++k) {
+    const SDL_Rect& core = _inArea[k].core;
+    if (core.w > 0 && shown.x >= core.x && shown.y >= core.y && shown.x + shown.w <= core.x + core.w &&
+        shown.y + shown.h <= core.y + core.h) {
+      return true;
+    }
   }
-  // The pixels inside the rectangle whichever way it is rounded when filled.
+  return false;
+}
+
+std::optional<SDL_Rect> TreeRenderer::OpaqueCore(const DrawnItem& item, const SDL_Rect& area) const {
+  if (item.alpha < 1 || item.parts->front().kind != DrawnPartKind::Image) return std::nullopt;
+  const auto& image = *static_cast<const Image*>(item.parts->front().component);
+  if (image.GetColor().a != 255 || _sprites.Texture(image.Sprite()) != nullptr) return std::nullopt;
+  SpriteStyle style = _sprites.StyleOf(image.Sprite());
+  bool opaque = style.fill.a == 255 && (!style.fillBottom || style.fillBottom->a == 255) &&
+                (!style.outline || style.outline->a == 255);
+  // A rounded gradient is a texture of its own; only plain rounded boxes count.
+  bool plainRounded = style.shape == SpriteShape::RoundedRectangle && !style.fillBottom;
+  if (!opaque || !(style.shape == SpriteShape::Rectangle || plainRounded)) return std::nullopt;
+  // The pixels inside the rectangle whichever way it is rounded when filled;
+  // of a rounded box, the band between its corners, full height.
   const SDL_FRect& rect = item.rect;
   int left = static_cast<int>(std::ceil(rect.x)), top = static_cast<int>(std::ceil(rect.y));
-  int right = static_cast<int>(std::floor(rect.x + rect.w)) - 1, bottom = static_cast<int>(std::floor(rect.y + rect.h)) - 1;
-  if (left > area.x || top > area.y || right < area.x + area.w || bottom < area.y + area.h) return false;
-  const auto& image = *static_cast<const Image*>(item.parts->front().component);
-  if (image.GetColor().a != 255 || _sprites.Texture(image.Sprite()) != nullptr) return false;
-  SpriteStyle style = _sprites.StyleOf(image.Sprite());
-  return style.shape == SpriteShape::Rectangle && style.fill.a == 255 && (!style.fillBottom || style.fillBottom->a == 255) &&
-         (!style.outline || style.outline->a == 255);
+  int right = static_cast<int>(std::floor(rect.x + rect.w)), bottom = static_cast<int>(std::floor(rect.y + rect.h));
+  if (plainRounded) {
+    int corner = static_cast<int>(std::ceil(CornerRadius(rect))) + 1;
+    left += corner;
+    right -= corner;
+  }
+  SDL_Rect core{left, top, right - left, bottom - top}, inArea{};
+  if (item.clipped && !SDL_IntersectRect(&core, &item.clip, &core)) return std::nullopt;
+  if (!SDL_IntersectRect(&core, &area, &inArea)) return std::nullopt;
+  return inArea;
 }
 
 void TreeRenderer::DrawItem(const DrawnItem& item, const SDL_Rect& area) {

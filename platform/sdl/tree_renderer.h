@@ -48,9 +48,12 @@ class TreeRenderer {
 
  private:
   void DrawArea(const SDL_Rect& area);
-  // True when the item paints every pixel of `area` opaquely: nothing drawn
-  // before it there shows.
-  bool Covers(const DrawnItem& item, const SDL_Rect& area);
+  // The part of `area` the item paints opaquely (nothing drawn before it
+  // there shows), or nothing when that is not known.
+  std::optional<SDL_Rect> OpaqueCore(const DrawnItem& item, const SDL_Rect& area) const;
+  // True when an item drawn after the one at `position` of _inArea paints
+  // all of its pixels in `area` opaquely.
+  bool HiddenByLater(const DrawnItem& item, std::size_t position, const SDL_Rect& area) const;
   void DrawItem(const DrawnItem& item, const SDL_Rect& area);
   SDL_FRect ToDrawable(Vec2 centre, Vec2 size) const;
   void DrawImage(const Image& image, const SDL_FRect& rect, float scale, float alpha);
@@ -88,6 +91,13 @@ class TreeRenderer {
   std::uint64_t _drawnChanges = 0;
   std::size_t _drawnFont = 0;
   std::optional<SDL_Rect> _currentClip;
+  // The items reaching into the area being drawn, in draw order, with what
+  // each paints opaquely there (empty when nothing).
+  struct AreaItem {
+    std::uint32_t index;
+    SDL_Rect core;
+  };
+  std::vector<AreaItem> _inArea;
 };
 
 }  // namespace zr

@@ -144,6 +144,34 @@ TEST_F(KeptFrameTest, ATileAnimatedAcrossAnotherLeavesNoStalePixels) {
   for (int frame = 0; frame < 15; ++frame) StepAndCompare("the burst to its end");
 }
 
+// Objects wholly under an opaque box are not drawn; a rounded box's corners
+// are not opaque, so what lies under them must still show, whole or kept.
+TEST_F(KeptFrameTest, WhatARoundedBoxLeavesUncoveredStillShows) {
+  GameObject& root = Screen();
+  root.AddComponent<Image>("test_background", Color{255, 255, 255, 255});
+  const Color red{230, 20, 20, 255};
+  GameObject& corner = Box(root, "under the corner", {-184, -184}, {20, 20});
+  corner.AddComponent<Image>("", red);
+  GameObject& inside = Box(root, "under the middle", {0, 0}, {60, 60});
+  inside.AddComponent<Image>("", red);
+  const Color face{255, 255, 255, 255};
+  SpriteStyle plainCard{SpriteShape::RoundedRectangle, face, std::nullopt, Color{40, 40, 60, 255}, 8};
+  platform->Sprites().SetStyle("test_plain_card", plainCard);
+  Box(root, "card", {0, 0}, {400, 400}).AddComponent<Image>("test_plain_card", Color{255, 255, 255, 255});
+  engine.Step();
+  platform->RequestRepaint();
+  platform->Draw(engine);
+  const Vec2 centre{540, 960};
+  EXPECT_EQ(PixelAtCanvas(centre + Vec2{-193, -193}), red) << "outside the card's rounded corner";
+  EXPECT_EQ(PixelAtCanvas(centre), face) << "under the card's face";
+  for (int frame = 1; frame <= 4; ++frame) {
+    corner.rectTransform().SetPosition({-184, -184.0f - static_cast<float>(frame)});
+    inside.rectTransform().SetPosition({4.0f * static_cast<float>(frame), 0});
+    StepAndCompare("frame " + std::to_string(frame));
+  }
+  EXPECT_EQ(PixelAtCanvas(centre + Vec2{-193, -196}), red) << "kept frames: outside the corner";
+}
+
 TEST_F(KeptFrameTest, AWindowOfAnotherSizeIsDrawnWhole) {
   GameObject& root = Screen();
   root.AddComponent<Image>("test_background", Color{255, 255, 255, 255});
