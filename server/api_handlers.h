@@ -36,10 +36,6 @@ ApiResponse AppendFriend(const ApiCall& call);
 
 // Queries and counts: query, count.
 ApiResponse RunQuery(const ApiCall& call);
-// Whether a query body asks for a small answer read through an index at
-// once: one document by ID, or a top N of at most kShortTopRows.
-bool IsShortQuery(std::string_view body);
-inline constexpr std::int64_t kShortTopRows = 100;
 ApiResponse RunCount(const ApiCall& call);
 
 // The operator's statistics page: statistics, statistics/find.

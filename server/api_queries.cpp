@@ -47,14 +47,6 @@ std::optional<CountQuery> CountFrom(const nlohmann::json& body) {
 
 }  // namespace
 
-bool IsShortQuery(std::string_view body) {
-  std::optional<nlohmann::json> json = ParseEnvelope(body);
-  if (!json || !json->is_object()) return false;
-  std::string kind = TextOf(*json, "kind");
-  std::optional<std::int64_t> limit = IntOf(*json, "limit");
-  return kind == "id" || (kind == "top" && limit && *limit <= kShortTopRows);
-}
-
 ApiResponse RunQuery(const ApiCall& call) {
   std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
   std::optional<Query> query = body && body->is_object() ? QueryFrom(*body) : std::nullopt;

@@ -32,7 +32,7 @@ std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiRe
     return std::nullopt;
   };
   if (Is(request, "documents", 3)) {
-    if (method == "GET") return Route{GetDocument, true, false, true};
+    if (method == "GET") return Route{GetDocument};
     if (method == "PUT") return Route{PutDocument};
     if (method == "PATCH") return Route{PatchDocument};
     *refusal = Error(405, "method_not_allowed", "use GET, PUT or PATCH");
@@ -43,7 +43,7 @@ std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiRe
   if (Is(request, "sign-in", 1)) return only("POST", Route{SignIn, false});
   if (Is(request, "link", 1)) return only("POST", Route{LinkProvider});
   if (Is(request, "commit", 1)) return only("POST", Route{CommitWrites});
-  if (Is(request, "query", 1)) return only("POST", Route{RunQuery, true, false, IsShortQuery(request.body)});
+  if (Is(request, "query", 1)) return only("POST", Route{RunQuery});
   if (Is(request, "count", 1)) return only("POST", Route{RunCount});
   if (Is(request, "friends", 3) && request.path[2] == "append") return only("POST", Route{AppendFriend});
   if (Is(request, "statistics", 1)) return only("GET", Route{AccountStatistics});
@@ -124,7 +124,7 @@ void ApiRouter::Handle(ApiRequest request, Done done) {
     ApiResponse response = Run(*connection, shared->first, route, caller);
     shared->second(std::move(response), caller);
   };
-  bool queued = route->shortRead ? _pool.RunHere(std::move(job)) : _pool.Submit(std::move(job));
+  bool queued = _pool.Submit(std::move(job));
   if (!queued) {
     ApiResponse busy = Error(503, "busy", "too many requests waiting for the database");
     busy.retryAfterSeconds = 1;

@@ -36,8 +36,8 @@ class ApiRouter {
 
   ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys);
 
-  // Calls `done` exactly once: at once for a request that needs no database
-  // and for a short read (on the calling thread), else from a database thread.
+  // Calls `done` exactly once: at once for a request that needs no database,
+  // else from a database thread.
   void Handle(ApiRequest request, Done done);
 
  private:
@@ -46,9 +46,6 @@ class ApiRouter {
     Handler handler = nullptr;
     bool needsCaller = true;
     bool watch = false;
-    // A read quick enough to run on the network thread itself, without
-    // handing it to a database thread and back.
-    bool shortRead = false;
   };
 
   std::optional<Route> Find(const ApiRequest& request, ApiResponse* refusal) const;

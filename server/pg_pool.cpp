@@ -52,53 +52,6 @@ PgConnection* PgPool::Usable(Worker& worker) {
   return worker.connection.get();
 }
 
-bool PgPool::RunHere(Job job) {
-  struct Local {
-    PgPool* pool = nullptr;
-    std::unique_ptr<PgConnection> connection;
-  };
-  thread_local Local local;
-  if (local.pool != this) local = Local{this, nullptr};
-  while (local.connection == nullptr || !local.connection->StillOpen()) {
-    local.connection = TakeSpare();
-    if (local.connection == nullptr) {
-      RequestSpare();
-      return Submit(std::move(job));
-    }
-  }
-  job(local.connection.get());
-  return true;
-}
-
-std::unique_ptr<PgConnection> PgPool::TakeSpare() {
-  std::lock_guard lock(_mutex);
-  if (_spares.empty()) return nullptr;
-  std::unique_ptr<PgConnection> spare = std::move(_spares.back());
-  _spares.pop_back();
-  return spare;
-}
-
-// One connection opened at a time; a thread that finds none asks again.
-void PgPool::RequestSpare() {
-  {
-    std::lock_guard lock(_mutex);
-    if (_spareRequested) return;
-    _spareRequested = true;
-  }
-  bool queued = Submit([this](PgConnection* working) {
-    std::unique_ptr<PgConnection> spare;
-    std::string error;
-    if (working != nullptr) spare = PgConnection::Connect(_conninfo, &error);
-    std::lock_guard lock(_mutex);
-    if (spare != nullptr) _spares.push_back(std::move(spare));
-    _spareRequested = false;
-  });
-  if (!queued) {
-    std::lock_guard lock(_mutex);
-    _spareRequested = false;
-  }
-}
-
 void PgPool::Loop(Worker& worker) {
   Usable(worker);  // connect before the first request needs it
   while (true) {

@@ -33,13 +33,6 @@ class PgPool {
 
   // False when the queue is full (the caller answers 503).
   bool Submit(Job job);
-  // Runs the job at once on the calling thread when that thread holds a
-  // working connection of its own: for short reads, which then skip two
-  // hand-overs between threads (the thread waits for the database
-  // meanwhile). Otherwise the job is submitted, and a database thread opens
-  // a connection for the calling thread to take next time, so the caller
-  // never waits for a connection to be made. False as for Submit.
-  bool RunHere(Job job);
 
  private:
   struct Worker {
@@ -49,8 +42,6 @@ class PgPool {
 
   void Loop(Worker& worker);
   PgConnection* Usable(Worker& worker);
-  std::unique_ptr<PgConnection> TakeSpare();
-  void RequestSpare();
 
   std::string _conninfo;
   std::size_t _maxQueued;
@@ -59,8 +50,6 @@ class PgPool {
   std::deque<Job> _jobs;
   bool _stopping = false;
   std::vector<Worker> _workers;
-  std::vector<std::unique_ptr<PgConnection>> _spares;  // opened for the threads of RunHere
-  bool _spareRequested = false;
   std::vector<std::thread> _threads;
 };
 

@@ -180,8 +180,8 @@ TEST(Faults, PostgresStoppedAtOnceUnderLoadAnswers503ThenRecovers) {
   ServerProcess server(options);
   HttpClient probe(server.Port());
   ASSERT_EQ(probe.Send("PUT", DocumentTarget(kBoard, "PROBE"), R"({"BestStreak":1})", kAdmin).status, 200);
-  // Reads so that the network threads, which run short reads themselves, hold
-  // connections of their own when the database goes.
+  // Reads first, so that connections that served them are idle when the
+  // database goes, and must be found closed before the reads after it.
   for (int i = 0; i < 8; ++i) ASSERT_EQ(probe.Send("GET", DocumentTarget(kBoard, "PROBE"), "", kAdmin).status, 200);
 
   Load load({server.Port()});
