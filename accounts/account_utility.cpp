@@ -27,6 +27,18 @@ void Run(const AccountUtility::Action& action) {
   if (action) action();
 }
 
+std::string& AuthSlot(Authorization& auth, IdentityProviderKind provider) {
+  switch (provider) {
+    case IdentityProviderKind::Facebook:
+      return auth.FacebookID;
+    case IdentityProviderKind::Apple:
+      return auth.AppleID;
+    case IdentityProviderKind::PlayGames:
+      break;
+  }
+  return auth.PlayGamesID;
+}
+
 // The balance after a change, held between 0 and the largest stored count
 // instead of wrapping around.
 std::int32_t AddCoins(std::int32_t balance, std::int32_t change) {
@@ -126,40 +138,36 @@ void AccountUtility::ClaimAccountID(const std::string& id, AccountInfo info, con
 
 // --- provider lookups -----------------------------------------------------------
 
-void AccountUtility::GetAccountByFacebookID(const std::string& fbID, Action afterLoggedIn, Action afterFailed,
+void AccountUtility::GetAccountByFacebookID(const ProviderCredential& fbID, Action afterLoggedIn, Action afterFailed,
                                             Action afterReadFailed) {
-  GetAccountByProvider("Auth.FacebookID", fbID, std::move(afterLoggedIn), std::move(afterFailed),
+  GetAccountByProvider(IdentityProviderKind::Facebook, fbID, std::move(afterLoggedIn), std::move(afterFailed),
                        std::move(afterReadFailed));
 }
 
-void AccountUtility::GetAccountByAppleID(const std::string& appleID, Action afterLoggedIn, Action afterFailed,
+void AccountUtility::GetAccountByAppleID(const ProviderCredential& appleID, Action afterLoggedIn, Action afterFailed,
                                          Action afterReadFailed) {
-  GetAccountByProvider("Auth.AppleID", appleID, std::move(afterLoggedIn), std::move(afterFailed),
+  GetAccountByProvider(IdentityProviderKind::Apple, appleID, std::move(afterLoggedIn), std::move(afterFailed),
                        std::move(afterReadFailed));
 }
 
-void AccountUtility::GetAccountByGooglePlayID(const std::string& playID, Action afterLoggedIn, Action afterFailed,
-                                              Action afterReadFailed) {
-  GetAccountByProvider("Auth.PlayGamesID", playID, std::move(afterLoggedIn), std::move(afterFailed),
+void AccountUtility::GetAccountByGooglePlayID(const ProviderCredential& playID, Action afterLoggedIn,
+                                              Action afterFailed, Action afterReadFailed) {
+  GetAccountByProvider(IdentityProviderKind::PlayGames, playID, std::move(afterLoggedIn), std::move(afterFailed),
                        std::move(afterReadFailed));
 }
 
-void AccountUtility::GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
-                                          Action afterFailed, Action afterReadFailed) {
-  // Unlinked accounts hold "" here: an empty ID would sign in to one of them.
-  if (providerID.empty()) {
-    Log("Refused to look up an account by an empty " + std::string(path));
-    return Run(afterFailed);
-  }
-  Db().RunQuery(Query::WhereEquals(kAccountCollection, std::string(path), providerID),
-                [self = MakeHandle(*this), afterLoggedIn = std::move(afterLoggedIn), afterFailed = std::move(afterFailed),
-                 afterReadFailed = std::move(afterReadFailed)](StoreStatus status, const QuerySnapshot& result) {
-                  if (!self) return;
-                  if (status != StoreStatus::Ok) return Run(afterReadFailed);
-                  if (result.Documents.empty()) return Run(afterFailed);
-                  WritePref(self->_preferences, PrefKeys::AccountId, result.Documents.front().Id);
-                  Run(afterLoggedIn);
-                });
+void AccountUtility::GetAccountByProvider(IdentityProviderKind provider, const ProviderCredential& credential,
+                                          Action afterLoggedIn, Action afterFailed, Action afterReadFailed) {
+  _providerAccounts->FindAccount(
+      provider, credential,
+      [self = MakeHandle(*this), afterLoggedIn = std::move(afterLoggedIn), afterFailed = std::move(afterFailed),
+       afterReadFailed = std::move(afterReadFailed)](ProviderAccountStatus status, const std::string& accountId) {
+        if (!self) return;
+        if (status == ProviderAccountStatus::Failed) return Run(afterReadFailed);
+        if (status != ProviderAccountStatus::Ok) return Run(afterFailed);
+        WritePref(self->_preferences, PrefKeys::AccountId, accountId);
+        Run(afterLoggedIn);
+      });
 }
 
 // --- login ----------------------------------------------------------------------
@@ -250,15 +258,32 @@ void AccountUtility::UseAccountID(const std::string& id) { WritePref(_preference
 
 // --- providers ------------------------------------------------------------------
 
-void AccountUtility::SyncProvider(std::string Authorization::*field, const std::string& id) {
-  if (!RequireCurrentAccount("Linking a provider")) return;
-  _currentAccountInfo.Auth.*field = id;
-  PushLocalAccountToServer();
+void AccountUtility::SyncProvider(IdentityProviderKind provider, const ProviderCredential& credential, Synced done) {
+  auto report = [done = std::move(done)](ProviderAccountStatus status) {
+    if (done) done(status);
+  };
+  if (!RequireCurrentAccount("Linking a provider")) return report(ProviderAccountStatus::Failed);
+  _providerAccounts->LinkAccount(
+      provider, credential, GetAccountID(),
+      [self = MakeHandle(*this), provider, userId = credential.userId, report](ProviderAccountStatus status) {
+        if (!self) return;
+        if (status == ProviderAccountStatus::Ok) {
+          AuthSlot(self->_currentAccountInfo.Auth, provider) = userId;
+          self->PushLocalAccountToServer();
+        }
+        report(status);
+      });
 }
 
-void AccountUtility::SyncWithFacebook(const std::string& fbid) { SyncProvider(&Authorization::FacebookID, fbid); }
-void AccountUtility::SyncApple(const std::string& id) { SyncProvider(&Authorization::AppleID, id); }
-void AccountUtility::SyncGooglePlay(const std::string& id) { SyncProvider(&Authorization::PlayGamesID, id); }
+void AccountUtility::SyncWithFacebook(const ProviderCredential& fbid, Synced done) {
+  SyncProvider(IdentityProviderKind::Facebook, fbid, std::move(done));
+}
+void AccountUtility::SyncApple(const ProviderCredential& id, Synced done) {
+  SyncProvider(IdentityProviderKind::Apple, id, std::move(done));
+}
+void AccountUtility::SyncGooglePlay(const ProviderCredential& id, Synced done) {
+  SyncProvider(IdentityProviderKind::PlayGames, id, std::move(done));
+}
 
 bool AccountUtility::IsFacebookSynced() const { return !_currentAccountInfo.Auth.FacebookID.empty(); }
 bool AccountUtility::IsAppleSynced() const { return !_currentAccountInfo.Auth.AppleID.empty(); }
@@ -287,6 +312,7 @@ void AccountUtility::EquipTheme(std::int32_t themeID) {
   _currentAccountInfo.CurrentTheme = themeID;
   PushLocalAccountToServer();
   CopyThemeToLeaderboards(themeID);
+  _themeChanges.Notify();
 }
 
 void AccountUtility::CopyThemeToLeaderboards(std::int32_t themeID) {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "accounts/account_info.h"
+#include "accounts/local_provider_accounts.h"
+#include "platform/change_notifier.h"
 #include "platform/clock.h"
 #include "platform/engine/component.h"
 #include "platform/preferences.h"
+#include "platform/provider_accounts.h"
 #include "platform/store/document_store.h"
 
 namespace zr {
@@ -61,16 +64,17 @@ class AccountUtility : public Component {
   // nothing is written and `afterReadFailed` runs.
   void AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
 
-  // Find the account linked to a provider ID: the first document of the
-  // query result wins; its ID goes to "ACCOUNT_ID" and `afterLoggedIn` runs.
-  // The record is not loaded (LoginLocalAccount does that). No match, or an
-  // empty provider ID (which would match every unlinked account), calls
-  // `afterFailed` and leaves "ACCOUNT_ID" alone.
-  void GetAccountByFacebookID(const std::string& fbID, Action afterLoggedIn, Action afterFailed,
+  // Find the account linked to a provider user (through ProviderAccounts:
+  // the embedded store looks the user ID up, a shared store verifies the
+  // token): its ID goes to "ACCOUNT_ID" and `afterLoggedIn` runs. The record
+  // is not loaded (LoginLocalAccount does that). No linked account, or a
+  // credential the store refuses, calls `afterFailed` and leaves
+  // "ACCOUNT_ID" alone; a store that could not answer calls `afterReadFailed`.
+  void GetAccountByFacebookID(const ProviderCredential& fbID, Action afterLoggedIn, Action afterFailed,
                               Action afterReadFailed);
-  void GetAccountByAppleID(const std::string& appleID, Action afterLoggedIn, Action afterFailed,
+  void GetAccountByAppleID(const ProviderCredential& appleID, Action afterLoggedIn, Action afterFailed,
                            Action afterReadFailed);
-  void GetAccountByGooglePlayID(const std::string& playID, Action afterLoggedIn, Action afterFailed,
+  void GetAccountByGooglePlayID(const ProviderCredential& playID, Action afterLoggedIn, Action afterFailed,
                                 Action afterReadFailed);
 
   // Loads the account named by "ACCOUNT_ID" as the current record, repairs
@@ -99,11 +103,22 @@ class AccountUtility : public Component {
 
   // --- providers --------------------------------------------------------------
 
-  // Store the provider ID in the current record and write it back. Another
-  // account may carry the same ID; the lookups then take the first match.
-  void SyncWithFacebook(const std::string& fbid);
-  void SyncApple(const std::string& id);
-  void SyncGooglePlay(const std::string& id);
+  using Synced = std::function<void(ProviderAccountStatus)>;
+
+  // Where provider credentials meet accounts; LocalProviderAccounts (the
+  // embedded store's lookup) unless the program gives another. It must
+  // outlive this service.
+  void UseProviderAccounts(ProviderAccounts& accounts) { _providerAccounts = &accounts; }
+
+  // Link the provider user to the current account: once the store accepts
+  // (ProviderAccounts::LinkAccount), the user ID goes into the record's
+  // "Auth" and the record is written back, then `done` gets Ok; otherwise
+  // `done` gets the store's answer and nothing changes. Another account may
+  // carry the same ID; the lookups then take the first match. `done` may
+  // be empty.
+  void SyncWithFacebook(const ProviderCredential& fbid, Synced done);
+  void SyncApple(const ProviderCredential& id, Synced done);
+  void SyncGooglePlay(const ProviderCredential& id, Synced done);
   bool IsFacebookSynced() const;
   bool IsAppleSynced() const;
   bool IsGoogleSynced() const;
@@ -119,8 +134,14 @@ class AccountUtility : public Component {
   // checks the balance first, and a balance never goes below 0.
   void PurchaseAndEquipTheme(std::int32_t themeID);
   // Equips the theme, writes the record back and copies "ThemeID" into the
-  // player's six leaderboard rows in one batch (not awaited).
+  // player's six leaderboard rows in one batch (not awaited); then tells
+  // the observers of the equipped theme.
   void EquipTheme(std::int32_t themeID);
+  // Calls `changed` after every EquipTheme (a purchase equips too), for as
+  // long as the subscription lives: what a screen on show re-skins itself on.
+  [[nodiscard]] Subscription ObserveEquippedTheme(std::function<void()> changed) {
+    return _themeChanges.Subscribe(std::move(changed));
+  }
   // Adds `coins` (a negative amount takes them); the balance stays between 0
   // and the largest 32-bit count instead of wrapping around.
   void GiveCoins(std::int32_t coins);
@@ -154,18 +175,21 @@ class AccountUtility : public Component {
   void TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed);
   void ClaimAccountID(const std::string& id, AccountInfo info, const Action& afterAccountCreation);
   void ReadLocalAccounts(const std::vector<std::string>& ids, LocalAccountsFound found, Action afterReadFailed);
-  void GetAccountByProvider(std::string_view path, const std::string& providerID, Action afterLoggedIn,
+  void GetAccountByProvider(IdentityProviderKind provider, const ProviderCredential& credential, Action afterLoggedIn,
                             Action afterFailed, Action afterReadFailed);
   void TakeLoadedDocument(const DocumentSnapshot& snapshot);
-  void SyncProvider(std::string Authorization::*field, const std::string& id);
+  void SyncProvider(IdentityProviderKind provider, const ProviderCredential& credential, Synced done);
   void CopyThemeToLeaderboards(std::int32_t themeID);
 
   Preferences& _preferences;
   Clock& _clock;
+  LocalProviderAccounts _localProviderAccounts;
+  ProviderAccounts* _providerAccounts = &_localProviderAccounts;
   AccountInfo _currentAccountInfo;
   // What the login could not read, kept as stored by the write-backs.
   UnreadFields _unreadFields;
   bool _hasCurrentAccount = false;
+  ChangeNotifier<> _themeChanges;
 };
 
 }  // namespace zr

@@ -18,4 +18,8 @@ void AppleSignInUtiliity::LoginWithApple(Action afterLoginSuccess, Action afterL
                      std::move(afterLoginFail), std::move(afterReadFailed));
 }
 
+void AppleSignInUtiliity::SyncWithApple(ProviderLink::Done afterSynced) {
+  ProviderLink::Run(*this, _provider, {}, &AccountUtility::SyncApple, std::move(afterSynced));
+}
+
 }  // namespace zr

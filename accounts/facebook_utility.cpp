@@ -18,4 +18,8 @@ void FacebookUtility::FacebookLogin(Action afterLoginSuccess, Action afterLoginF
                      std::move(afterLoginFail), std::move(afterReadFailed));
 }
 
+void FacebookUtility::SyncWithFacebook(ProviderLink::Done afterSynced) {
+  ProviderLink::Run(*this, _provider, {"public_profile"}, &AccountUtility::SyncWithFacebook, std::move(afterSynced));
+}
+
 }  // namespace zr

@@ -18,4 +18,8 @@ void GooglePlaySignInUtility::LoginWithGooglePlay(Action afterLoginSuccess, Acti
                      std::move(afterLoginFail), std::move(afterReadFailed));
 }
 
+void GooglePlaySignInUtility::SyncWithGooglePlay(ProviderLink::Done afterSynced) {
+  ProviderLink::Run(*this, _provider, {}, &AccountUtility::SyncGooglePlay, std::move(afterSynced));
+}
+
 }  // namespace zr

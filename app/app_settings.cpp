@@ -47,6 +47,7 @@ bool Lookup(const std::map<std::string, T>& names, const std::string& text, T& o
 bool SetSwitch(const std::string& flag, AppSettings& settings) {
   if (flag == "--help" || flag == "-h") settings.showHelp = true;
   else if (flag == "--terminal") settings.terminal = true;
+  else if (flag == "--statistics") settings.statistics = true;
   else if (flag == "--quit-after-first-frame") settings.quitAfterFirstFrame = true;
   else return false;
   return true;
@@ -105,6 +106,8 @@ std::string AppUsage() {
          "  --difficulty easy|medium|hard once logged in, start a round of this difficulty at once (default medium)\n"
          "  --board tiles|grid            play on the tile-drag board (default) or the keyboard grid board\n"
          "  --terminal                    play one round in the terminal instead (nothing is recorded)\n"
+         "  --statistics                  the operator's statistics page on the store file: counts of\n"
+         "                                the accounts and a look-up by ID or part of a name (reads only)\n"
          "  --window WIDTHxHEIGHT         window size in points (default 540x960)\n"
          "  --data FOLDER                 where preferences and records live\n"
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"

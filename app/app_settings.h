@@ -26,6 +26,8 @@ struct AppSettings {
   Difficulty difficulty = Difficulty::Medium;
   // Play one round in the terminal instead of the window (nothing is recorded).
   bool terminal = false;
+  // The operator's statistics page on the store file instead of the game.
+  bool statistics = false;
   // Rounds open on the keyboard grid board instead of the tile-drag board.
   bool gridBoard = false;
   int windowWidth = 540;

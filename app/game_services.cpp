@@ -9,18 +9,19 @@
 #include "accounts/pending_writes_utility.h"
 #include "board_drag/test_game_scene.h"
 #include "board_grid/game_scene.h"
+#include "common/generic_utility.h"
 #include "leaderboards/challenge_leaderboard_utility.h"
 #include "leaderboards/daily_leaderboard_utility.h"
 #include "leaderboards/record_bests.h"
 #include "menus/login_scene.h"
 #include "menus/main_menu_scene.h"
+#include "menus/settings_menu_controller.h"
 #include "platform/engine/engine.h"
 #include "records/challenges_utility.h"
 #include "records/dailies_utility.h"
 #include "shell/android_notifications_utility.h"
 #include "shell/apple_notifications_utility.h"
 #include "shell/audio_utility.h"
-#include "common/generic_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
 #include "shell/save_failure_notice.h"
@@ -105,7 +106,10 @@ void RegisterGameScenes(Engine& engine, GamePlatform& platform, Board board) {
   RegisterMainMenuScene(engine.Scenes(), {platform.preferences, platform.clock, board, &platform.webLinks,
                                           platform.settings.privacyPolicyLink, platform.settings.termsLink,
                                           platform.settings.gameWebLink});
-  RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random);
+  const SettingsMenuDevices settings{platform.preferences, platform.webLinks, platform.settings.privacyPolicyLink,
+                                     platform.settings.termsLink};
+  RegisterTestGameScene(engine.Scenes(), platform.preferences, platform.random,
+                        [settings](GameObject& root) { AddInGameSettings(root, settings); });
   RegisterGameScene(engine.Scenes(), platform.preferences, platform.random);
 }
 

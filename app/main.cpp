@@ -33,6 +33,8 @@
 #include "platform/systemd_user_notifications.h"
 #include "menus/login_page_controller.h"
 #include "menus/round_start.h"
+#include "menus/statistics_scene.h"
+#include "accounts/cloud_store_utility.h"
 #include "shell/audio_assets.h"
 #include "common/game_settings.h"
 #include "shop/theme_utility.h"
@@ -213,9 +215,10 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   zr::HouseAdverts adverts(engine);
   zr::SystemdUserNotifications notifications;
   // The desktop offers none of the phone platforms' sign-in services.
-  zr::UnavailableIdentityProvider facebook("Facebook", engine.MainThread());
-  zr::UnavailableIdentityProvider apple("Sign in with Apple", engine.MainThread());
-  zr::UnavailableIdentityProvider googlePlay("Google Play Games", engine.MainThread());
+  zr::UnavailableIdentityProvider facebook(zr::IdentityProviderKind::Facebook, "Facebook", engine.MainThread());
+  zr::UnavailableIdentityProvider apple(zr::IdentityProviderKind::Apple, "Sign in with Apple", engine.MainThread());
+  zr::UnavailableIdentityProvider googlePlay(zr::IdentityProviderKind::PlayGames, "Google Play Games",
+                                             engine.MainThread());
 
   zr::GamePlatform platform{*store,
                             preferences,
@@ -259,12 +262,37 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   return 0;
 }
 
+// The operator's statistics page: only the store file, which it reads and
+// never makes, beside a game that may be running on it.
+int RunStatistics(const zr::AppSettings& settings, zr::SdlPlatform& window, const std::filesystem::path& dataFolder) {
+  StartUpScreens screens(window);
+  zr::SystemClock clock;
+  zr::RealFrameClock frameClock;
+  zr::Engine engine(frameClock);
+  const std::filesystem::path storeFile = settings.storeFile.empty() ? dataFolder / "documents.db" : settings.storeFile;
+  zr::StoreOpenError error;
+  auto store = OpenStore(engine.MainThread(), storeFile, false, error);
+  if (!store) return screens.Stop(zr::StatisticsFileProblem(error, storeFile));
+  engine.CreateObject("Services").AddComponent<zr::CloudStoreUtility>(*store);
+  zr::BuildStatisticsScene(engine, clock);
+  window.RequestRepaint();
+  if (settings.quitAfterFirstFrame) {
+    while (window.FramesDrawn() == 0 && window.RunFrame(engine)) {
+    }
+  } else {
+    window.Run(engine);
+  }
+  engine.DestroyAllObjects();
+  return 0;
+}
+
 int RunWindow(const zr::AppSettings& settings) {
   auto window = OpenWindow(settings);
   if (!window) return 1;
   StartUpScreens screens(*window);
   auto dataFolder = DataFolderFor(settings);
   if (!dataFolder) return screens.Stop(zr::DataFolderProblem(settings.dataFolder));
+  if (settings.statistics) return RunStatistics(settings, *window, *dataFolder);
   // Held until the program ends.
   zr::DataFolderLockAttempt lock = zr::DataFolderLock::Acquire(*dataFolder);
   if (lock.heldElsewhere) return screens.Stop(zr::AlreadyRunningProblem(*dataFolder));

@@ -44,6 +44,18 @@ StartUpProblem StoreFileMissingProblem(const std::filesystem::path& file) {
           FileDetail(file), true};
 }
 
+StartUpProblem StatisticsFileProblem(const StoreOpenError& error, const std::filesystem::path& file) {
+  if (error.problem != StoreOpenProblem::Missing) {
+    StartUpProblem problem = StoreOpenFailedProblem(error, file);
+    problem.offersNewGame = false;
+    return problem;
+  }
+  return {"THERE IS NO GAME FILE HERE!",
+          "The statistics page reads a game file and never makes one. Start it with --store and the game file, "
+          "or with --data and the folder that holds documents.db.",
+          FileDetail(file), false};
+}
+
 StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::filesystem::path& file) {
   switch (error.problem) {
     case StoreOpenProblem::Missing: return StoreFileMissingProblem(file);

@@ -28,6 +28,9 @@ StartUpProblem WordListsEmptyProblem(const std::filesystem::path& folder, const 
 // The preferences name an account, but the game file is not there.
 StartUpProblem StoreFileMissingProblem(const std::filesystem::path& file);
 StartUpProblem StoreOpenFailedProblem(const StoreOpenError& error, const std::filesystem::path& file);
+// The statistics page on a game file that cannot be read: it makes no file
+// and offers no new game.
+StartUpProblem StatisticsFileProblem(const StoreOpenError& error, const std::filesystem::path& file);
 
 // The game file's accounts of this device, when "ACCOUNT_ID" names none of them.
 StartUpProblem SeveralAccountsProblem(const std::vector<AccountUtility::LocalAccount>& accounts,

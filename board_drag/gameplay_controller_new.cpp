@@ -2,22 +2,24 @@
 
 #include <cassert>
 
-#include "round/board_sounds.h"
-#include "round/tutorial_popup.h"
+#include "accounts/account_utility.h"
+#include "common/preference_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
+#include "round/board_sounds.h"
+#include "round/tutorial_popup.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "common/preference_keys.h"
 #include "shop/theme_utility.h"
 #include "words/current_round_utility.h"
 #include "words/guess_scoring.h"
 #include "words/letter_source_set.h"
+#include "words/result_palette.h"
 #include "words/round_results.h"
 #include "words/word_utility.h"
 
@@ -58,6 +60,14 @@ void GameplayControllerNew::Start() {
   _physicalKeys = engine().Keys().Subscribe([self](const KeyPress& press) {
     if (auto* board = self.Get()) board->PressKey(press);
   });
+  _colorVisionWatch = ObserveColorVision(_preferences, [self] {
+    if (auto* board = self.Get()) board->SwapColorVision();
+  });
+  if (AccountUtility::Instance != nullptr) {
+    _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self] {
+      if (auto* board = self.Get()) board->ApplyTheme();
+    });
+  }
 }
 
 void GameplayControllerNew::BuildScreen() {
@@ -86,14 +96,15 @@ void GameplayControllerNew::SetupPieces() {
   const bool hard = _currentRoundInfo->Difficulty == Difficulty::Hard;
   guessDropZones = hard ? hardGuessDropZones : normalGuessDropZones;
   ShowSlots(hard ? normalGuessDropZones : hardGuessDropZones, false);
+  ShowSlots(guessDropZones, true);
+  ApplyTheme();
+}
 
+void GameplayControllerNew::ApplyTheme() {
   const Theme* equipped = ThemeUtility::Instance != nullptr ? ThemeUtility::Instance->GetPlayerCurrentTheme() : nullptr;
   const Theme theme = equipped != nullptr ? *equipped : Theme{};
   for (const auto& handle : guessDropZones) {
-    if (auto* zone = handle.Get()) {
-      zone->Setup(this, theme);
-      zone->gameObject().SetActive(true);
-    }
+    if (auto* zone = handle.Get()) zone->Setup(this, theme);
   }
   for (const auto& handle : previousGuesses) {
     if (auto* row = handle.Get()) row->Setup(theme, _currentRoundInfo->Difficulty);
@@ -170,7 +181,8 @@ void GameplayControllerNew::PressKey(const KeyPress& press) {
         button->OnPointerClick(PointerEventData{});
       }
       return;
-    case KeyKind::Escape:
+    default:
+      // Escape and the keys that move the focus or scroll are the menus'.
       return;
   }
 }
@@ -304,6 +316,11 @@ bool GameplayControllerNew::CheckCorrectness(const std::vector<char>& correctWor
 void GameplayControllerNew::SwapColorVision() {
   for (const auto& handle : previousGuesses) {
     if (auto* row = handle.Get()) row->SwitchToColorVision();
+  }
+  // Only a scored tile in a slot (Easy's free letter) changes; the others have no result colour.
+  for (const auto& handle : guessDropZones) {
+    DropZone* zone = handle.Get();
+    if (DragTile* tile = zone != nullptr ? zone->GetCurrentTile() : nullptr) tile->SetColorBasedOffCorrectness();
   }
   for (const auto& handle : spawners) {
     if (auto* spawner = handle.Get()) spawner->ChangeColorBasedOnCorrectness();

@@ -99,7 +99,8 @@ class GameplayControllerNew : public Component, public RoundBoard {
   void SetCurrentIndex();
   void CheckIfReadyToSubmit();
   void SubmitButtonPressed();
-  // Repaints the history rows, then the spawners, in the current palette.
+  // Repaints the history rows, the free letter, then the spawners, in the current palette;
+  // run by the board itself whenever "IS_COLOR_VISION" is written.
   void SwapColorVision();
 
   // Scores the slots' tiles against `correctWord` (the consuming rule) and
@@ -136,6 +137,8 @@ class GameplayControllerNew : public Component, public RoundBoard {
   void BuildScreen();
   // Spawners, the slots of the word's length, history rows, in the theme.
   void SetupPieces();
+  // The equipped theme on the guess slots, the history sockets and the container.
+  void ApplyTheme();
   void SetInputBlocked(bool blocked);
   TileSpawner* FirstSpawnerOf(char letter) const;
   Task SubmitSequence();
@@ -157,6 +160,10 @@ class GameplayControllerNew : public Component, public RoundBoard {
   // The guess in flight to its history row; the mover empties it.
   std::vector<Handle<DragTile>> _movingTiles;
   KeySubscription _physicalKeys;
+  // A change of the colour-vision setting repaints the board at once, and
+  // another equipped theme re-skins it.
+  Subscription _colorVisionWatch;
+  Subscription _themeWatch;
   int _currentGuess = 0;
   int _maxGuesses = 6;
   int _currentIndex = 0;

@@ -236,13 +236,15 @@ Template<PreviousGuessLocation> PreviousGuessLocationTemplate() {
   };
 }
 
-GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random) {
+GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random,
+                                          const PlaySceneExtras& extras) {
   const Screen screen = BuildScreenRoot(engine, std::string(SceneNames::TestGameScene), ScreenOptions::ForBoard());
   GameObject& root = *screen.root;
   auto& canvas = *root.GetComponent<Canvas>();
   const BoardPieces pieces = BuildBoard(root);
 
   const RoundScreenOverlays overlays = BuildRoundScreenOverlays(root, preferences);
+  if (extras) extras(root);
 
   auto& controller = pieces.board->AddComponent<GameplayControllerNew>(preferences, random);
   WireBoard(controller, pieces, MakeHandle(canvas));
@@ -252,9 +254,11 @@ GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferenc
   return controller;
 }
 
-void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random) {
+void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random, PlaySceneExtras extras) {
   scenes.Register(std::string(SceneNames::TestGameScene),
-                  [&preferences, &random](Engine& engine) { BuildTestGameScene(engine, preferences, random); });
+                  [&preferences, &random, extras = std::move(extras)](Engine& engine) {
+                    BuildTestGameScene(engine, preferences, random, extras);
+                  });
 }
 
 }  // namespace zr

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include "board_drag/drag_tile.h"
 #include "board_drag/gameplay_controller_new.h"
 #include "board_drag/previous_guess_location.h"
+
 #include "platform/engine/object_template.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -21,11 +23,15 @@ class SceneManager;
 //
 // The controller is built last, so its Start finds the whole layout; it
 // needs a round prepared by CurrentRoundUtility by then. `preferences` and
-// `random` must outlive the scene.
-GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random);
+// `random` must outlive the scene. `extras` (when set) adds what the
+// program lays over the board beside the round's own overlays, built on
+// the screen's root after them: the settings menu and its button.
+using PlaySceneExtras = std::function<void(GameObject& root)>;
+GameplayControllerNew& BuildTestGameScene(Engine& engine, Preferences& preferences, Random& random,
+                                          const PlaySceneExtras& extras = {});
 
 // Registers BuildTestGameScene under "TestGameScene".
-void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random);
+void RegisterTestGameScene(SceneManager& scenes, Preferences& preferences, Random& random, PlaySceneExtras extras = {});
 
 // A movable letter tile, 150 x 150, whose "reveal" flips it and ends painted
 // by its score.

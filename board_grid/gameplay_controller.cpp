@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cassert>
 
-#include "round/tutorial_popup.h"
+#include "accounts/account_utility.h"
+#include "common/preference_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/log.h"
+#include "round/tutorial_popup.h"
 #include "shell/audio_utility.h"
 #include "shell/background_controller.h"
 #include "shell/error_popup_controller.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
 #include "shell/particle_utility.h"
-#include "common/preference_keys.h"
 #include "words/current_round_utility.h"
+#include "words/result_palette.h"
 #include "words/round_results.h"
 #include "words/word_utility.h"
 
@@ -55,6 +57,25 @@ void GameplayController::Start() {
     return;
   }
   Init();
+  const Handle<GameplayController> self = MakeHandle(*this);
+  _colorVisionWatch = ObserveColorVision(_preferences, [self] {
+    if (auto* board = self.Get()) board->SwapColorVision();
+  });
+  if (AccountUtility::Instance != nullptr) {
+    _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self] {
+      if (auto* board = self.Get()) board->ApplyTheme();
+    });
+  }
+}
+
+void GameplayController::ApplyTheme() {
+  const Theme& theme = PlayerThemeOrPlain();
+  for (const auto& row : _brimbleRows) {
+    if (row.Get() == nullptr) continue;
+    for (const auto& handle : row->GetRowTiles()) {
+      if (auto* tile = handle.Get()) tile->ApplyTheme(theme);
+    }
+  }
 }
 
 void GameplayController::Init() {
@@ -179,6 +200,7 @@ void GameplayController::SwapColorVision() {
   for (int i = _currentGuess; i >= 0; --i) {
     if (auto* row = RowAt(i)) row->ChangeColorVision();
   }
+  if (auto* keyboard = keyBoardController.Get()) keyboard->RepaintShownKeys();
 }
 
 void GameplayController::OnFinishedRound(bool isCorrect) {

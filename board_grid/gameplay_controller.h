@@ -87,8 +87,12 @@ class GameplayController : public Component, public KeyboardTarget, public Round
   void SetKeyboardKey(char currentChar, Correctness correctness);
   // Every key repaints by its stored score.
   void UpdateKeyboardColors();
-  // Repaints the scored rows (and the current one) in the current palette.
+  // Repaints the scored rows (and the current one) and the keys already
+  // showing a score in the current palette; run by the board itself
+  // whenever "IS_COLOR_VISION" is written.
   void SwapColorVision();
+  // Every tile takes the equipped theme's faces; run whenever another theme is equipped.
+  void ApplyTheme();
 
   // The round's end and its ways out, shared with the tile-drag board (RoundEnd).
   void OnFinishedRound(bool isCorrect);
@@ -126,6 +130,8 @@ class GameplayController : public Component, public KeyboardTarget, public Round
   int WordLength() const { return static_cast<int>(_currentWordList.size()); }
 
   Preferences& _preferences;
+  Subscription _colorVisionWatch;
+  Subscription _themeWatch;
   Random& _random;
   RoundEnd _roundEnd;
   std::shared_ptr<const CurrentRoundInfo> _currentRoundInfo;

@@ -36,6 +36,12 @@ void KeyboardController::UpdateAllKeysSimultaneously() {
   }
 }
 
+void KeyboardController::RepaintShownKeys() {
+  for (const auto& handle : keys) {
+    if (auto* key = handle.Get()) key->RepaintShown();
+  }
+}
+
 KeyboardKey* KeyboardController::FindLetterKey(char letter) const {
   for (const auto& handle : keys) {
     KeyboardKey* key = handle.Get();
@@ -46,6 +52,8 @@ KeyboardKey* KeyboardController::FindLetterKey(char letter) const {
 
 KeyboardKey* KeyboardController::FindKeyFor(const KeyPress& press) const {
   if (press.kind == KeyKind::Letter) return FindLetterKey(press.letter);
+  // Escape and the keys that move the focus or scroll are the menus'.
+  if (press.kind != KeyKind::Backspace && press.kind != KeyKind::Enter) return nullptr;
   const bool wantDelete = press.kind == KeyKind::Backspace;
   for (const auto& handle : keys) {
     KeyboardKey* key = handle.Get();

@@ -53,6 +53,9 @@ class KeyboardController : public Component {
   void UpdateKeyColors(char currentChar, Correctness correctness);
   // Every key repaints by its stored score.
   void UpdateAllKeysSimultaneously();
+  // Repaints what each key already shows in the current palette; a score
+  // not yet shown stays hidden.
+  void RepaintShownKeys();
 
   KeyboardKey* FindLetterKey(char letter) const;
 

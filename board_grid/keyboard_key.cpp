@@ -60,7 +60,10 @@ void KeyboardKey::Paint(Correctness correctness) {
   const bool colorVision = correctness != Correctness::Incorrect && IsColorVision(_preferences);
   const auto color = ResultColor(correctness, colorVision);
   if (!color) return;
+  _shownCorrectness = correctness;
   if (auto* image = backgroundImage.Get()) image->SetColor(*color);
 }
+
+void KeyboardKey::RepaintShown() { Paint(_shownCorrectness); }
 
 }  // namespace zr

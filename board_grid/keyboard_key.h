@@ -46,12 +46,15 @@ class KeyboardKey : public Component {
   void SetCorrect();
   void SetExistsInWord();
   void SetIncorrect();
+  // Paints the score the key shows again (after a palette change).
+  void RepaintShown();
 
  private:
   void Paint(Correctness correctness);
 
   Preferences& _preferences;
   Correctness _currentCorrectness = Correctness::None;
+  Correctness _shownCorrectness = Correctness::None;
 };
 
 }  // namespace zr

@@ -1,13 +1,7 @@
 #include "leaderboards/challenge_leaderboard_utility.h"
 
-#include <cassert>
-#include <string>
-#include <vector>
-
 #include "accounts/account_utility.h"
-#include "platform/engine/game_object.h"
 #include "records/challenges_utility.h"
-#include "records/player_services.h"
 
 namespace zr {
 
@@ -20,7 +14,7 @@ constexpr LeaderboardKind<ChallengeLeaderboardEntry> kChallengeBoards{
 
 }  // namespace
 
-ChallengeLeaderboardUtility::ChallengeLeaderboardUtility() : _table(kChallengeBoards, &ServiceStore) {}
+ChallengeLeaderboardUtility::ChallengeLeaderboardUtility() : LeaderboardUtility(kChallengeBoards) {}
 
 void ChallengeLeaderboardUtility::Awake() { Instance = this; }
 
@@ -37,58 +31,11 @@ ChallengeLeaderboardEntry ChallengeLeaderboardUtility::NewRow() const {
   return row;
 }
 
-void ChallengeLeaderboardUtility::SetupEntries() {
-  assert(AccountUtility::Instance != nullptr && "SetupEntries needs the AccountUtility of the new account.");
-  if (AccountUtility::Instance == nullptr) return;
-  _table.SetRows(PlayerAccountID(), NewRow());
-}
-
-void ChallengeLeaderboardUtility::UpdatePlayerChallengeLeaderboardEntry(std::int32_t highestScore, Difficulty diff) {
-  _table.UpdateValue(PlayerAccountID(), highestScore, diff);
-}
-
-void ChallengeLeaderboardUtility::RepairPlayerRows() {
-  assert(ChallengesUtility::Instance != nullptr && "The rows are repaired from ChallengesUtility's record.");
-  if (ChallengesUtility::Instance == nullptr) return;
-  for (Difficulty diff : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
-    const std::int32_t loadedBest = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
-    _table.RepairRow(
-        PlayerAccountID(), diff, loadedBest,
-        [self = MakeHandle(*this), diff]() -> std::optional<ChallengeLeaderboardEntry> {
-          const ChallengeLeaderboardUtility* service = self.Get();
-          if (service == nullptr || AccountUtility::Instance == nullptr || ChallengesUtility::Instance == nullptr) {
-            return std::nullopt;
-          }
-          ChallengeLeaderboardEntry row = service->NewRow();
-          row.HighestScore = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff)->BestScore;
-          return row;
-        });
-  }
-}
-
-void ChallengeLeaderboardUtility::GetTop20(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController) {
-  _leaderboardController = lbController;
-  _table.LoadTop20(diff, lbController);
-}
-
-void ChallengeLeaderboardUtility::GetGlobalLeaderboardPosition(Difficulty diff) {
-  assert(ChallengesUtility::Instance != nullptr && "The global position needs ChallengesUtility for the local best.");
-  if (ChallengesUtility::Instance == nullptr) return;
-  const ChallengeGroup* group = ChallengesUtility::Instance->GetChallengeGroupByDiff(diff);
-  if (group == nullptr) return;
-  _table.FindPosition(diff, PlayerAccountID(), group->BestScore,
-                      [self = MakeHandle(*this), diff](int position) {
-                        ChallengeLeaderboardUtility* service = self.Get();
-                        if (service == nullptr) return;
-                        if (ChallengeLeaderboardScreen* screen = service->_leaderboardController.Get()) {
-                          screen->UpdatePlayerEntry(position, diff);
-                        }
-                      });
-}
-
-void ChallengeLeaderboardUtility::GetFriendsLeaderboard(Difficulty diff, Handle<ChallengeLeaderboardScreen> lbController) {
-  _leaderboardController = lbController;
-  _table.LoadFriends(diff, FriendsViewIDs(), lbController);
+std::optional<std::int32_t> ChallengeLeaderboardUtility::LocalBest(Difficulty diff) const {
+  const ChallengeGroup* group =
+      ChallengesUtility::Instance != nullptr ? ChallengesUtility::Instance->GetChallengeGroupByDiff(diff) : nullptr;
+  if (group == nullptr) return std::nullopt;
+  return group->BestScore;
 }
 
 }  // namespace zr

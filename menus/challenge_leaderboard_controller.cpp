@@ -5,20 +5,8 @@
 
 namespace zr {
 
-void ChallengeLeaderboardController::AskTop20(Difficulty diff, Handle<Screen> screen) {
-  if (ChallengeLeaderboardUtility::Instance != nullptr) ChallengeLeaderboardUtility::Instance->GetTop20(diff, screen);
-}
-
-void ChallengeLeaderboardController::AskGlobalPosition(Difficulty diff) {
-  if (ChallengeLeaderboardUtility::Instance != nullptr) {
-    ChallengeLeaderboardUtility::Instance->GetGlobalLeaderboardPosition(diff);
-  }
-}
-
-void ChallengeLeaderboardController::AskFriends(Difficulty diff, Handle<Screen> screen) {
-  if (ChallengeLeaderboardUtility::Instance != nullptr) {
-    ChallengeLeaderboardUtility::Instance->GetFriendsLeaderboard(diff, screen);
-  }
+LeaderboardUtility<ChallengeLeaderboardEntry>* ChallengeLeaderboardController::Service() const {
+  return ChallengeLeaderboardUtility::Instance;
 }
 
 std::int32_t ChallengeLeaderboardController::PlayerBest(Difficulty diff) const {

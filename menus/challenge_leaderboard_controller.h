@@ -10,9 +10,7 @@ namespace zr {
 // LeaderboardController).
 class ChallengeLeaderboardController : public LeaderboardController<ChallengeLeaderboardEntry> {
  protected:
-  void AskTop20(Difficulty diff, Handle<Screen> screen) override;
-  void AskGlobalPosition(Difficulty diff) override;
-  void AskFriends(Difficulty diff, Handle<Screen> screen) override;
+  LeaderboardUtility<ChallengeLeaderboardEntry>* Service() const override;
   std::int32_t ValueOf(const ChallengeLeaderboardEntry& row) const override { return row.HighestScore; }
   std::int32_t PlayerBest(Difficulty diff) const override;
 };

@@ -20,12 +20,6 @@ void PlaySound(const char* key) {
 
 }  // namespace
 
-void CoinsMenuController::Start() {
-  _keys = engine().Keys().Subscribe([this](const KeyPress& press) {
-    if (press.kind == KeyKind::Escape && _open) CloseMenu();
-  });
-}
-
 void CoinsMenuController::OpenMenu() {
   PlaySound("ui_click");
   Setup();
@@ -116,8 +110,8 @@ Template<CoinsMenuController> CoinsMenuTemplate() {
     GameObject& sheet = AddSheet(root);
     auto& menu = root.AddComponent<CoinsMenuController>();
     auto self = MakeHandle(menu);
-    Button& back = AddButton(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
-                             Pin::TopLeft({20, 20}));
+    Button& back = GoesBack(AddButton(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
+                                      Pin::TopLeft({20, 20})));
     back.onClick.AddListener([self] {
       if (auto* shown = self.Get()) shown->CloseMenu();
     });

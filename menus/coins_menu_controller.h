@@ -4,7 +4,6 @@
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
 #include "shell/exclamation_point_utility.h"
@@ -40,13 +39,11 @@ class CoinsMenuController : public Component {
   void UpdateRemainingAdWatchesSection();
   bool IsOpen() const { return _open; }
 
-  void Start() override;
 
  private:
   void PayAdvert();
 
   bool _open = false;
-  KeySubscription _keys;
 };
 
 // Over the whole window below the header, hidden until opened: the menu's

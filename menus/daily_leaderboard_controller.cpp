@@ -5,16 +5,8 @@
 
 namespace zr {
 
-void DailyLeaderboardController::AskTop20(Difficulty diff, Handle<Screen> screen) {
-  if (DailyLeaderboardUtility::Instance != nullptr) DailyLeaderboardUtility::Instance->GetTop20(diff, screen);
-}
-
-void DailyLeaderboardController::AskGlobalPosition(Difficulty diff) {
-  if (DailyLeaderboardUtility::Instance != nullptr) DailyLeaderboardUtility::Instance->GetGlobalLeaderboardPosition(diff);
-}
-
-void DailyLeaderboardController::AskFriends(Difficulty diff, Handle<Screen> screen) {
-  if (DailyLeaderboardUtility::Instance != nullptr) DailyLeaderboardUtility::Instance->GetFriendsLeaderboard(diff, screen);
+LeaderboardUtility<DailyLeaderboardEntry>* DailyLeaderboardController::Service() const {
+  return DailyLeaderboardUtility::Instance;
 }
 
 std::int32_t DailyLeaderboardController::PlayerBest(Difficulty diff) const {

@@ -9,9 +9,7 @@ namespace zr {
 // the player's best from DailiesUtility (see LeaderboardController).
 class DailyLeaderboardController : public LeaderboardController<DailyLeaderboardEntry> {
  protected:
-  void AskTop20(Difficulty diff, Handle<Screen> screen) override;
-  void AskGlobalPosition(Difficulty diff) override;
-  void AskFriends(Difficulty diff, Handle<Screen> screen) override;
+  LeaderboardUtility<DailyLeaderboardEntry>* Service() const override;
   std::int32_t ValueOf(const DailyLeaderboardEntry& row) const override { return row.BestStreak; }
   std::int32_t PlayerBest(Difficulty diff) const override;
 };

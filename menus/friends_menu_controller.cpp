@@ -28,7 +28,6 @@ std::string FriendsMenuController::ShareText(const std::string& accountId, const
   return "ADD ME ON ZIRURIZE! MY FREIND ID: " + accountId + " \n\n " + gameWebLink;
 }
 
-void FriendsMenuController::Start() { _keys = MenuParts::PressOnEscape(engine(), backButton); }
 
 void FriendsMenuController::OpenMenu() {
   Click();

@@ -9,7 +9,6 @@
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/task.h"
 #include "platform/engine/text_label.h"
 #include "shell/tab_controller.h"
@@ -38,7 +37,6 @@ class FriendsMenuController : public Component {
   Handle<Button> iPhoneButton;
   Handle<Button> backButton;
 
-  void Start() override;
 
   void OpenMenu();
   // "ui_click", "close", and no tab, so the next opening picks its tab again.
@@ -62,7 +60,6 @@ class FriendsMenuController : public Component {
 
   std::string _gameWebLink;
   FriendsMenuTabs _currentTab = FriendsMenuTabs::None;
-  KeySubscription _keys;
 };
 
 }  // namespace zr

@@ -33,11 +33,6 @@ bool HasFriends() {
 }  // namespace
 
 template <class Entry>
-void LeaderboardController<Entry>::Start() {
-  _keys = MenuParts::PressOnEscape(engine(), exitButton);
-}
-
-template <class Entry>
 void LeaderboardController<Entry>::OpenLeaderboard(Difficulty diff) {
   Click();
   _currentTab = LeaderboardTab::Closed;
@@ -75,15 +70,19 @@ void LeaderboardController<Entry>::ChangeLeaderboardOut(LeaderboardTab tab) {
 
 template <class Entry>
 void LeaderboardController<Entry>::Ask(LeaderboardTab tab) {
+  LeaderboardUtility<Entry>* service = Service();
   if (tab == LeaderboardTab::Global) {
     ShowStatus("Loading...", false);
-    AskTop20(_currentDiff, NewRequest(tab));
-    AskGlobalPosition(_currentDiff);
+    Handle<Screen> request = NewRequest(tab);
+    if (service == nullptr) return;
+    service->GetTop20(_currentDiff, request);
+    service->GetGlobalLeaderboardPosition(_currentDiff);
     return;
   }
   if (HasFriends()) {
     ShowStatus("Loading...", false);
-    AskFriends(_currentDiff, NewRequest(tab));
+    Handle<Screen> request = NewRequest(tab);
+    if (service != nullptr) service->GetFriendsLeaderboard(_currentDiff, request);
     return;
   }
   RetireRequest();

@@ -7,13 +7,13 @@
 
 #include "common/difficulty.h"
 #include "leaderboards/leaderboard_screen.h"
+#include "leaderboards/leaderboard_utility.h"
 #include "menus/leaderboard_entry.h"
 #include "menus/leaderboard_tab.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scroll_view.h"
 #include "platform/engine/text_label.h"
@@ -29,15 +29,15 @@ class LeaderboardRequest;
 // and the Friends tab (the friends and the player, ranked), with the
 // player's own row under the list, or the sync section on the Friends tab of
 // a player without friends. DailyLeaderboardController and
-// ChallengeLeaderboardController say which service answers and which value
-// a row ranks by.
+// ChallengeLeaderboardController say which service answers (Service) and
+// which value a row ranks by.
 //
 // Each question goes to the service with a handle to a request of its own
 // (LeaderboardRequest). Switching tabs or closing the panel retires the
 // request, so an answer that arrives afterwards is dropped rather than
 // added to the list it no longer belongs to. The list says "Loading..."
 // until the rows come, and offers to try again when they could not be read.
-// Escape presses the exit button while the panel is on top.
+// Escape presses the exit button (a back button) while the panel is on top.
 //
 // Uses AccountUtility::Instance (name, theme), FriendsListUtility::Instance
 // (whether there are friends) and AudioUtility::Instance.
@@ -63,7 +63,6 @@ class LeaderboardController : public Component {
   Handle<TextLabel> titleText;
   std::string titleStem;
 
-  void Start() override;
 
   // "ui_click", the Global tab of `diff` from a cleared list, "open".
   void OpenLeaderboard(Difficulty diff);
@@ -90,9 +89,9 @@ class LeaderboardController : public Component {
   Difficulty CurrentDiff() const { return _currentDiff; }
 
  protected:
-  virtual void AskTop20(Difficulty diff, Handle<Screen> screen) = 0;
-  virtual void AskGlobalPosition(Difficulty diff) = 0;
-  virtual void AskFriends(Difficulty diff, Handle<Screen> screen) = 0;
+  // The service that answers; nullptr while there is none (the list keeps
+  // saying "Loading...").
+  virtual LeaderboardUtility<Entry>* Service() const = 0;
   // The value a row ranks by, and the player's own best from the local record.
   virtual std::int32_t ValueOf(const Entry& row) const = 0;
   virtual std::int32_t PlayerBest(Difficulty diff) const = 0;
@@ -107,7 +106,6 @@ class LeaderboardController : public Component {
   LeaderboardTab _currentTab = LeaderboardTab::Closed;
   Difficulty _currentDiff = Difficulty::Medium;
   Handle<LeaderboardRequest<Entry>> _request;
-  KeySubscription _keys;
 };
 
 // The screen a leaderboard service answers for one question of a panel: it

@@ -35,14 +35,6 @@ void MainMenuController::Start() {
   for (const auto& mark : mainMenuExclaimationPoints) {
     if (auto* shown = mark.Get()) shown->CheckShouldShow();
   }
-  _keys = engine().Keys().Subscribe([this](const KeyPress& press) { OnKey(press); });
-}
-
-void MainMenuController::OnKey(const KeyPress& press) {
-  auto* back = exitButton.Get();
-  if (press.kind != KeyKind::Escape || back == nullptr) return;
-  // As a tap would: only a back button that shows and lies on top.
-  if (engine().Events().IsUncovered(back->gameObject())) back->OnPointerClick(PointerEventData{});
 }
 
 void MainMenuController::OnDestroy() {

@@ -21,7 +21,8 @@ class DailyScreenController;
 // tells the scene flow the scene is ready, shows the main menu, starts
 // listening to the friends list, schedules CheckReward 1 s later and lets
 // each attention mark decide; when the scene goes, the friends listener stops.
-// Escape presses the back button while it shows and nothing covers it.
+// The back button goes back on Escape too (BackButton) while it shows and
+// nothing covers it.
 class MainMenuController : public Component {
  public:
   Handle<GameObject> mainMenuScreen;
@@ -48,9 +49,6 @@ class MainMenuController : public Component {
 
  private:
   void ShowScreens(bool menu, bool daily, bool challenge);
-  void OnKey(const KeyPress& press);
-
-  KeySubscription _keys;
 };
 
 }  // namespace zr

@@ -129,8 +129,8 @@ WebLinks& NoBrowser() {
 }
 
 SettingsMenuDevices SettingsDevices(const MainMenuDevices& devices) {
-  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(),
-          devices.privacyPolicyLink, devices.termsLink};
+  return {devices.preferences, devices.webLinks != nullptr ? *devices.webLinks : NoBrowser(), devices.privacyPolicyLink,
+          devices.termsLink, devices.isApple};
 }
 
 }  // namespace
@@ -161,6 +161,7 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   // The leaderboard panels and the friends menu, over the screens.
   GameObject& menuLayer = AddLayer(*screen.root, "MenuLayer");
   auto& errors = Instantiate(ErrorPopupTemplate(), *screen.root);
+  settingsMenu.syncTabController->errorPopup = MakeHandle(errors);
   FriendsMenuController& friends = BuildFriendsMenu(menuLayer, devices.gameWebLink, MakeHandle(errors));
   auto openFriends = [friendsMenu = MakeHandle(friends)] {
     if (auto* shown = friendsMenu.Get()) shown->OpenMenu();
@@ -175,8 +176,8 @@ MainMenuController& BuildMainMenuScene(Engine& engine, const MainMenuDevices& de
   daily.SetMainMenu(MakeHandle(menu));
   menu.dailyScreen = MakeHandle(daily);
   menu.challengeScreen = MakeHandle(BuildChallengeScreen(page, devices.board, challengeBoard));
-  menu.exitButton = MakeHandle(
-      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180})));
+  menu.exitButton = MakeHandle(GoesBack(
+      AddButton(page, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({60, 180}))));
   panelLayer.SetAsLastSibling();
   menuLayer.SetAsLastSibling();
   headerPage.SetAsLastSibling();

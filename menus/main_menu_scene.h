@@ -26,6 +26,8 @@ struct MainMenuDevices {
   std::string termsLink;
   // Ends the text that shares the player's friend ID (a setting).
   std::string gameWebLink;
+  // The build offers Sign in with Apple (see SettingsMenuDevices).
+  bool isApple = false;
 };
 
 // Builds "MainMenuScene": the themed background, the header, the main menu

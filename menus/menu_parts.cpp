@@ -71,14 +71,6 @@ void ReplaceClick(const Handle<Button>& button, std::function<void()> action) {
   target->onClick.AddListener(std::move(action));
 }
 
-KeySubscription PressOnEscape(Engine& engine, Handle<Button> back) {
-  return engine.Keys().Subscribe([&engine, back](const KeyPress& press) {
-    Button* button = back.Get();
-    if (press.kind != KeyKind::Escape || button == nullptr) return;
-    if (engine.Events().IsUncovered(button->gameObject())) button->OnPointerClick(PointerEventData{});
-  });
-}
-
 TabController& AddTab(GameObject& parent, std::string name, std::string caption, Vec2 size) {
   Button& button = ui::AddButton(parent, std::move(name), std::move(caption), ui::ButtonStyles::Secondary.Small(), size);
   auto& tab = button.gameObject().AddComponent<TabController>();
@@ -107,8 +99,8 @@ SlidingPanel BuildSlidingPanel(GameObject& layer, std::string name, std::string 
   GameObject& panel =
       ui::AddImage(root, "panel", "panel", ui::Palette::Panel, {kPanelWidth, 0}, ui::Pin::Column(kPanelTop, kPanelBottom))
           .gameObject();
-  Button& back = ui::AddButton(panel, "backButton", "BACK", ui::ButtonStyles::Secondary.Small(), kBackSize,
-                               ui::Pin::TopLeft({kPanelMargin, kPanelMargin}));
+  Button& back = ui::GoesBack(ui::AddButton(panel, "backButton", "BACK", ui::ButtonStyles::Secondary.Small(),
+                                            kBackSize, ui::Pin::TopLeft({kPanelMargin, kPanelMargin})));
   const float titleLeft = 2 * kPanelMargin + kBackSize.x;
   TextLabel& heading =
       ui::AddLabel(panel, "title", std::move(title), ui::TextStyles::Heading.In(ui::Palette::OnDark),

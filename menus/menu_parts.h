@@ -24,9 +24,6 @@ inline constexpr Vec2 TabSize{300, 120};
 // missing button.
 void ReplaceClick(const Handle<Button>& button, std::function<void()> action);
 
-// Escape presses `back` as a tap would: only while it shows and nothing lies
-// over it. Keep the subscription for as long as the screen lives.
-[[nodiscard]] KeySubscription PressOnEscape(Engine& engine, Handle<Button> back);
 
 // A tab button: dark blue with white text when shown, dimmed when not.
 TabController& AddTab(GameObject& parent, std::string name, std::string caption, Vec2 size = TabSize);

@@ -25,6 +25,8 @@ constexpr float kCardTop = 480;
 constexpr float kCardHeight = 30 + 144 + 20 + 44 + 20 + 6 * 90 + 5 * 8 + 30;
 constexpr Vec2 kPlaySize{kWidth, 160};
 constexpr Vec2 kLeaderboardSize{kWidth, 130};
+// The statistics row, shared out evenly among its figures.
+constexpr float kStatisticsWidth = 880;
 
 // Beside the main menu's back button, which sits at the page's top left.
 void AddTitle(GameObject& page, const std::string& text) {
@@ -95,48 +97,67 @@ void AddStatusBand(GameObject& actions, DailyContainer& container) {
   caption.gameObject().SetActive(false);
 }
 
-GameObject& AddActionColumn(GameObject& page) { return AddColumn(page, "actions", kWidth, 20, Pin::Bottom(60)); }
+// One figure of the statistics row: its object's name, its caption, and
+// where the container keeps its label.
+template <class Container>
+struct Statistic {
+  const char* name;
+  const char* caption;
+  Handle<TextLabel> Container::*label;
+};
 
-}  // namespace
-
-DailyScreenController& BuildDailyScreen(GameObject& root, Board board, DailyLeaderboardController& leaderboard) {
-  GameObject& page = AddPage(root, "DailyScreen");
-  AddTitle(page, "DAILY WORDS");
-  auto& screen = page.AddComponent<DailyScreenController>();
+// The page both screens share: title, tabs, the card with `statistics` in
+// its top row (the row's width shared out), and the action column at the
+// bottom, which `addActions` fills. Hidden until the main menu opens it.
+template <class Screen, class Container, class Leaderboard, std::size_t Count, class AddActionsTo>
+Screen& BuildRecordScreen(GameObject& root, const std::string& name, const std::string& title, Board board,
+                          Leaderboard& leaderboard, const Statistic<Container> (&statistics)[Count],
+                          AddActionsTo addActions) {
+  GameObject& page = AddPage(root, name);
+  AddTitle(page, title);
+  auto& screen = page.AddComponent<Screen>();
   AddTabs(page, screen);
-  auto& container = page.AddComponent<DailyContainer>(board);
+  auto& container = page.AddComponent<Container>(board);
   Card card = AddCard(page);
-  container.playsLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "plays", "PLAYED", 220));
-  container.winPercLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "winPerc", "WIN %", 220));
-  container.streakLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "streak", "STREAK", 220));
-  container.maxLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "max", "MAX STREAK", 220));
+  const float width = kStatisticsWidth / static_cast<float>(Count);
+  for (const Statistic<Container>& statistic : statistics) {
+    container.*statistic.label =
+        MakeHandle(MenuParts::AddStatistic(*card.statistics, statistic.name, statistic.caption, width));
+  }
   container.guesses = std::move(card.bars);
-  GameObject& actions = AddActionColumn(page);
-  AddStatusBand(actions, container);
-  container.playText = MakeHandle(AddActions(actions, container, DailyContainer::PlayText));
+  addActions(AddColumn(page, "actions", kWidth, 20, Pin::Bottom(60)), container);
   container.leaderboardController = MakeHandle(leaderboard);
   screen.mainContainer = MakeHandle(container);
   page.SetActive(false);
   return screen;
 }
 
+}  // namespace
+
+DailyScreenController& BuildDailyScreen(GameObject& root, Board board, DailyLeaderboardController& leaderboard) {
+  static constexpr Statistic<DailyContainer> statistics[] = {{"plays", "PLAYED", &DailyContainer::playsLabel},
+                                                             {"winPerc", "WIN %", &DailyContainer::winPercLabel},
+                                                             {"streak", "STREAK", &DailyContainer::streakLabel},
+                                                             {"max", "MAX STREAK", &DailyContainer::maxLabel}};
+  return BuildRecordScreen<DailyScreenController>(
+      root, "DailyScreen", "DAILY WORDS", board, leaderboard, statistics,
+      [](GameObject& actions, DailyContainer& container) {
+        AddStatusBand(actions, container);
+        container.playText = MakeHandle(AddActions(actions, container, DailyContainer::PlayText));
+      });
+}
+
 ChallengeScreenController& BuildChallengeScreen(GameObject& root, Board board,
                                                 ChallengeLeaderboardController& leaderboard) {
-  GameObject& page = AddPage(root, "ChallengeScreen");
-  AddTitle(page, "CHALLENGE");
-  auto& screen = page.AddComponent<ChallengeScreenController>();
-  AddTabs(page, screen);
-  auto& container = page.AddComponent<ChallengeContainer>(board);
-  Card card = AddCard(page);
-  container.finishedRuns = MakeHandle(MenuParts::AddStatistic(*card.statistics, "runs", "RUNS", 290));
-  container.currentLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "current", "CURRENT", 290));
-  container.bestLabel = MakeHandle(MenuParts::AddStatistic(*card.statistics, "best", "BEST", 290));
-  container.guesses = std::move(card.bars);
-  container.newGameText = MakeHandle(AddActions(AddActionColumn(page), container, "NEW GAME"));
-  container.leaderboardController = MakeHandle(leaderboard);
-  screen.mainContainer = MakeHandle(container);
-  page.SetActive(false);
-  return screen;
+  static constexpr Statistic<ChallengeContainer> statistics[] = {
+      {"runs", "RUNS", &ChallengeContainer::finishedRuns},
+      {"current", "CURRENT", &ChallengeContainer::currentLabel},
+      {"best", "BEST", &ChallengeContainer::bestLabel}};
+  return BuildRecordScreen<ChallengeScreenController>(
+      root, "ChallengeScreen", "CHALLENGE", board, leaderboard, statistics,
+      [](GameObject& actions, ChallengeContainer& container) {
+        container.newGameText = MakeHandle(AddActions(actions, container, "NEW GAME"));
+      });
 }
 
 }  // namespace zr

@@ -28,20 +28,6 @@ ThemeRarity RarityOf(ThemeTab tab) {
 
 }  // namespace
 
-void ThemeMenuController::Start() {
-  _keys = engine().Keys().Subscribe([this](const KeyPress& press) { OnKey(press); });
-}
-
-void ThemeMenuController::OnKey(const KeyPress& press) {
-  if (press.kind != KeyKind::Escape || !_open) return;
-  auto* popup = confirmationPopup.Get();
-  if (popup != nullptr && popup->IsShown()) {
-    popup->ExitButton();
-  } else if (auto* coins = coinsMenu.Get(); coins == nullptr || !coins->IsOpen()) {
-    CloseButton();
-  }
-}
-
 void ThemeMenuController::OpenMenu() {
   if (auto* mark = exclamationPoint.Get()) mark->ManualOverrideShow(false);
   PlaySound("ui_click");
@@ -238,10 +224,10 @@ Template<ThemeMenuController> ThemeMenuTemplate() {
     GameObject& sheet = AddSheet(root);
     auto& menu = root.AddComponent<ThemeMenuController>();
     auto self = MakeHandle(menu);
-    AddAction(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120}, Pin::TopLeft({20, 20}), self,
-              &ThemeMenuController::CloseButton);
+    GoesBack(AddAction(sheet, "backButton", "BACK", ButtonStyles::Secondary.Small(), {200, 120},
+                       Pin::TopLeft({20, 20}), self, &ThemeMenuController::CloseButton));
     AddLabel(sheet, "title", "THEMES", TextStyles::Heading.In(Palette::OnDark), {400, 120}, Pin::Top(20));
-    AddAction(sheet, "coinsButton", "GET COINS", ButtonStyles::Secondary.Small(), {240, 120},
+    AddAction(sheet, "coinsButton", "GET COINS", ButtonStyles::Secondary.Small(), {270, 120},
               Pin::TopRight({20, 20}), self, &ThemeMenuController::OpenCoinsMenu);
     AddTabs(sheet, menu);
     AddPreview(sheet, menu);

@@ -7,7 +7,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
-#include "platform/engine/key_input.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/text_label.h"
 #include "shell/confirmation_popup.h"
@@ -57,7 +56,6 @@ class ThemeMenuController : public Component {
   ThemeMenuIcon* SelectedIcon() const { return _currentlySelectedIcon.Get(); }
   bool IsOpen() const { return _open; }
 
-  void Start() override;
 
  private:
   void SwitchThemeTabs(ThemeTab themeTab);
@@ -65,12 +63,10 @@ class ThemeMenuController : public Component {
   void ClearIcons();
   void UpdateInformationBasedOffTheme(const Theme& theme);
   void PurchaseCurrentTheme();
-  void OnKey(const KeyPress& press);
 
   ThemeTab _currentThemeTab = ThemeTab::Basic;
   Handle<ThemeMenuIcon> _currentlySelectedIcon;
   bool _open = false;
-  KeySubscription _keys;
 };
 
 // Over the whole window below the header, hidden until opened: the sheet

@@ -192,6 +192,7 @@ void FilePreferences::Set(std::string_view key, PreferenceValue value) {
   }
   _values = std::move(next);
   if (!_saveBlocked) _writer.Save(std::move(bytes));
+  NotifyChanged(key);
 }
 
 void FilePreferences::Flush() { _writer.Flush(); }

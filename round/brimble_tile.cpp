@@ -74,12 +74,20 @@ void BrimbleTile::Setup(bool shrink, const Theme& theme) {
     label->SetColor(theme.palette.text);
   }
   rectTransform().SetScale(shrink ? ShrunkScale : 1.0f);
+  ApplyTheme(theme);
+}
+
+void BrimbleTile::ApplyTheme(const Theme& theme) {
+  if (auto* label = textDisplay.Get()) label->SetColor(theme.palette.text);
   if (auto* back = backSideTile.Get()) {
     back->SetSprite(theme.tileBack);
     back->SetColor(theme.palette.tileBack);
   }
   if (auto* front = frontImage.Get()) front->SetSprite(theme.tileFront);
-  if (auto* background = backgroundImage.Get()) background->SetColor(theme.palette.tileFace);
+  if (auto* background = backgroundImage.Get()) {
+    const auto scored = ResultColor(_correctness, IsColorVision(_preferences));
+    background->SetColor(scored ? *scored : theme.palette.tileFace);
+  }
 }
 
 void BrimbleTile::SetChar(char character) {

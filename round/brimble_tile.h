@@ -40,6 +40,9 @@ class BrimbleTile : public Component, public ScoredTile {
   // Blank, unlocked, unscored; scale 0.95 when `shrink` (six-letter words),
   // else 1; the faces take the theme's tileBack and tileFront.
   void Setup(bool shrink, const Theme& theme);
+  // Takes the theme's faces and text colour and keeps the letter; a scored
+  // face keeps its result colour.
+  void ApplyTheme(const Theme& theme);
 
   // Shows `character`; fires "shake".
   void SetChar(char character);

@@ -10,6 +10,7 @@
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text_label.h"
+#include "words/result_palette.h"
 
 namespace zr {
 
@@ -89,6 +90,17 @@ void AddCloseButton(GameObject& panel, TutorialPopup& popup) {
 
 }  // namespace
 
+void TutorialPopup::FollowColorVision(Preferences& preferences) {
+  _colorVisionWatch = ObserveColorVision(preferences, [self = MakeHandle(*this)] {
+    auto* popup = self.Get();
+    if (popup == nullptr) return;
+    for (const Handle<BrimbleTile>& example :
+         {popup->firstWordLetter, popup->secondWordLetter, popup->thirdWordLetter}) {
+      if (auto* tile = example.Get()) tile->SetColorBasedOffCorrectness();
+    }
+  });
+}
+
 Template<TutorialPopup> TutorialPopupTemplate(Preferences& preferences) {
   return [&preferences](GameObject& parent) -> TutorialPopup& {
     // The dimmed backdrop over the whole screen keeps the board behind out of reach.
@@ -104,6 +116,7 @@ Template<TutorialPopup> TutorialPopupTemplate(Preferences& preferences) {
                  ui::TextStyles::Label, {860, 150}, ui::Pin::Top(145));
 
     TutorialPopup& popup = root.AddComponent<TutorialPopup>();
+    popup.FollowColorVision(preferences);
     Animator& animator = root.AddComponent<Animator>();
     popup.anim = MakeHandle(animator);
     const Handle<HitGroup> groupHandle = MakeHandle(group);

@@ -30,9 +30,13 @@ class TutorialPopup : public Component {
   void OpenTutorial();
   // Fires "close"; the popup's close button calls it.
   void CloseTutorial();
+  // Repaints the examples whenever "IS_COLOR_VISION" is written, for as long
+  // as the popup lives.
+  void FollowColorVision(Preferences& preferences);
 
  private:
   Task FlipTiles();
+  Subscription _colorVisionWatch;
 };
 
 // A popup over the whole of its parent (a screen's root), hidden until

@@ -14,7 +14,7 @@ std::optional<std::int64_t> IntOf(const nlohmann::json& body, const char* key) {
   return body[key].get<std::int64_t>();
 }
 
-// {"kind":"all"|"equals"|"id"|"at_least"|"top","collection","field","value","minimum","limit"}
+// {"kind":"all"|"equals"|"id"|"at_least"|"top"|"contains","collection","field","value","minimum","limit"}
 std::optional<Query> QueryFrom(const nlohmann::json& body) {
   std::string kind = TextOf(body, "kind");
   std::string collection = TextOf(body, "collection");
@@ -29,10 +29,14 @@ std::optional<Query> QueryFrom(const nlohmann::json& body) {
     return Query::WhereAtLeastDescending(collection, field, *IntOf(body, "minimum"));
   }
   if (kind == "top" && IntOf(body, "limit")) return Query::TopDescending(collection, field, *IntOf(body, "limit"));
+  if (kind == "contains" && IntOf(body, "limit") && body.contains("value") && body["value"].is_string()) {
+    return Query::WhereContains(collection, field, body["value"].get<std::string>(), *IntOf(body, "limit"));
+  }
   return std::nullopt;
 }
 
-// {"kind":"greater"|"equal_before_id"|"ahead","collection","field","value","id"}
+// {"kind":"greater"|"equal_before_id"|"ahead"|"all"|"at_or_after"|"longer_than","collection","field","value",
+//  "id","since"}: "since" in microseconds, for at_or_after
 std::optional<CountQuery> CountFrom(const nlohmann::json& body) {
   std::string kind = TextOf(body, "kind");
   std::optional<std::int64_t> value = IntOf(body, "value");
@@ -42,6 +46,11 @@ std::optional<CountQuery> CountFrom(const nlohmann::json& body) {
   if (kind == "greater") return CountQuery::Greater(collection, field, *value);
   if (kind == "equal_before_id") return CountQuery::EqualBeforeId(collection, field, *value, TextOf(body, "id"));
   if (kind == "ahead") return CountQuery::Ahead(collection, field, *value, TextOf(body, "id"));
+  if (kind == "all") return CountQuery::All(collection);
+  if (kind == "longer_than") return CountQuery::LongerThan(collection, field, *value);
+  if (kind == "at_or_after" && IntOf(body, "since")) {
+    return CountQuery::AtOrAfter(collection, field, UtcTime(std::chrono::microseconds(*IntOf(body, "since"))));
+  }
   return std::nullopt;
 }
 

@@ -47,6 +47,17 @@ Statement Equals(const PgSchema& schema, const Query& query, std::int64_t rowLim
   return statement;
 }
 
+// The text field holds the part, byte for byte (strpos compares exactly).
+Statement Contains(const Query& query, std::int64_t rowLimit) {
+  Statement statement;
+  statement.sql = kColumns + statement.Text(query.collection);
+  std::string path = statement.Text(PathArray(query.field)) + "::text[]";
+  statement.sql += " AND jsonb_typeof(data #> " + path + ") = 'string' AND strpos(data #>> " + path + ", " +
+                   statement.Text(*query.value.If<std::string>()) + ") > 0 ORDER BY id LIMIT " +
+                   statement.Int(std::min(query.limit, rowLimit)) + "::bigint";
+  return statement;
+}
+
 }  // namespace
 
 std::string Statement::Text(std::string value) {
@@ -80,6 +91,8 @@ Statement QueryStatement(const PgSchema& schema, const Query& query, std::int64_
     case Query::Kind::FieldAtLeastDescending:
     case Query::Kind::TopDescending:
       return Ordered(schema, query, rowLimit);
+    case Query::Kind::FieldContains:
+      return Contains(query, rowLimit);
   }
   return statement;
 }
@@ -112,9 +125,32 @@ std::string TiedBefore(Statement& statement, const PgSchema& schema, const Count
          rows + " AND id >= " + bucket + ")";
 }
 
+// The counts of the statistics page, by the same rules as its own route: a
+// timestamp is {"$ts": microseconds}, and only arrays have a length.
+Statement StatisticsCount(const CountQuery& query) {
+  Statement statement;
+  statement.sql = "SELECT count(*) FROM documents WHERE collection = " + statement.Text(query.collection);
+  if (query.kind == CountQuery::Kind::All) return statement;
+  std::string path = PathArray(query.field);
+  if (query.kind == CountQuery::Kind::AtOrAfter) {
+    std::string instant = statement.Text(path.substr(0, path.size() - 1) + ",$ts}") + "::text[]";
+    statement.sql += " AND (CASE WHEN jsonb_typeof(data #> " + instant + ") = 'number' THEN (data #>> " + instant +
+                     ")::bigint END) >= " + statement.Int(query.since.time_since_epoch().count()) + "::bigint";
+    return statement;
+  }
+  std::string array = statement.Text(path) + "::text[]";
+  statement.sql += " AND (CASE WHEN jsonb_typeof(data #> " + array + ") = 'array' THEN jsonb_array_length(data #> " +
+                   array + ") END) > " + statement.Int(query.value) + "::bigint";
+  return statement;
+}
+
 }  // namespace
 
 Statement CountStatement(const PgSchema& schema, const CountQuery& query, bool counted) {
+  if (query.kind == CountQuery::Kind::All || query.kind == CountQuery::Kind::AtOrAfter ||
+      query.kind == CountQuery::Kind::LongerThan) {
+    return StatisticsCount(query);
+  }
   Statement statement;
   std::string collection = statement.Text(query.collection);
   std::string value = statement.Int(query.value) + "::bigint";

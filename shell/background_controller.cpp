@@ -1,5 +1,6 @@
 #include "shell/background_controller.h"
 
+#include "accounts/account_utility.h"
 #include "common/layout/widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
@@ -8,6 +9,17 @@
 namespace zr {
 
 void BackgroundController::InitBackground() {
+  BuildBackground();
+  if (AccountUtility::Instance == nullptr || _themeWatch.Active()) return;
+  _themeWatch = AccountUtility::Instance->ObserveEquippedTheme([self = MakeHandle(*this)] {
+    auto* controller = self.Get();
+    if (controller == nullptr) return;
+    if (auto* parent = controller->backgroundTransform.Get()) DestroyChildren(*parent);
+    controller->BuildBackground();
+  });
+}
+
+void BackgroundController::BuildBackground() {
   GameObject* parent = backgroundTransform.Get();
   const Theme* theme = ThemeUtility::Instance ? ThemeUtility::Instance->GetPlayerCurrentTheme() : nullptr;
   if (!parent || !theme) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/change_notifier.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
@@ -20,8 +21,14 @@ class BackgroundController : public Component {
 
   // Builds the background under backgroundTransform (local position 0, local
   // scale 1). Without a theme service or an equipped theme nothing is built
-  // (logged).
+  // (logged). From then on it is built again whenever another theme is
+  // equipped (AccountUtility::ObserveEquippedTheme).
   void InitBackground();
+
+ private:
+  void BuildBackground();
+
+  Subscription _themeWatch;
 };
 
 // A layer over the whole canvas meant as the first child of a screen's root

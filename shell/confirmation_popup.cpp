@@ -49,8 +49,8 @@ Template<ConfirmationPopup> ConfirmationPopupTemplate() {
     TextLabel& question = ui::AddLabel(panel, "confirmationText", "", ui::TextStyles::Action, {780, 360},
                                        ui::Pin::Top(70));
     Button& action = ui::AddButton(panel, "button", "", ui::ButtonStyles::Primary, {560, 150}, ui::Pin::Bottom(65));
-    Button& exit = ui::AddButton(panel, "exitButton", "X", ui::ButtonStyles::Secondary, {110, 110},
-                                 ui::Pin::TopRight({15, 15}));
+    Button& exit = ui::GoesBack(ui::AddButton(panel, "exitButton", "X", ui::ButtonStyles::Secondary, {110, 110},
+                                              ui::Pin::TopRight({15, 15})));
     auto& popup = root.AddComponent<ConfirmationPopup>();
     popup.confirmationText = MakeHandle(question);
     popup.button = MakeHandle(action);

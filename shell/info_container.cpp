@@ -43,7 +43,12 @@ void InfoContainer::Update() {
   GameObject* mark = unsavedMark.Get();
   if (mark == nullptr) return;
   const PendingWritesUtility* writes = PendingWritesUtility::Instance;
-  mark->SetActive(writes != nullptr && writes->HasUnsavedProgress());
+  const bool unsaved = writes != nullptr && writes->HasUnsavedProgress();
+  mark->SetActive(unsaved);
+  if (!unsaved) return;
+  if (auto* text = mark->GetComponentInChildren<TextLabel>()) {
+    text->SetText(writes->FailedCommits() > 0 ? kRetrying : kCannotSave);
+  }
 }
 
 void InfoContainer::UpdateCoins(float delay) {
@@ -83,15 +88,17 @@ Template<InfoContainer> InfoContainerTemplate() {
     const ui::TextStyle text = ui::TextStyles::Action;
     GameObject& root = ui::AddImage(parent, "InfoContainer", "panel", ui::Palette::Band, {1040, 140}, ui::Pin::Top(10))
                            .gameObject();
-    TextLabel& name = ui::AddLabel(root, "nameText", "", text.Aligned(TextAlignment::Left), {560, 100}, ui::Pin::Left(20));
-    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({200, 0}));
-    TextLabel& coins = ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {240, 100},
-                                    ui::Pin::Right(30));
+    TextLabel& name =
+        ui::AddLabel(root, "nameText", "", text.Aligned(TextAlignment::Left), {480, 100}, ui::Pin::Left(20));
+    // A seven-digit balance keeps a gap of 20 from the coin.
+    ui::AddImage(root, "coinIcon", "coin", ui::Palette::Coin, {90, 90}, ui::Pin::Centre({120, 0}));
+    TextLabel& coins =
+        ui::AddLabel(root, "coinsText", "0", text.Aligned(TextAlignment::Right), {300, 100}, ui::Pin::Right(30));
     // Under the band's left end, 20 points below it; hidden until needed.
     GameObject& mark =
         ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
             .gameObject();
-    ui::AddLabel(mark, "label", "PROGRESS NOT SAVED YET", kUnsavedText, {520, 48});
+    ui::AddLabel(mark, "label", InfoContainer::kRetrying, kUnsavedText, {520, 48});
     mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);

@@ -18,10 +18,16 @@ namespace zr {
 // UpdateCoins. Sounds go through AudioUtility::Instance when there is one.
 //
 // While the store has not taken the player's latest progress
-// (PendingWritesUtility::HasUnsavedProgress), a small "PROGRESS NOT SAVED
-// YET" mark shows under the bar; it goes the frame after the data is stored.
+// (PendingWritesUtility::HasUnsavedProgress), a small mark shows under the
+// bar; it goes the frame after the data is stored. The popup
+// (SaveFailureNotice) has said that a save failed; the mark says what
+// happens now: kRetrying while the writes wait to be tried again,
+// kCannotSave once a write-back was refused for good.
 class InfoContainer : public Component {
  public:
+  static constexpr const char* kRetrying = "SAVING AGAIN SOON";
+  static constexpr const char* kCannotSave = "SOME PROGRESS CANNOT BE SAVED";
+
   Handle<TextLabel> nameText;
   Handle<TextLabel> coinsText;
   Handle<GameObject> unsavedMark;

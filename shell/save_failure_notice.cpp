@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/account_utility.h"
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
@@ -30,6 +31,9 @@ void SaveFailureNotice::Report(const std::vector<DocumentRef>& documents) {
   if (!own) return;
   Log("A write of the player's documents failed (" + documents.front().collection + "/" + documents.front().id +
       (documents.size() > 1 ? " and others" : "") + ").");
+  // The pending writes count the failure before it is reported here.
+  const PendingWritesUtility* writes = PendingWritesUtility::Instance;
+  if (writes != nullptr && writes->FailedCommits() > 1) return;
   if (engine().RealTime() < _quietUntil) return;
   _quietUntil = engine().RealTime() + kSeconds;
   if (auto* popup = _popup.Get()) popup->FireErrorPopup(kMessage, kSeconds);

@@ -13,7 +13,10 @@ namespace zr {
 // player's own documents (the ones under the player's account ID): the
 // error popup shows kMessage for kSeconds over every screen, once per
 // kSeconds however many writes fail meanwhile. A write is otherwise
-// fire-and-forget, and its failure would be a log line only.
+// fire-and-forget, and its failure would be a log line only. The pending
+// writes try a failed commit again until the store takes it; only the first
+// failure of such a spell (a round's end, say) brings the popup: the tries
+// after it fail under the header's mark (InfoContainer), which says they go on.
 class SaveFailureNotice : public Component {
  public:
   static constexpr const char* kMessage = "YOUR PROGRESS COULD NOT BE SAVED!";

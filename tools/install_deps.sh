@@ -19,6 +19,8 @@ packages=(
   sox libsox-fmt-all                        # tools/make_sounds.sh synthesises the sounds
   xvfb xdotool                              # playing the real window on a virtual display
   xclip x11-apps                            # the end-to-end test reads the copied result and window pixels (xwd)
+  tesseract-ocr                             # the end-to-end test reads the daily's countdown off the window
+  sqlite3                                   # the theme end-to-end test gives its account coins in the game file
   hyperfine                                 # timing start-up of the program
   postgresql-15 libpq-dev                   # the store server's database, and its client library
   libboost-dev                              # Boost.Beast and Asio: the store server's HTTP

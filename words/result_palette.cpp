@@ -1,5 +1,9 @@
 #include "words/result_palette.h"
 
+#include <utility>
+
+#include "common/preference_keys.h"
+
 namespace zr {
 namespace {
 
@@ -27,6 +31,12 @@ std::optional<Color> ResultColor(Correctness correctness, bool colorVision) {
 
 bool IsColorVision(const Preferences& preferences) {
   return preferences.GetInt("IS_COLOR_VISION", 0) == 1;
+}
+
+Subscription ObserveColorVision(Preferences& preferences, std::function<void()> changed) {
+  return preferences.ObserveChanges([changed = std::move(changed)](std::string_view key) {
+    if (key == PrefKeys::IsColorVision.name) changed();
+  });
 }
 
 }  // namespace zr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/engine/color.h"
@@ -13,8 +14,11 @@ namespace zr {
 std::optional<Color> ResultColor(Correctness correctness, bool colorVision);
 
 // Whether the colour-vision palette is on: the preference "IS_COLOR_VISION" is 1.
-// Callers read it each time they paint, so a change in the settings shows on
-// the next repaint without any notification.
+// Callers read it each time they paint.
 bool IsColorVision(const Preferences& preferences);
+
+// Calls `changed` after every write of "IS_COLOR_VISION", for as long as the
+// subscription lives: what a board or popup on show repaints itself on.
+[[nodiscard]] Subscription ObserveColorVision(Preferences& preferences, std::function<void()> changed);
 
 }  // namespace zr

@@ -4,7 +4,10 @@
 // - a friends leaderboard of 500 rows handed to its panel, until the list is
 //   built and laid out;
 // - one frame while that list scrolls (a wheel notch a frame): the engine's
-//   step and the drawing (the goal is under 4 ms);
+//   step and the drawing, the whole frame redrawn (the old path) beside the
+//   kept frame, where only the list's changed rectangle is drawn again (the
+//   goal is under 4 ms);
+// - one Tab press over that panel (the keyboard's focus moved on);
 // - the main menu's first frame after the loading cover: the scene built
 //   from the real services of a signed-up player, its first step and its
 //   first drawing.
@@ -17,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_services.h"
 #include "app/theme_looks.h"
+#include "bench/menus/player_device.h"
 #include "common/layout/layout.h"
 #include "leaderboards/daily_leaderboard_entry.h"
 #include "menus/daily_leaderboard_controller.h"
@@ -28,19 +31,6 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/store/memory_document_store.h"
-#include "platform/testing/fake_clock.h"
-#include "platform/testing/fake_screen_capture.h"
-#include "platform/testing/memory_preferences.h"
-#include "platform/testing/recording_audio_output.h"
-#include "platform/testing/recording_clipboard.h"
-#include "platform/testing/recording_local_notifications.h"
-#include "platform/testing/recording_share_sheet.h"
-#include "platform/testing/recording_web_links.h"
-#include "platform/testing/scripted_advert_mediation.h"
-#include "platform/testing/scripted_identity_provider.h"
-#include "platform/testing/seeded_random.h"
-#include "shell/player_sign_up.h"
 #include "shop/theme_utility.h"
 
 namespace zr {
@@ -99,8 +89,10 @@ void BM_LoadFriendsLeaderboard(benchmark::State& state) {
 BENCHMARK(BM_LoadFriendsLeaderboard)->Unit(benchmark::kMillisecond);
 
 // Arg 0: the engine's step alone (layout, scroll view, components); arg 1:
-// the step and the drawing; arg 2: the same panel with no rows, redrawn
-// every frame, for what the window costs without the list.
+// the step and the whole frame redrawn (the old path); arg 2: the same panel
+// with no rows, redrawn every frame, for what the window costs without the
+// list; arg 3: the step and the kept frame, drawing only what changed, as
+// the game's loop does.
 void BM_ScrollFriendsLeaderboard(benchmark::State& state) {
   auto window = OpenWindow();
   if (!window) {
@@ -109,61 +101,48 @@ void BM_ScrollFriendsLeaderboard(benchmark::State& state) {
   }
   const bool draw = state.range(0) != 0;
   const bool rows = state.range(0) != 2;
+  const bool whole = state.range(0) != 3;
   LeaderboardScreen screen;
   if (rows) screen.panel->LoadLeaderboard(FriendRows(), Difficulty::Medium);
   screen.engine.Step();
   window->Draw(screen.engine);
   ScrollView& view = *screen.panel->containerScrollRect;
   float offset = 0;
+  double drawn = 0;
   for (auto _ : state) {
     offset += ScrollView::WheelStep;
     if (offset > view.MaxScrollOffset().y) offset = 0;
     view.SetScrollOffset({0, offset});
     screen.engine.Step();
     if (!draw) continue;
-    window->RequestRepaint();
+    if (whole) window->RequestRepaint();
     window->Draw(screen.engine);
+    for (const SDL_Rect& area : window->LastDrawnAreas()) drawn += static_cast<double>(area.w) * area.h;
   }
+  state.counters["drawn_share"] = drawn / (540.0 * 960.0) / static_cast<double>(state.iterations());
   state.counters["rows"] = static_cast<double>(screen.panel->parentTrans->ChildCount());
 }
 BENCHMARK(BM_ScrollFriendsLeaderboard)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->ArgName("step_draw_empty")
+    ->Arg(3)
+    ->ArgName("step_whole_empty_kept")
     ->Unit(benchmark::kMillisecond);
 
-// A signed-up player's device, with the real services on the memory store
-// and the doubles.
-struct PlayerDevice {
-  FakeClock clock;
-  MemoryPreferences preferences;
-  SeededRandom random{5};
-  RecordingAudioOutput audio;
-  RecordingClipboard clipboard;
-  RecordingShareSheet shareSheet;
-  FakeScreenCapture screenCapture;
-  RecordingWebLinks webLinks;
-  ScriptedAdvertMediation adverts;
-  RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook{"Facebook"};
-  ScriptedIdentityProvider apple{"Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{"Google Play Games"};
-  VirtualFrameClock frames{60};
-  Engine engine{frames};
-  std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
-  GamePlatform platform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                        webLinks, adverts, notifications, facebook, apple, googlePlay, DefaultGameSettings(), AudioAssets{},
-                        {}, "CRANE\nPLANET\n", "CRANE\nPLANET\nSLATE\n", DigitGrouping{}};
-  GameServices services = CreateGameServices(engine, platform);
-
-  PlayerDevice() {
-    engine.RunFrames(1);
-    int loads = 0;
-    SignUpNewPlayer("Sixteen Chars Ab", [&loads] { ++loads; }, {});
-    for (int frame = 0; frame < 600 && loads < 3; ++frame) engine.Step();
+// One Tab press over the panel of 500 rows: the buttons a tap could reach
+// found, the focus moved on and its ring placed (the engine's step).
+void BM_TabOverFriendsLeaderboard(benchmark::State& state) {
+  LeaderboardScreen screen;
+  screen.panel->LoadLeaderboard(FriendRows(), Difficulty::Medium);
+  screen.engine.Step();
+  for (auto _ : state) {
+    screen.engine.Keys().Publish({KeyKind::Tab, 0});
+    screen.engine.Step();
   }
-};
+  state.counters["buttons"] = static_cast<double>(screen.engine.Focus().Focusable().size());
+}
+BENCHMARK(BM_TabOverFriendsLeaderboard)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuFirstFrame(benchmark::State& state) {
   auto window = OpenWindow();

@@ -3,12 +3,17 @@
 //
 // Usage: window_shot png IN.xwd OUT.png
 //        window_shot compare A.xwd B.xwd   (prints how many pixels differ)
+//        window_shot text IN.xwd X Y W H OUT.png
+// `text` cuts out a rectangle of light text on a dark band and writes it
+// four times as large, dark on light, in grey: what a text reader (OCR)
+// reads best.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -93,17 +98,52 @@ int Compare(const Picture& a, const Picture& b) {
   return 0;
 }
 
+// The rectangle at (x, y), w by h pixels, scaled up `scale` times, its
+// brightness inverted; nullopt when it does not lie inside the picture.
+std::optional<Picture> TextPicture(const Picture& picture, int x, int y, int w, int h, int scale) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture.width || y + h > picture.height) return std::nullopt;
+  Picture cut;
+  cut.width = w * scale;
+  cut.height = h * scale;
+  cut.rgb.resize(static_cast<std::size_t>(cut.width) * cut.height * 3);
+  for (int row = 0; row < cut.height; ++row) {
+    for (int column = 0; column < cut.width; ++column) {
+      const std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y + row / scale) * picture.width + x + column / scale) * 3];
+      const auto grey = static_cast<std::uint8_t>(255 - (p[0] * 30 + p[1] * 59 + p[2] * 11) / 100);
+      std::uint8_t* q = &cut.rgb[(static_cast<std::size_t>(row) * cut.width + column) * 3];
+      q[0] = q[1] = q[2] = grey;
+    }
+  }
+  return cut;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: window_shot png IN.xwd OUT.png | window_shot compare A.xwd B.xwd |\n"
+               "       window_shot text IN.xwd X Y W H OUT.png\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "png") != 0 && std::strcmp(argv[1], "compare") != 0)) {
-    std::fprintf(stderr, "usage: window_shot png IN.xwd OUT.png | window_shot compare A.xwd B.xwd\n");
-    return 2;
+  const bool text = argc == 8 && std::strcmp(argv[1], "text") == 0;
+  if (!text && (argc != 4 || (std::strcmp(argv[1], "png") != 0 && std::strcmp(argv[1], "compare") != 0))) {
+    return Usage();
   }
   std::optional<Picture> first = Read(argv[2]);
   if (!first) {
     std::fprintf(stderr, "%s is not a 32-bit window dump\n", argv[2]);
     return 1;
+  }
+  if (text) {
+    std::optional<Picture> cut =
+        TextPicture(*first, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), 4);
+    if (!cut) {
+      std::fprintf(stderr, "the rectangle does not lie inside %s\n", argv[2]);
+      return 1;
+    }
+    return ToPng(*cut, argv[7]);
   }
   if (std::strcmp(argv[1], "png") == 0) return ToPng(*first, argv[3]);
   std::optional<Picture> second = Read(argv[3]);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/back_button.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/grid_layout.h"
@@ -64,6 +65,11 @@ Button& AddButton(GameObject& parent, std::string name, std::string caption, con
   Image& face = AddImage(parent, std::move(name), "button", style.fill, size, pin);
   AddText(AddLayer(face.gameObject(), "label"), std::move(caption), style.text);
   return face.gameObject().AddComponent<Button>();
+}
+
+Button& GoesBack(Button& button) {
+  if (button.gameObject().GetComponent<BackButton>() == nullptr) button.gameObject().AddComponent<BackButton>();
+  return button;
 }
 
 TextLabel* CaptionOf(const Button& button) {

@@ -53,6 +53,9 @@ TextLabel& AddText(GameObject& object, std::string text, const TextStyle& style)
 // A "button" shape in the style's fill with its caption in a child "label".
 Button& AddButton(GameObject& parent, std::string name, std::string caption, const ButtonStyle& style, Vec2 size,
                   const Pin& pin = Pin::Centre());
+// Marks `button` as one that goes back or closes what is on top: Escape
+// presses the top-most such button a tap could reach (BackButton).
+Button& GoesBack(Button& button);
 // The caption of a button made by AddButton (nullptr for any other).
 TextLabel* CaptionOf(const Button& button);
 

@@ -31,7 +31,8 @@ Engine::Engine(FrameClock& clock)
       _sequences(std::make_unique<SequenceScheduler>(*this)),
       _tweens(std::make_unique<zr::Tweens>(*this)),
       _events(std::make_unique<EventSystem>(*this)),
-      _scenes(*this) {}
+      _scenes(*this),
+      _focus(std::make_unique<KeyboardFocus>(*this)) {}
 
 Engine::~Engine() { DestroyAllObjects(); }
 

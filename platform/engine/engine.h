@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/key_input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/object_template.h"
 #include "platform/engine/scene_manager.h"
@@ -86,6 +87,8 @@ class Engine {
   SequenceScheduler& Sequences() { return *_sequences; }
   // The physical keyboard's letters and edit keys (see key_input.h).
   KeyInput& Keys() { return _keys; }
+  // The buttons' keyboard focus; it takes the keys first (keyboard_focus.h).
+  KeyboardFocus& Focus() { return *_focus; }
 
   // Game time in seconds: the frame's time, scaled; 0 before the first frame.
   double Time() const { return static_cast<double>(_gameMicros) / 1e6; }
@@ -154,6 +157,7 @@ class Engine {
   std::unique_ptr<EventSystem> _events;
   SceneManager _scenes;
   KeyInput _keys;
+  std::unique_ptr<KeyboardFocus> _focus;
 
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _waitingStart;

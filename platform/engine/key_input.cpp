@@ -40,6 +40,8 @@ void KeyInput::Publish(KeyPress press) {
   } else {
     press.letter = 0;
   }
+  if (press.kind != KeyKind::Tab) press.shift = false;
+  if (_first && _first(press)) return;
   std::vector<std::uint64_t> ids;
   ids.reserve(_listeners->byId.size());
   for (const auto& entry : _listeners->byId) ids.push_back(entry.first);

@@ -8,12 +8,16 @@
 namespace zr {
 
 // One press of a physical key the game understands. Escape is the key (or a
-// phone's back button) that goes back or closes what is on top.
-enum class KeyKind { Letter, Backspace, Enter, Escape };
+// phone's back button) that goes back or closes what is on top. Tab (with
+// Shift: backwards) moves the keyboard focus among buttons, Space presses
+// the focused one, and the arrows, Page Up / Page Down, Home and End scroll
+// (see KeyboardFocus).
+enum class KeyKind { Letter, Backspace, Enter, Escape, Tab, Space, Up, Down, PageUp, PageDown, Home, End };
 
 struct KeyPress {
   KeyKind kind = KeyKind::Letter;
-  char letter = 0;  // 'A' ... 'Z' for Letter, 0 otherwise
+  char letter = 0;     // 'A' ... 'Z' for Letter, 0 otherwise
+  bool shift = false;  // held with Shift (Tab only; dropped on other keys)
 
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
@@ -54,8 +58,9 @@ class KeySubscription {
 // subscribe through Engine::Keys(). While an input field is selected the
 // front-end sends typing to that field instead (EventSystem::TextEntered).
 //
-// Publish calls the listeners in subscription order on a snapshot of the
-// ids: a listener may subscribe or unsubscribe others (or itself) during the
+// Publish offers the press to the first refusal (the keyboard focus) and,
+// unless it took the press, calls the listeners in subscription order on a
+// snapshot of the ids: a listener may subscribe or unsubscribe others (or itself) during the
 // call; one unsubscribed during the call is not called afterwards, one
 // subscribed during it hears only later presses. Letters are upper-cased;
 // a Letter press holding anything but a-z / A-Z is dropped. Main thread only.
@@ -63,12 +68,17 @@ class KeyInput {
  public:
   using Listener = std::function<void(const KeyPress&)>;
 
+  // Returns true when it took the press: the listeners do not hear it.
+  using FirstRefusal = std::function<bool(const KeyPress&)>;
+
   [[nodiscard]] KeySubscription Subscribe(Listener listener);
+  void SetFirstRefusal(FirstRefusal first) { _first = std::move(first); }
   void Publish(KeyPress press);
   std::size_t ListenerCount() const { return _listeners->byId.size(); }
 
  private:
   std::shared_ptr<detail::KeyListeners> _listeners = std::make_shared<detail::KeyListeners>();
+  FirstRefusal _first;
 };
 
 }  // namespace zr

@@ -30,6 +30,48 @@ Vec2 ScrollView::MaxScrollOffset() const {
   return {_horizontal ? std::max(0.0f, extra.x) : 0, _vertical ? std::max(0.0f, extra.y) : 0};
 }
 
+namespace {
+
+// The axis keys scroll: down when the view scrolls vertically.
+Vec2 KeyAxis(bool vertical) { return vertical ? Vec2{0, 1} : Vec2{1, 0}; }
+
+}  // namespace
+
+void ScrollView::ScrollBySteps(float steps) { SetScrollOffset(_offset + KeyAxis(_vertical) * (steps * WheelStep)); }
+
+void ScrollView::ScrollByPages(float pages) {
+  Vec2 page = rectTransform().Size() - Vec2{WheelStep, WheelStep};
+  Vec2 axis = KeyAxis(_vertical);
+  SetScrollOffset(_offset + axis * page * pages);
+}
+
+void ScrollView::ScrollToEnd(bool last) {
+  Vec2 axis = KeyAxis(_vertical);
+  Vec2 kept = _offset - _offset * axis;
+  SetScrollOffset(last ? kept + MaxScrollOffset() * axis : kept);
+}
+
+void ScrollView::Reveal(const GameObject& inside) {
+  Place();
+  const Rect view = rectTransform().WorldRect();
+  const Rect shown = inside.rectTransform().WorldRect();
+  const Vec2 scale = rectTransform().WorldScale();
+  Vec2 offset = _offset;
+  // Along one axis: centres and sizes of the view and the object, in world units.
+  auto reveal = [](float& at, float viewCentre, float viewSize, float centre, float size, float unit) {
+    const float viewStart = viewCentre - viewSize / 2, start = centre - size / 2;
+    const float overEnd = (centre + size / 2) - (viewCentre + viewSize / 2);
+    if (start < viewStart || size > viewSize) {
+      at -= (viewStart - start) / unit;
+    } else if (overEnd > 0) {
+      at += overEnd / unit;
+    }
+  };
+  if (_vertical) reveal(offset.y, view.center.y, view.size.y, shown.center.y, shown.size.y, scale.y);
+  if (_horizontal) reveal(offset.x, view.center.x, view.size.x, shown.center.x, shown.size.x, scale.x);
+  SetScrollOffset(offset);
+}
+
 void ScrollView::LateUpdate() { Place(); }
 
 void ScrollView::OnBeginDrag(const PointerEventData&) {}

@@ -32,6 +32,15 @@ class ScrollView : public Component,
   Vec2 ScrollOffset() const { return _offset; }
   void SetScrollOffset(Vec2 offset);
   Vec2 MaxScrollOffset() const;
+  // Keys: by `steps` wheel notches, by `pages` views (less a notch, so a
+  // row cut at the edge shows whole on the next page), to either end (down
+  // the vertical axis, else across).
+  void ScrollBySteps(float steps);
+  void ScrollByPages(float pages);
+  void ScrollToEnd(bool last);
+  // Scrolls the least that shows `inside` (an object in the content) whole,
+  // or its start when it is larger than the view.
+  void Reveal(const GameObject& inside);
 
   void LateUpdate() override;
   void OnBeginDrag(const PointerEventData& data) override;

@@ -19,8 +19,9 @@ namespace zr {
 
 namespace {
 
-// A button that cannot be pressed shows at this share of its opacity.
-constexpr float kDisabledAlpha = 0.45f;
+// A button that cannot be pressed shows at this share of its opacity: plainly
+// dimmed, its caption (EQUIPPED, PLAYED) still readable.
+constexpr float kDisabledAlpha = 0.6f;
 
 bool Empty(const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; }
 
@@ -74,8 +75,8 @@ void DrawnTree::Build(const Engine& engine, const CanvasView& view, FrameDamage&
   }
 }
 
-SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage) {
-  if (!object.IsActive()) return {0, 0, 0, 0};
+DrawnTree::Extent DrawnTree::Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage) {
+  if (!object.IsActive()) return {};
   const std::uint32_t slot = object.Id().index;
   Record& record = RecordFor(object, damage);
   const bool wasVisible = _seen[slot] + 1 == _build;
@@ -86,16 +87,23 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
       from.clipped == parent.clipped && Same(from.clip, parent.clip)) {
     return Reuse(slot);
   }
+  const RectTransform& rect = object.rectTransform();
+  const Vec2 position = parent.position + parent.scale * rect.Position();
+  // Scrolled out of sight: it draws nothing, and is not even walked.
+  if (parent.clipped && !_walkAll) {
+    std::optional<SDL_Rect> reach = MovedReach(object, record, parent, position);
+    if (reach && !SDL_HasIntersection(&*reach, &parent.clip)) return {{0, 0, 0, 0}, *reach};
+  }
   record.from = parent;
   record.subtreeVersion = object.SubtreeVersion();
-  const RectTransform& rect = object.rectTransform();
+  record.reachKnown = false;
   Place place = parent;
-  place.position = parent.position + parent.scale * rect.Position();
+  place.position = position;
   place.size = rect.Size();
   place.scale = parent.scale * rect.Scale();
   place.alpha = AlphaOf(record, parent.alpha);
   // Faded out, or wholly outside a scroll view: nothing below shows either.
-  if (place.alpha <= 0 || (place.clipped && Empty(place.clip))) return {0, 0, 0, 0};
+  if (place.alpha <= 0 || (place.clipped && Empty(place.clip))) return {};
 
   DrawnItem item{&record.parts, ToDrawable(place.position, place.size * place.scale), place.position,
                  std::abs(place.scale.y), place.alpha, place.clipped, place.clip};
@@ -106,7 +114,8 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
                        record.clipped != item.clipped || !Same(record.clip, item.clip);
   if (changed) {
     if (wasVisible) damage.Add(record.bounds);
-    record.bounds = BoundsOf(record, item);
+    record.reach = ReachOf(record, item);
+    record.bounds = Intersection(item.clipped ? Intersection(record.reach, item.clip) : record.reach, _screen);
     damage.Add(record.bounds);
     record.drawnVersion = object.DrawnVersion();
     record.orderVersion = object.OrderVersion();
@@ -127,15 +136,42 @@ SDL_Rect DrawnTree::Visit(const GameObject& object, const Place& parent, bool fo
     below.clip = below.clipped ? Intersection(below.clip, ClipOf(item.rect)) : ClipOf(item.rect);
     below.clipped = true;
   }
-  SDL_Rect subtree = item.bounds;
+  Extent subtree{item.bounds, record.reach};
   // A move in the draw order changes what lies above what all the way down.
-  object.ForEachChild([&](const GameObject& child) { subtree = Union(subtree, Visit(child, below, forced || moved, damage)); });
-  _items[index].subtreeBounds = subtree;
+  object.ForEachChild([&](const GameObject& child) {
+    Extent extent = Visit(child, below, forced || moved, damage);
+    subtree.shown = Union(subtree.shown, extent.shown);
+    subtree.reach = Union(subtree.reach, extent.reach);
+  });
+  _items[index].subtreeBounds = subtree.shown;
   _items[index].subtreeEnd = static_cast<std::uint32_t>(_items.size());
+  record.subtreeReach = subtree.reach;
+  record.reachAt = place.position;
+  record.reachVersion = object.SubtreeVersion();
+  record.reachKnown = true;
   return subtree;
 }
 
-SDL_Rect DrawnTree::Reuse(std::uint32_t slot) {
+std::optional<SDL_Rect> DrawnTree::MovedReach(const GameObject& object, const Record& record, const Place& parent,
+                                              Vec2 position) const {
+  // The parent's size places anchored children, its scale sizes everything.
+  if (!record.reachKnown || record.reachVersion != object.SubtreeVersion() || !Same(record.from.size, parent.size) ||
+      !Same(record.from.scale, parent.scale)) {
+    return std::nullopt;
+  }
+  const SDL_Rect& reach = record.subtreeReach;
+  if (Empty(reach)) return reach;
+  // Moved by a fraction of a pixel, an edge may round a pixel further either
+  // way; a pixel more on each side for text set on whole pixels.
+  const Vec2 shift = (position - record.reachAt) * _view.scale;
+  const int left = reach.x + static_cast<int>(std::floor(shift.x)) - 2;
+  const int top = reach.y + static_cast<int>(std::floor(shift.y)) - 2;
+  const int right = reach.x + reach.w + static_cast<int>(std::ceil(shift.x)) + 2;
+  const int bottom = reach.y + reach.h + static_cast<int>(std::ceil(shift.y)) + 2;
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+DrawnTree::Extent DrawnTree::Reuse(std::uint32_t slot) {
   const std::uint32_t from = _itemOf[slot];
   const std::uint32_t to = static_cast<std::uint32_t>(_items.size());
   const std::uint32_t end = _previous[from].subtreeEnd;
@@ -146,7 +182,7 @@ SDL_Rect DrawnTree::Reuse(std::uint32_t slot) {
     _seen[item.slot] = _build;
     _itemOf[item.slot] = i;
   }
-  return _items[to].subtreeBounds;
+  return {_items[to].subtreeBounds, _records[slot].subtreeReach};
 }
 
 DrawnTree::Record& DrawnTree::RecordFor(const GameObject& object, FrameDamage& damage) {
@@ -198,7 +234,7 @@ float DrawnTree::AlphaOf(const Record& record, float parentAlpha) {
   return alpha;
 }
 
-SDL_Rect DrawnTree::BoundsOf(const Record& record, const DrawnItem& item) {
+SDL_Rect DrawnTree::ReachOf(const Record& record, const DrawnItem& item) {
   SDL_Rect bounds{0, 0, 0, 0};
   for (const DrawnPart& part : record.parts) {
     switch (part.kind) {
@@ -233,8 +269,7 @@ SDL_Rect DrawnTree::BoundsOf(const Record& record, const DrawnItem& item) {
   }
   // Text bounds are exact; give them the same margin as the rest.
   if (!Empty(bounds)) bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
-  if (item.clipped) bounds = Intersection(bounds, item.clip);
-  return Intersection(bounds, _screen);
+  return bounds;
 }
 
 SDL_FRect DrawnTree::ToDrawable(Vec2 centre, Vec2 size) const {

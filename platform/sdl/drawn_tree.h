@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/handle.h"
@@ -46,7 +47,13 @@ struct DrawnItem {
 // y down, scales multiplied down the chain), alpha multiplies down HitGroups
 // and dims below a button that cannot be pressed, and a scroll view (a
 // HitClip) clips what lies below it. Objects faded out or clipped away are
-// left out with what lies below them.
+// left out with what lies below them, and so is a subtree inside a scroll
+// view that lies wholly outside what the view shows: the rows of a long
+// list scrolled out of sight cost a few comparisons each, not a walk.
+// Whether it lies outside is judged from where its pixels reached when it
+// was last walked: a subtree that has not changed since and whose parent
+// kept its size and scale has only moved (the list scrolled), so its reach
+// moved with it.
 //
 // Each Build compares every visible object with what the previous Build saw
 // of it: its drawn and order versions (GameObject::DrawnVersion), rectangle,
@@ -61,8 +68,8 @@ class DrawnTree {
   explicit DrawnTree(TextRenderer& text) : _text(text) {}
 
   // Walks the tree and adds the damage since the previous Build to `damage`.
-  // `walkAll` walks every subtree, changed or not (a whole redraw from
-  // nothing but the tree).
+  // `walkAll` walks every subtree, changed or not, clipped away or not (a
+  // whole redraw from nothing but the tree).
   void Build(const Engine& engine, const CanvasView& view, FrameDamage& damage, bool walkAll = false);
   // This Build's objects in draw order.
   const std::vector<DrawnItem>& Items() const { return _items; }
@@ -90,20 +97,38 @@ class DrawnTree {
     bool clipped = false;
     SDL_Rect clip{0, 0, 0, 0};
     SDL_Rect bounds{0, 0, 0, 0};
+    SDL_Rect reach{0, 0, 0, 0};  // the same, not clipped to a view or the screen
+    // What it and everything below it reached, unclipped, when last walked
+    // with its centre at `reachAt` (canvas units) and its SubtreeVersion at
+    // `reachVersion`; unknown when that walk stopped at it.
+    SDL_Rect subtreeReach{0, 0, 0, 0};
+    Vec2 reachAt;
+    std::uint32_t reachVersion = 0;
+    bool reachKnown = false;
     std::vector<DrawnPart> parts;
     std::vector<const Component*> groups;   // HitGroups: alpha
     std::vector<const Component*> buttons;  // Buttons: dimmed when not pressable
     bool clips = false;                     // a HitClip: clips what lies below
   };
 
-  // Returns the pixels the object and everything below it may touch.
-  SDL_Rect Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage);
+  // The pixels an object and everything below it may touch: `shown` as
+  // clipped to its views and the screen, `reach` unclipped.
+  struct Extent {
+    SDL_Rect shown{0, 0, 0, 0};
+    SDL_Rect reach{0, 0, 0, 0};
+  };
+  Extent Visit(const GameObject& object, const Place& parent, bool forced, FrameDamage& damage);
   // Copies the object's items from the previous Build.
-  SDL_Rect Reuse(std::uint32_t slot);
+  Extent Reuse(std::uint32_t slot);
+  // Where the subtree's pixels reach now, from its last walk, when it has
+  // only moved since (to `position`, canvas units); nullopt when unknown.
+  std::optional<SDL_Rect> MovedReach(const GameObject& object, const Record& record, const Place& parent,
+                                     Vec2 position) const;
   Record& RecordFor(const GameObject& object, FrameDamage& damage);
   static void Sort(const GameObject& object, Record& record);
   static float AlphaOf(const Record& record, float parentAlpha);
-  SDL_Rect BoundsOf(const Record& record, const DrawnItem& item);
+  // Every pixel the object's parts may touch, unclipped.
+  SDL_Rect ReachOf(const Record& record, const DrawnItem& item);
   SDL_FRect ToDrawable(Vec2 centre, Vec2 size) const;
 
   TextRenderer& _text;

@@ -96,15 +96,37 @@ void SdlInput::PasteInto() {
   _events.TextEntered(line);
 }
 
+std::optional<KeyKind> SdlInput::NavigationKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_TAB: return KeyKind::Tab;
+    case SDLK_SPACE: return KeyKind::Space;
+    case SDLK_UP: return KeyKind::Up;
+    case SDLK_DOWN: return KeyKind::Down;
+    case SDLK_PAGEUP: return KeyKind::PageUp;
+    case SDLK_PAGEDOWN: return KeyKind::PageDown;
+    case SDLK_HOME: return KeyKind::Home;
+    case SDLK_END: return KeyKind::End;
+    default: return std::nullopt;
+  }
+}
+
 void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
   SDL_Keycode code = key.keysym.sym;
   bool submit = code == SDLK_RETURN || code == SDLK_KP_ENTER;
   bool erase = code == SDLK_BACKSPACE;
   const bool escape = code == SDLK_ESCAPE || code == SDLK_AC_BACK;
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
   if (_events.Selected() != nullptr) {
     // Escape leaves the field; the next one goes back.
     if (escape) return _events.SetSelected(nullptr);
-    HandleFieldKey(key);
+    // Tab leaves it too, for the next button.
+    if (code != SDLK_TAB) return HandleFieldKey(key);
+    _events.SetSelected(nullptr);
+  }
+  const std::optional<KeyKind> navigation = NavigationKey(code);
+  // Moving and scrolling repeat while held; Space presses once.
+  if (navigation && (key.repeat == 0 || *navigation != KeyKind::Space)) {
+    _keys.Publish({*navigation, 0, shift});
     return;
   }
   // A held key repeats only for erasing; a held letter or Enter counts once.

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/engine/key_input.h"
 #include "platform/engine/pointer_handlers.h"
 #include "platform/engine/vec2.h"
 #include "platform/sdl/canvas_view.h"
@@ -26,8 +27,10 @@ struct InputGeometry {
 // once), the wheel scrolls, and the keyboard types. While an input field is
 // selected, typed text (UTF-8, as the keyboard layout and input method give
 // it), the editing and caret keys, Enter, and a paste (Ctrl+V) go to it, and
-// Escape leaves it; otherwise letters, Backspace, Enter and Escape (or a
-// phone's back button) are published on the key hub.
+// Escape or Tab leaves it (Tab then moves the focus on); otherwise letters,
+// Backspace, Enter, Escape (or a phone's back button), Tab (with Shift),
+// Space, the arrows, Page Up / Page Down, Home and End are published on the
+// key hub.
 class SdlInput {
  public:
   SdlInput(EventSystem& events, KeyInput& keys) : _events(events), _keys(keys) {}
@@ -43,6 +46,7 @@ class SdlInput {
   void HandleFieldKey(const SDL_KeyboardEvent& key);
   void PasteInto();
   static std::optional<EditKey> FieldEditKey(SDL_Keycode code);
+  static std::optional<KeyKind> NavigationKey(SDL_Keycode code);
   static Vec2 EventScreenFromTouch(float x, float y, const InputGeometry& geometry);
 
   EventSystem& _events;

@@ -13,9 +13,44 @@ std::string Describe(std::string_view operation, const std::string& collection, 
   return std::string(operation) + " " + collection + "/" + id;
 }
 
-const std::int64_t* IntegerField(const ValueMap& document, const std::string& field) {
+template <class T>
+const T* FieldOf(const ValueMap& document, const std::string& field) {
   const Value* value = FindPath(document, field);
-  return value != nullptr ? value->If<std::int64_t>() : nullptr;
+  return value != nullptr ? value->If<T>() : nullptr;
+}
+
+const std::int64_t* IntegerField(const ValueMap& document, const std::string& field) {
+  return FieldOf<std::int64_t>(document, field);
+}
+
+bool Contains(const ValueMap& document, const Query& query) {
+  const std::string* text = FieldOf<std::string>(document, query.field);
+  return text != nullptr && text->find(*query.value.If<std::string>()) != std::string::npos;
+}
+
+// Whether the count takes the document.
+bool Counts(const CountQuery& query, const std::string& id, const ValueMap& data) {
+  switch (query.kind) {
+    case CountQuery::Kind::All: return true;
+    case CountQuery::Kind::AtOrAfter: {
+      const UtcTime* time = FieldOf<UtcTime>(data, query.field);
+      return time != nullptr && *time >= query.since;
+    }
+    case CountQuery::Kind::LongerThan: {
+      const ValueArray* array = FieldOf<ValueArray>(data, query.field);
+      return array != nullptr && static_cast<std::int64_t>(array->size()) > query.value;
+    }
+    case CountQuery::Kind::Greater:
+    case CountQuery::Kind::EqualBeforeId:
+    case CountQuery::Kind::Ahead: break;
+  }
+  const std::int64_t* value = IntegerField(data, query.field);
+  if (value == nullptr) return false;
+  bool greater = *value > query.value;
+  bool tiedBefore = *value == query.value && id < query.id;
+  if (query.kind == CountQuery::Kind::Greater) return greater;
+  if (query.kind == CountQuery::Kind::EqualBeforeId) return tiedBefore;
+  return greater || tiedBefore;
 }
 
 }  // namespace
@@ -141,6 +176,10 @@ void MemoryDocumentStore::RunQuery(Query query, QueryCompletion done) {
         if (value != nullptr && *value == query.value) result.Documents.push_back({id, true, data});
         break;
       }
+      case Query::Kind::FieldContains:
+        if (static_cast<std::int64_t>(result.Documents.size()) < query.limit && Contains(data, query))
+          result.Documents.push_back({id, true, data});
+        break;
       case Query::Kind::FieldAtLeastDescending:
       case Query::Kind::TopDescending: {
         const std::int64_t* value = IntegerField(data, query.field);
@@ -169,15 +208,7 @@ void MemoryDocumentStore::Count(CountQuery query, CountCompletion done) {
   std::int64_t count = 0;
   auto found = _collections.find(query.collection);
   if (found != _collections.end()) {
-    for (const auto& [id, data] : found->second) {
-      const std::int64_t* value = IntegerField(data, query.field);
-      if (value == nullptr) continue;
-      bool greater = *value > query.value;
-      bool tiedBefore = *value == query.value && id < query.id;
-      if (query.kind == CountQuery::Kind::Greater) count += greater;
-      else if (query.kind == CountQuery::Kind::EqualBeforeId) count += tiedBefore;
-      else count += greater || tiedBefore;
-    }
+    for (const auto& [id, data] : found->second) count += Counts(query, id, data);
   }
   Deliver(std::move(description), [done = std::move(done), count] { done(StoreStatus::Ok, count); });
 }

@@ -40,6 +40,15 @@ Query Query::TopDescending(std::string collection, std::string field, std::int64
   return query;
 }
 
+Query Query::WhereContains(std::string collection, std::string field, std::string part, std::int64_t limit) {
+  Query query = All(std::move(collection));
+  query.kind = Kind::FieldContains;
+  query.field = std::move(field);
+  query.value = Value(std::move(part));
+  query.limit = limit;
+  return query;
+}
+
 namespace {
 
 CountQuery MakeCount(CountQuery::Kind kind, std::string collection, std::string field, std::int64_t value,
@@ -66,6 +75,20 @@ CountQuery CountQuery::EqualBeforeId(std::string collection, std::string field, 
 
 CountQuery CountQuery::Ahead(std::string collection, std::string field, std::int64_t value, std::string id) {
   return MakeCount(Kind::Ahead, std::move(collection), std::move(field), value, std::move(id));
+}
+
+CountQuery CountQuery::All(std::string collection) {
+  return MakeCount(Kind::All, std::move(collection), {}, 0, {});
+}
+
+CountQuery CountQuery::AtOrAfter(std::string collection, std::string field, UtcTime since) {
+  CountQuery query = MakeCount(Kind::AtOrAfter, std::move(collection), std::move(field), 0, {});
+  query.since = since;
+  return query;
+}
+
+CountQuery CountQuery::LongerThan(std::string collection, std::string field, std::int64_t length) {
+  return MakeCount(Kind::LongerThan, std::move(collection), std::move(field), length, {});
 }
 
 }  // namespace zr

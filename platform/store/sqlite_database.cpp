@@ -166,6 +166,14 @@ void SqliteDatabase::RememberCounted(std::string_view collection, std::string_vi
   _knownCounted.emplace(collection, field);
 }
 
+bool SqliteDatabase::KnownSearched(std::string_view collection, std::string_view field) const {
+  return _knownSearched.contains(std::pair<std::string, std::string>(collection, field));
+}
+
+void SqliteDatabase::RememberSearched(std::string_view collection, std::string_view field) {
+  _knownSearched.emplace(collection, field);
+}
+
 StoreOpenError SqliteDatabase::Failure(std::string_view what) const {
   const int code = sqlite3_extended_errcode(_db);
   return {ProblemOf(code, sqlite3_system_errno(_db)), std::string(what) + ": " + sqlite3_errmsg(_db)};

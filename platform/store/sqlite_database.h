@@ -67,6 +67,9 @@ class SqliteDatabase {
   // undone, so a field seen once stays counted and need not be looked up again.
   bool KnownCounted(std::string_view collection, std::string_view field) const;
   void RememberCounted(std::string_view collection, std::string_view field);
+  // The same for fields with a trigram index, which is never dropped either.
+  bool KnownSearched(std::string_view collection, std::string_view field) const;
+  void RememberSearched(std::string_view collection, std::string_view field);
 
   void LogError(std::string_view what) const;
   // What the last failure of this connection means for opening the file.
@@ -92,6 +95,7 @@ class SqliteDatabase {
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> _statements;
   std::map<std::pair<int, std::string>, Statement*, ShapeLess> _shapes;
   std::set<std::pair<std::string, std::string>, std::less<>> _knownCounted;
+  std::set<std::pair<std::string, std::string>, std::less<>> _knownSearched;
 };
 
 // A prepared statement of a SqliteDatabase. Parameters are 1-based; binding a

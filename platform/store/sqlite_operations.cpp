@@ -42,6 +42,11 @@ bool SchemaIsValid(const StoreSchema& schema) {
   auto validPath = [](const std::string& path) { return IsValidFieldPath(path); };
   return std::all_of(schema.equalityPaths.begin(), schema.equalityPaths.end(), validPath) &&
          std::all_of(schema.rankedPaths.begin(), schema.rankedPaths.end(), validPath) &&
+         std::all_of(schema.instantPaths.begin(), schema.instantPaths.end(), validPath) &&
+         std::all_of(schema.lengthPaths.begin(), schema.lengthPaths.end(), validPath) &&
+         std::all_of(schema.searchedFields.begin(), schema.searchedFields.end(), [](const SearchedField& searched) {
+           return IsValidCollectionName(searched.collection) && IsValidFieldPath(searched.field);
+         }) &&
          std::all_of(schema.countedFields.begin(), schema.countedFields.end(), [](const CountedField& counted) {
            return IsValidCollectionName(counted.collection) && IsValidFieldPath(counted.field);
          });
@@ -53,6 +58,8 @@ std::vector<std::string> IndexStatements(const StoreSchema& schema) {
   std::vector<std::string> statements;
   for (const std::string& path : schema.equalityPaths) statements.push_back(sqlite_sql::EqualityIndexStatement(path));
   for (const std::string& path : ranked) statements.push_back(sqlite_sql::RankedIndexStatement(path));
+  for (const std::string& path : schema.instantPaths) statements.push_back(sqlite_sql::InstantIndexStatement(path));
+  for (const std::string& path : schema.lengthPaths) statements.push_back(sqlite_sql::LengthIndexStatement(path));
   return statements;
 }
 
@@ -77,10 +84,75 @@ void BindEquality(Statement& statement, const Value& value) {
 
 // Query statements whose SQL names the field path, kept by shape so that a
 // repeated query finds its statement without building its SQL again.
-enum class Shape { Equals, EqualsNull, AtLeastDescending, TopDescending };
+enum class Shape { Equals, EqualsNull, AtLeastDescending, TopDescending, ScanContains };
 
 Statement* PrepareShape(SqliteDatabase& db, Shape shape, const std::string& path, std::string (*buildSql)(std::string_view)) {
   return db.PrepareShape(static_cast<int>(shape), path, [&] { return buildSql(path); });
+}
+
+// Whether a table is yet to be made: a file made before it existed fills it
+// from the documents, once, when it is new.
+std::optional<bool> IsNewTable(SqliteDatabase& db, const std::string& name) {
+  Statement* statement = db.Prepare(sqlite_sql::TableExistsSql());
+  if (statement == nullptr) return std::nullopt;
+  StatementScope scope(*statement);
+  statement->Bind(1, name);
+  const Statement::Step step = statement->Next();
+  if (step == Statement::Step::Error) return std::nullopt;
+  return step == Statement::Step::Done;
+}
+
+// Past this many index matches a part is common enough that the documents in
+// ID order reach a match sooner than sorting every match would.
+constexpr std::int64_t kSortedMatchesCap = 1000;
+
+// Parts shorter than a trigram cannot be looked up in the index.
+bool HasTrigram(std::string_view part) {
+  int characters = 0;
+  for (char c : part) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters >= 3;
+}
+
+// The part as an FTS5 string: one phrase of its trigrams, quotes doubled.
+std::string SearchPhrase(std::string_view part) {
+  std::string phrase = "\"";
+  for (char c : part) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return phrase + "\"";
+}
+
+std::optional<bool> IsSearched(SqliteDatabase& db, const Query& query) {
+  if (db.KnownSearched(query.collection, query.field)) return true;
+  std::optional<bool> isNew = IsNewTable(db, sqlite_sql::SearchTableName(query.collection, query.field));
+  if (isNew && !*isNew) db.RememberSearched(query.collection, query.field);
+  if (!isNew) return std::nullopt;
+  return !*isNew;
+}
+
+// Whether the index's table narrows the look-up to few enough matches to sort.
+std::optional<bool> FewMatches(SqliteDatabase& db, const Query& query, bool trigram, const std::string& phrase) {
+  Statement* statement = db.Prepare(sqlite_sql::SearchMatchesSql(query.collection, query.field, trigram));
+  if (statement == nullptr) return std::nullopt;
+  StatementScope scope(*statement);
+  statement->Bind(2, phrase).Bind(3, *query.value.If<std::string>()).Bind(5, kSortedMatchesCap + 1);
+  if (statement->Next() != Statement::Step::Row) return std::nullopt;
+  return statement->Integer(0) <= kSortedMatchesCap;
+}
+
+// A contains-query: through the trigram index's table when the field has one
+// and the part is a rare one, else in ID order over the documents.
+Statement* PrepareContains(SqliteDatabase& db, const Query& query) {
+  const std::string& part = *query.value.If<std::string>();
+  const std::string phrase = SearchPhrase(part);
+  const bool trigram = HasTrigram(part);
+  std::optional<bool> searched = IsSearched(db, query);
+  if (!searched) return nullptr;
+  std::optional<bool> few = *searched ? FewMatches(db, query, trigram, phrase) : false;
+  if (!few) return nullptr;
+  Statement* statement =
+      *few ? db.Prepare(sqlite_sql::SearchedContainsSql(query.collection, query.field, trigram))
+           : PrepareShape(db, Shape::ScanContains, query.field, sqlite_sql::ScanContainsSql);
+  if (statement != nullptr) statement->Bind(2, phrase).Bind(3, part).Bind(4, query.limit);
+  return statement;
 }
 
 Statement* PrepareQuery(SqliteDatabase& db, const Query& query) {
@@ -107,16 +179,19 @@ Statement* PrepareQuery(SqliteDatabase& db, const Query& query) {
       statement = PrepareShape(db, Shape::TopDescending, query.field, sqlite_sql::TopDescendingSql);
       if (statement != nullptr) statement->Bind(2, query.limit);
       break;
+    case Query::Kind::FieldContains: statement = PrepareContains(db, query); break;
   }
   if (statement != nullptr) statement->Bind(1, query.collection);
   return statement;
 }
 
-std::optional<std::int64_t> CountRows(SqliteDatabase& db, const std::string& sql, const CountQuery& query) {
+std::optional<std::int64_t> CountRows(SqliteDatabase& db, std::string_view sql, const CountQuery& query) {
   Statement* statement = db.Prepare(sql);
   if (statement == nullptr) return std::nullopt;
   StatementScope scope(*statement);
-  statement->Bind(1, query.collection).Bind(2, query.field).Bind(3, query.value).Bind(4, query.id);
+  const std::int64_t value =
+      query.kind == CountQuery::Kind::AtOrAfter ? query.since.time_since_epoch().count() : query.value;
+  statement->Bind(1, query.collection).Bind(2, query.field).Bind(3, value).Bind(4, query.id);
   if (statement->Next() != Statement::Step::Row) return std::nullopt;
   return statement->Integer(0);
 }
@@ -131,6 +206,19 @@ std::optional<bool> IsCounted(SqliteDatabase& db, const CountQuery& query) {
   if (step == Statement::Step::Error) return std::nullopt;
   if (step == Statement::Step::Row) db.RememberCounted(query.collection, query.field);
   return step == Statement::Step::Row;
+}
+
+// The one statement of a count that is not a rank, or nothing for a rank.
+std::optional<std::string> StatisticsCountSql(const CountQuery& query) {
+  switch (query.kind) {
+    case CountQuery::Kind::All: return std::string(sqlite_sql::CountAllSql());
+    case CountQuery::Kind::AtOrAfter: return sqlite_sql::CountAtOrAfterSql(query.field);
+    case CountQuery::Kind::LongerThan: return sqlite_sql::CountLongerThanSql(query.field);
+    case CountQuery::Kind::Greater:
+    case CountQuery::Kind::EqualBeforeId:
+    case CountQuery::Kind::Ahead: break;
+  }
+  return std::nullopt;
 }
 
 bool StoreText(SqliteDatabase& db, const std::string& collection, const std::string& id, std::string_view json) {
@@ -166,16 +254,10 @@ bool KeepLocalAccounts(SqliteDatabase& db, const std::vector<std::string>& ids) 
   return true;
 }
 
-// A file made before the list existed takes it from the account documents,
-// once: the table is new exactly then.
-bool NeedsLocalAccountsBackfill(SqliteDatabase& db, std::optional<bool>& needed) {
-  Statement* statement = db.Prepare(sqlite_sql::LocalAccountsTableExistsSql());
-  if (statement == nullptr) return false;
-  StatementScope scope(*statement);
-  const Statement::Step step = statement->Next();
-  if (step == Statement::Step::Error) return false;
-  needed = step == Statement::Step::Done;
-  return true;
+bool PrepareSearch(SqliteDatabase& db, const SearchedField& searched) {
+  std::optional<bool> isNew = IsNewTable(db, sqlite_sql::SearchTableName(searched.collection, searched.field));
+  if (!isNew || !RunAll(db, sqlite_sql::SearchIndexStatements(searched.collection, searched.field))) return false;
+  return !*isNew || db.Execute(sqlite_sql::BackfillSearchSql(searched.collection, searched.field));
 }
 
 bool BackfillLocalAccounts(SqliteDatabase& db, const std::string& accountCollection) {
@@ -236,11 +318,16 @@ bool PrepareSchema(SqliteDatabase& db, const StoreSchema& schema, StoreOpenError
   };
   if (!SchemaIsValid(schema)) return fail("invalid schema names");
   if (!db.BeginWrite()) return fail("the file is locked");
-  std::optional<bool> backfill;
-  if (!NeedsLocalAccountsBackfill(db, backfill)) return fail("schema");
+  std::optional<bool> backfill = IsNewTable(db, "local_accounts");
+  std::optional<bool> newTotals = IsNewTable(db, "collection_counts");
+  if (!backfill || !newTotals) return fail("schema");
   if (!RunAll(db, sqlite_sql::SchemaStatements()) || !RunAll(db, IndexStatements(schema))) return fail("schema");
   if (*backfill && !schema.accountCollection.empty() && !BackfillLocalAccounts(db, schema.accountCollection))
     return fail("local accounts");
+  if (*newTotals && !db.Execute(sqlite_sql::BackfillCollectionCountsSql())) return fail("collection counts");
+  for (const SearchedField& searched : schema.searchedFields) {
+    if (!PrepareSearch(db, searched)) return fail("search index");
+  }
   for (const CountedField& counted : schema.countedFields) {
     if (!RegisterCounted(db, counted)) return fail("counted fields");
   }
@@ -306,6 +393,10 @@ std::pair<StoreStatus, QuerySnapshot> RunQuery(SqliteDatabase& db, const Query& 
 
 std::pair<StoreStatus, std::int64_t> Count(SqliteDatabase& db, const CountQuery& query) {
   if (!IsValidCountQuery(query)) return {StoreStatus::Failed, 0};
+  if (std::optional<std::string> sql = StatisticsCountSql(query)) {
+    std::optional<std::int64_t> count = CountRows(db, *sql, query);
+    return count ? std::pair{StoreStatus::Ok, *count} : std::pair{StoreStatus::Failed, std::int64_t{0}};
+  }
   std::optional<bool> counted = IsCounted(db, query);
   if (!counted) return {StoreStatus::Failed, 0};
   std::optional<std::int64_t> greater = 0;

@@ -33,6 +33,26 @@ std::string CountTrigger(std::string_view name, std::string_view event, bool rem
          " ON documents BEGIN " + body + " END";
 }
 
+// Every index on an expression of the document: only documents for which it
+// is not NULL take room in it.
+std::string ExpressionIndexStatement(std::string_view kind, std::string_view path, const std::string& expression) {
+  return "CREATE INDEX IF NOT EXISTS " + IndexName(kind, path) + " ON documents(collection, " + expression +
+         ") WHERE " + expression + " IS NOT NULL";
+}
+
+// Collection names pass ^[A-Za-z][A-Za-z0-9_]*$, so a quoted literal of one is safe.
+std::string Literal(std::string_view collection) { return "'" + std::string(collection) + "'"; }
+
+std::string Quoted(const std::string& identifier) { return "\"" + identifier + "\""; }
+
+std::string SearchTrigger(std::string_view event, std::string_view collection, std::string_view path,
+                          std::string_view when, std::string_view body) {
+  return "CREATE TRIGGER IF NOT EXISTS " +
+         Quoted(SearchTableName(collection, path) + "_" + std::string(event)) + " AFTER " + std::string(event) +
+         (event == "UPDATE" ? " OF data" : "") + " ON documents WHEN " + std::string(when) + " BEGIN " +
+         std::string(body) + " END";
+}
+
 std::string Bucket(std::string_view parameter) {
   return "substr(" + std::string(parameter) + ", 1, " + std::to_string(kTieBucketLength) + ")";
 }
@@ -48,6 +68,16 @@ std::string ValueExpression(std::string_view path) { return "json_extract(data, 
 
 std::string TypeExpression(std::string_view path) { return "json_type(data, " + JsonPath(path) + ")"; }
 
+std::string InstantExpression(std::string_view path) {
+  std::string json = "'$." + std::string(path) + ".\"$ts\"'";
+  return "(CASE json_type(data, " + json + ") WHEN 'integer' THEN json_extract(data, " + json + ") END)";
+}
+
+std::string LengthExpression(std::string_view path) {
+  return "(CASE json_type(data, " + JsonPath(path) + ") WHEN 'array' THEN json_array_length(data, " +
+         JsonPath(path) + ") END)";
+}
+
 std::vector<std::string> SchemaStatements() {
   return {
       "CREATE TABLE IF NOT EXISTS documents(collection TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
@@ -60,6 +90,13 @@ std::vector<std::string> SchemaStatements() {
       "value INTEGER NOT NULL, bucket TEXT NOT NULL, n INTEGER NOT NULL, "
       "PRIMARY KEY (collection, field, value, bucket)) WITHOUT ROWID",
       "CREATE TABLE IF NOT EXISTS local_accounts(id TEXT PRIMARY KEY NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS collection_counts(collection TEXT PRIMARY KEY NOT NULL, n INTEGER NOT NULL) "
+      "WITHOUT ROWID",
+      "CREATE TRIGGER IF NOT EXISTS documents_total_insert AFTER INSERT ON documents BEGIN "
+      "INSERT INTO collection_counts(collection, n) VALUES (NEW.collection, 1) "
+      "ON CONFLICT DO UPDATE SET n = n + 1; END",
+      "CREATE TRIGGER IF NOT EXISTS documents_total_delete AFTER DELETE ON documents BEGIN "
+      "UPDATE collection_counts SET n = n - 1 WHERE collection = OLD.collection; END",
       CountTrigger("documents_count_insert", "INSERT", false, true),
       CountTrigger("documents_count_update", "UPDATE OF data", true, true),
       CountTrigger("documents_count_delete", "DELETE", true, false),
@@ -81,6 +118,51 @@ std::string EqualityIndexStatement(std::string_view path) {
          ", id) WHERE " + value + " IS NOT NULL";
 }
 
+std::string InstantIndexStatement(std::string_view path) {
+  return ExpressionIndexStatement("instant", path, InstantExpression(path));
+}
+
+std::string LengthIndexStatement(std::string_view path) {
+  return ExpressionIndexStatement("length", path, LengthExpression(path));
+}
+
+std::string_view TableExistsSql() { return "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"; }
+
+std::string_view BackfillCollectionCountsSql() {
+  return "INSERT INTO collection_counts(collection, n) SELECT collection, COUNT(*) FROM documents GROUP BY collection";
+}
+
+std::string SearchTableName(std::string_view collection, std::string_view path) {
+  return "search_" + std::string(collection) + "_" + std::string(path);
+}
+
+// Case-sensitive trigrams, as the lookup compares exactly. An update that
+// leaves the text as it was (every login) leaves the index alone.
+std::vector<std::string> SearchIndexStatements(std::string_view collection, std::string_view path) {
+  const std::string table = Quoted(SearchTableName(collection, path));
+  const std::string inCollection = "NEW.collection = " + Literal(collection);
+  auto value = [&](std::string_view row) { return "json_extract(" + std::string(row) + ".data, " + JsonPath(path) + ")"; };
+  auto type = [&](std::string_view row) { return "json_type(" + std::string(row) + ".data, " + JsonPath(path) + ")"; };
+  const std::string add = "INSERT INTO " + table + "(rowid, text) SELECT NEW.rowid, " + value("NEW") + " WHERE " +
+                          type("NEW") + " = 'text';";
+  const std::string remove = "DELETE FROM " + table + " WHERE rowid = OLD.rowid;";
+  return {
+      "CREATE VIRTUAL TABLE IF NOT EXISTS " + table + " USING fts5(text, tokenize = 'trigram case_sensitive 1')",
+      SearchTrigger("INSERT", collection, path, inCollection, add),
+      SearchTrigger("UPDATE", collection, path,
+                    inCollection + " AND (" + value("OLD") + " IS NOT " + value("NEW") + " OR " + type("OLD") +
+                        " IS NOT " + type("NEW") + ")",
+                    remove + " " + add),
+      SearchTrigger("DELETE", collection, path, "OLD.collection = " + Literal(collection), remove),
+  };
+}
+
+std::string BackfillSearchSql(std::string_view collection, std::string_view path) {
+  return "INSERT INTO " + Quoted(SearchTableName(collection, path)) + "(rowid, text) SELECT rowid, " +
+         ValueExpression(path) + " FROM documents WHERE collection = " + Literal(collection) + " AND " +
+         TypeExpression(path) + " = 'text'";
+}
+
 std::vector<std::string> RebuildCountsStatements(std::string_view path) {
   std::string ranked = RankedExpression(path);
   return {
@@ -97,10 +179,6 @@ std::string_view IsCountedSql() { return "SELECT 1 FROM counted_fields WHERE col
 
 std::string_view RegisterCountedSql() {
   return "INSERT OR IGNORE INTO counted_fields(collection, field) VALUES (?1, ?2)";
-}
-
-std::string_view LocalAccountsTableExistsSql() {
-  return "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'local_accounts'";
 }
 
 std::string_view BackfillLocalAccountsSql() {
@@ -143,6 +221,28 @@ std::string TopDescendingSql(std::string_view path) {
          " DESC, id LIMIT ?2";
 }
 
+std::string SearchMatchesSql(std::string_view collection, std::string_view path, bool trigram) {
+  return "SELECT COUNT(*) FROM (SELECT rowid FROM " + Quoted(SearchTableName(collection, path)) + " WHERE " +
+         (trigram ? "text MATCH ?2" : "instr(text, ?3) > 0") + " LIMIT ?5)";
+}
+
+// The document's own field is checked again, so the index only narrows. The
+// cross join keeps the index the outer loop: the planner would otherwise
+// walk every document in ID order to skip the sort.
+std::string SearchedContainsSql(std::string_view collection, std::string_view path, bool trigram) {
+  std::string value = "json_extract(d.data, " + JsonPath(path) + ")";
+  return "SELECT d.id, d.data FROM " + Quoted(SearchTableName(collection, path)) +
+         " s CROSS JOIN documents d ON d.rowid = s.rowid WHERE " +
+         (trigram ? "s.text MATCH ?2" : "instr(s.text, ?3) > 0") +
+         " AND d.collection = ?1 AND json_type(d.data, " + JsonPath(path) + ") = 'text' AND instr(" + value +
+         ", ?3) > 0 ORDER BY d.id LIMIT ?4";
+}
+
+std::string ScanContainsSql(std::string_view path) {
+  return "SELECT id, data FROM documents WHERE collection = ?1 AND " + TypeExpression(path) + " = 'text' AND instr(" +
+         ValueExpression(path) + ", ?3) > 0 ORDER BY id LIMIT ?4";
+}
+
 std::string CountedGreaterSql() {
   return "SELECT COALESCE(SUM(n), 0) FROM value_counts WHERE collection = ?1 AND field = ?2 AND value > ?3";
 }
@@ -162,6 +262,18 @@ std::string ScanGreaterSql(std::string_view path) {
 std::string ScanEqualBeforeSql(std::string_view path) {
   return "SELECT COUNT(*) FROM documents WHERE collection = ?1 AND " + RankedExpression(path) +
          " = ?3 AND id < ?4";
+}
+
+std::string_view CountAllSql() {
+  return "SELECT COALESCE((SELECT n FROM collection_counts WHERE collection = ?1), 0)";
+}
+
+std::string CountAtOrAfterSql(std::string_view path) {
+  return "SELECT COUNT(*) FROM documents WHERE collection = ?1 AND " + InstantExpression(path) + " >= ?3";
+}
+
+std::string CountLongerThanSql(std::string_view path) {
+  return "SELECT COUNT(*) FROM documents WHERE collection = ?1 AND " + LengthExpression(path) + " > ?3";
 }
 
 }  // namespace zr::sqlite_sql

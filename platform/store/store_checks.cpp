@@ -39,13 +39,25 @@ bool IsValidQuery(const Query& query) {
     }
     case Query::Kind::FieldAtLeastDescending: return IsValidFieldPath(query.field);
     case Query::Kind::TopDescending: return IsValidFieldPath(query.field) && query.limit > 0;
+    case Query::Kind::FieldContains: {
+      const std::string* part = query.value.If<std::string>();
+      return IsValidFieldPath(query.field) && part != nullptr && IsValidUtf8(*part) && query.limit > 0;
+    }
   }
   return false;
 }
 
 bool IsValidCountQuery(const CountQuery& query) {
-  if (!IsValidCollectionName(query.collection) || !IsValidFieldPath(query.field)) return false;
-  return query.kind == CountQuery::Kind::Greater || IsValidDocumentId(query.id);
+  if (!IsValidCollectionName(query.collection)) return false;
+  switch (query.kind) {
+    case CountQuery::Kind::All: return true;
+    case CountQuery::Kind::Greater:
+    case CountQuery::Kind::AtOrAfter:
+    case CountQuery::Kind::LongerThan: return IsValidFieldPath(query.field);
+    case CountQuery::Kind::EqualBeforeId:
+    case CountQuery::Kind::Ahead: return IsValidFieldPath(query.field) && IsValidDocumentId(query.id);
+  }
+  return false;
 }
 
 bool IsValidWrite(const DocumentWrite& write) {

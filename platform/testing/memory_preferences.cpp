@@ -16,14 +16,17 @@ float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) cons
 
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
   WritePreference(_values, key, std::string(value));
+  NotifyChanged(key);
 }
 
 void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
   WritePreference(_values, key, value);
+  NotifyChanged(key);
 }
 
 void MemoryPreferences::SetFloat(std::string_view key, float value) {
   WritePreference(_values, key, value);
+  NotifyChanged(key);
 }
 
 }  // namespace zr

@@ -37,11 +37,20 @@ TEST_P(AccountChangesTest, LinkingAProviderStoresItEvenWhenAnotherAccountCarries
     std::function<bool(const AccountUtility&)> isSynced;
   };
   const Case cases[] = {
-      {"FacebookID", [](AccountUtility& a, const std::string& id) { a.SyncWithFacebook(id); },
+      {"FacebookID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncWithFacebook({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsFacebookSynced(); }},
-      {"AppleID", [](AccountUtility& a, const std::string& id) { a.SyncApple(id); },
+      {"AppleID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncApple({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsAppleSynced(); }},
-      {"PlayGamesID", [](AccountUtility& a, const std::string& id) { a.SyncGooglePlay(id); },
+      {"PlayGamesID",
+       [](AccountUtility& a, const std::string& id) {
+         a.SyncGooglePlay({id, "token"}, {});
+       },
        [](const AccountUtility& a) { return a.IsGoogleSynced(); }},
   };
   for (const Case& c : cases) {
@@ -176,7 +185,7 @@ TEST_F(AccountWriteFaultTest, AFailedWriteKeepsTheChangeAndIsTriedAgainWithTheCh
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0));
   EXPECT_TRUE(world.Device().pendingWrites->HasUnsavedProgress());
 
-  accounts.SyncApple("apple-77");
+  accounts.SyncApple({"apple-77", "token"}, {});
   world.Settle();
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", id)->at("Coins"), Value(0)) << "nothing overtakes the failed write";
   world.engine.RunFor(1.1);  // the first try again

@@ -130,7 +130,7 @@ TEST_P(AccountLoginTest, ABalanceThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(storedNow().at("Coins"), Value("1,250")) << "the login's write-back";
 
   // Changes elsewhere in the record are stored, the balance stays as it was.
-  accounts.SyncApple("apple-1");
+  accounts.SyncApple({"apple-1", "token"}, {});
   world.Settle();
   EXPECT_EQ(storedNow().at("Coins"), Value("1,250"));
   EXPECT_EQ(storedNow().at("Auth"), (Value(ValueMap{{"FacebookID", ""}, {"AppleID", "apple-1"}, {"PlayGamesID", ""}})));
@@ -139,7 +139,7 @@ TEST_P(AccountLoginTest, ABalanceThatCannotBeReadIsNeverWrittenOver) {
   // Coins earned on top of an unread balance cannot be stored without
   // losing it: the write-back is refused and the header says so.
   accounts.GiveCoins(25);
-  accounts.SyncGooglePlay("play-1");
+  accounts.SyncGooglePlay({"play-1", "token"}, {});
   world.Settle();
   EXPECT_EQ(storedNow().at("Coins"), Value("1,250"));
   EXPECT_TRUE(device.pendingWrites->HasUnsavedProgress());
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, AccountLoginTest, BothStores(), StoreKindName);
 
 // --- provider lookups -------------------------------------------------------------
 
-using Lookup = void (AccountUtility::*)(const std::string&, AccountUtility::Action, AccountUtility::Action,
+using Lookup = void (AccountUtility::*)(const ProviderCredential&, AccountUtility::Action, AccountUtility::Action,
                                         AccountUtility::Action);
 struct Provider {
   const char* name;
@@ -234,7 +234,7 @@ class AccountLookupTest : public AccountLoginTest {
   // Returns which action ran: "in", "failed" or "read failed".
   std::string Find(const Provider& provider, const std::string& providerID) {
     loggedIn.calls = failedLogin.calls = readFailed.calls = 0;
-    (accounts.*provider.lookup)(providerID, loggedIn.Action(), failedLogin.Action(), readFailed.Action());
+    (accounts.*provider.lookup)({providerID, "token"}, loggedIn.Action(), failedLogin.Action(), readFailed.Action());
     EXPECT_TRUE(world.RunUntil([&] { return loggedIn.calls + failedLogin.calls + readFailed.calls > 0; }));
     world.Settle();
     EXPECT_EQ(loggedIn.calls + failedLogin.calls + readFailed.calls, 1) << "exactly one action runs";
@@ -306,7 +306,7 @@ TEST_F(AccountReadFaultTest, AFailedLookupReadIsNotANoMatch) {
   WritePref(preferences, PrefKeys::AccountId, "KEEP2");
   world.Memory()->FailNextReads(1);
 
-  accounts.GetAccountByAppleID("apple-1", done.Action(), missing.Action(), readFailed.Action());
+  accounts.GetAccountByAppleID({"apple-1", "token"}, done.Action(), missing.Action(), readFailed.Action());
   ASSERT_TRUE(world.RunUntil([&] { return readFailed.calls > 0; }));
 
   EXPECT_EQ(done.calls + missing.calls, 0);

@@ -37,6 +37,8 @@ const ProviderCase kCases[] = {
     {"Google Play Games", "PlayGamesID", {}},
 };
 
+SignInResult SignedInAs(const std::string& userId) { return {SignInStatus::SignedIn, {userId, "token"}}; }
+
 class ProviderLoginTest : public ::testing::Test {
  protected:
   ProviderLoginTest() {
@@ -78,8 +80,9 @@ class ProviderLoginTest : public ::testing::Test {
 
   testing::ServiceWorld world{StoreKind::Memory};
   MemoryPreferences& preferences = world.Device().preferences;
-  ScriptedIdentityProvider providers[3]{ScriptedIdentityProvider("Facebook"), ScriptedIdentityProvider("Apple"),
-                                        ScriptedIdentityProvider("Google Play Games")};
+  ScriptedIdentityProvider providers[3]{ScriptedIdentityProvider(IdentityProviderKind::Facebook, "Facebook"),
+                                        ScriptedIdentityProvider(IdentityProviderKind::Apple, "Apple"),
+                                        ScriptedIdentityProvider(IdentityProviderKind::PlayGames, "Google Play Games")};
   std::vector<Login> logins;
 };
 
@@ -90,14 +93,19 @@ TEST_F(ProviderLoginTest, EachProviderFindsTheLinkedAccountOrFailsWithoutTouchin
     Link("LINK" + std::to_string(i), c.field, "user-" + std::to_string(i));
     WritePref(preferences, PrefKeys::AccountId, "KEEP1");
 
-    EXPECT_EQ(Attempt(i, SignInResult{}), "failed") << "a cancelled sign-in";
-    EXPECT_EQ(Attempt(i, {true, "nobody"}), "failed") << "no account carries the ID";
+    for (SignInStatus status :
+         {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable, SignInStatus::OtherCredential}) {
+      EXPECT_EQ(Attempt(i, {status, {"user-" + std::to_string(i), "token"}}), "failed")
+          << "a sign-in that ended " << static_cast<int>(status);
+    }
+    EXPECT_EQ(Attempt(i, SignedInAs("nobody")), "failed") << "no account carries the ID";
+    EXPECT_EQ(Attempt(i, SignedInAs("")), "failed") << "an empty ID matches no unlinked account";
     EXPECT_EQ(ReadPref(preferences, PrefKeys::AccountId), "KEEP1");
     world.Memory()->FailNextReads(1);
-    EXPECT_EQ(Attempt(i, {true, "user-" + std::to_string(i)}), "read failed");
+    EXPECT_EQ(Attempt(i, SignedInAs("user-" + std::to_string(i))), "read failed");
     EXPECT_EQ(ReadPref(preferences, PrefKeys::AccountId), "KEEP1");
 
-    EXPECT_EQ(Attempt(i, {true, "user-" + std::to_string(i)}), "in");
+    EXPECT_EQ(Attempt(i, SignedInAs("user-" + std::to_string(i))), "in");
     EXPECT_EQ(ReadPref(preferences, PrefKeys::AccountId), "LINK" + std::to_string(i));
     for (const auto& permissions : providers[i].Attempts()) EXPECT_EQ(permissions, c.permissions);
   }

@@ -15,6 +15,7 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
   EXPECT_TRUE(parsed.settings->storeFile.empty());
   EXPECT_FALSE(parsed.settings->roundRequested);
   EXPECT_FALSE(parsed.settings->terminal);
+  EXPECT_FALSE(parsed.settings->statistics);
   EXPECT_FALSE(parsed.settings->gridBoard);
   EXPECT_FALSE(parsed.settings->quitAfterFirstFrame);
   EXPECT_EQ(parsed.settings->windowWidth, 540);
@@ -24,11 +25,12 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
       {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
-       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid"},
+       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid", "--statistics"},
       "/x");
   ASSERT_TRUE(parsed.settings);
   EXPECT_TRUE(parsed.settings->roundRequested);
   EXPECT_TRUE(parsed.settings->terminal);
+  EXPECT_TRUE(parsed.settings->statistics);
   EXPECT_TRUE(parsed.settings->quitAfterFirstFrame);
   EXPECT_TRUE(parsed.settings->gridBoard);
   EXPECT_EQ(parsed.settings->storeFile, "/s.db");

@@ -91,6 +91,11 @@ TEST_F(KeyboardTest, PhysicalKeysTypeAsTheOnScreenKeys) {
   world.engine.Keys().Publish({KeyKind::Enter, 0});
   EXPECT_EQ(board.typed, "QZ<!");
   EXPECT_EQ(world.Played("key_click"), 4) << "every press clicks, as a tap does";
+  // Escape and the keys that move the focus or scroll are not the board's.
+  for (KeyKind kind : {KeyKind::Escape, KeyKind::Tab, KeyKind::Space, KeyKind::Up, KeyKind::PageDown, KeyKind::End}) {
+    keyboard.PressKey({kind, 0});
+  }
+  EXPECT_EQ(board.typed, "QZ<!") << "none of them submits or erases";
 
   // A cover over the keys (as the input blocker) takes key presses as it takes taps.
   GameObject& cover = world.engine.CreateObject("Cover", &world.screen);

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Starts the game on a fresh data folder in the real window on a virtual X
-# display, registers a name on the register screen, opens the daily screen
-# from the main menu and plays the medium daily on the tile-drag board, with
-# real mouse clicks and key presses, and checks the result text the finished
-# round leaves on the clipboard.
+# display and goes in by the front door: registers a name on the register
+# screen (a first start), opens the daily screen from the main menu and
+# plays the medium daily on the tile-drag board, with real mouse clicks and
+# key presses, and checks the result text the finished round leaves on the
+# clipboard. Then back out: the popup's BACK to the main menu and the daily
+# screen again, where the medium daily is locked, its countdown (read off the
+# window) the real time left to local midnight.
 #
-# Usage: daily_round_in_window.sh PATH/TO/zirurize
-# Exits 77 (skipped) when Xvfb, xdotool, xwd or a clipboard reader is missing.
+# Usage: daily_round_in_window.sh PATH/TO/zirurize PATH/TO/window_shot
+# Exits 77 (skipped) when Xvfb, xdotool, xwd, tesseract or a clipboard reader
+# is missing.
 set -euo pipefail
 
-game=${1:?usage: $0 PATH/TO/zirurize}
+game=${1:?usage: $0 PATH/TO/zirurize PATH/TO/window_shot}
+driver_window_shot=${2:?usage: $0 PATH/TO/zirurize PATH/TO/window_shot}
 
 skip() {
   echo "SKIPPED: $1"
@@ -18,6 +23,7 @@ skip() {
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
 command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
+command -v tesseract >/dev/null || skip "tesseract is not installed (tesseract-ocr; tools/install_deps.sh installs it)"
 if command -v xclip >/dev/null; then
   read_clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 elif command -v xsel >/dev/null; then
@@ -25,6 +31,10 @@ elif command -v xsel >/dev/null; then
 else
   skip "neither xclip nor xsel is installed (tools/install_deps.sh installs xclip)"
 fi
+
+# Local midnight off the hour from UTC's, so that a countdown to the wrong
+# midnight shows.
+export TZ=Asia/Kolkata
 
 work=$(mktemp -d)
 # shellcheck source=window_driver.sh
@@ -92,4 +102,27 @@ else
   [ "$tries" -eq "$played" ] || fail "header says $tries tries, $played were played"
   [ "$solved_row" = "$played" ] || fail "a won round whose last row is not all green"
 fi
+
+driver_leave_round
+driver_wait_for_main_menu
+driver_open_daily 1
+if driver_wait_for_colour "${DRIVER_DAILY_PLAY_SPOT[@]}" 4 >/dev/null; then
+  fail "the played daily's play button is still bright: not locked"
+fi
+# Seconds the countdown shows, checked against the time left to local midnight.
+read_countdown() {
+  local text left
+  text=$(driver_read_text "${DRIVER_DAILY_COUNTDOWN[@]}" --psm 7 -c tessedit_char_whitelist=0123456789:)
+  left=$(($(date -d 'tomorrow 00:00' +%s) - $(date +%s)))
+  [[ "$text" =~ ^([0-9]{2}):([0-5][0-9]):([0-5][0-9])$ ]] || fail "the countdown reads '$text', not HH:MM:SS"
+  shown=$((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+  echo "The locked daily counts down $text; $left s are left to midnight in $TZ"
+  # The label may be a second behind, and reading the window takes a moment.
+  ((shown <= left + 2 && shown >= left - 5)) || fail "the countdown shows $shown s, but $left s are left to midnight"
+}
+read_countdown
+first=$shown
+sleep 3
+read_countdown
+((shown <= first - 2 && shown >= first - 6)) || fail "3 s later the countdown went from $first s to $shown s"
 echo "PASSED"

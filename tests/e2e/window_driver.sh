@@ -27,6 +27,14 @@ readonly DRIVER_DAILY_TABS_Y=390
 readonly DRIVER_DAILY_EASY_TAB_X=220
 readonly DRIVER_DAILY_TAB_PITCH=320
 readonly DRIVER_DAILY_PLAY=(540 1630)
+# A plain spot of the play button (green while the daily can be played),
+# and the countdown beside "NEXT WORD IN" above it: left, top, width, height.
+readonly DRIVER_DAILY_PLAY_SPOT=(200 1630 28 128 68)
+readonly DRIVER_DAILY_COUNTDOWN=(620 1435 300 90)
+# The finished round's popup: its BACK button, and a plain spot of that
+# button with its colour (the secondary blue).
+readonly DRIVER_POPUP_BACK=(310 1790)
+readonly DRIVER_POPUP_BACK_SPOT=(200 1790 14 102 145)
 readonly DRIVER_SUBMIT=(540 1740)
 readonly DRIVER_TUTORIAL_CLOSE=(540 1380)
 # A plain spot of the open tutorial's panel, and the panel's colour.
@@ -173,13 +181,38 @@ driver_wait_for_main_menu() {
   sleep 1
 }
 
-# From the main menu: the daily screen, then the daily of DIFFICULTY (0 easy,
+# From the main menu: the daily screen on the tab of DIFFICULTY (0 easy,
 # 1 medium, 2 hard).
-driver_play_daily() {
+driver_open_daily() {
   driver_click "${DRIVER_MENU_DAILY[@]}"
   sleep 0.5
   driver_click $((DRIVER_DAILY_EASY_TAB_X + $1 * DRIVER_DAILY_TAB_PITCH)) "$DRIVER_DAILY_TABS_Y"
+  sleep 0.3
+}
+
+# From the main menu: the daily of DIFFICULTY.
+driver_play_daily() {
+  driver_open_daily "$1"
   driver_click "${DRIVER_DAILY_PLAY[@]}"
+}
+
+# A finished round's popup: once it shows, its BACK button goes to the main menu.
+driver_leave_round() {
+  driver_wait_for_colour "${DRIVER_POPUP_BACK_SPOT[@]}" 40 || fail "the finished round's popup did not show"
+  driver_click "${DRIVER_POPUP_BACK[@]}"
+}
+
+# The text on a dark band in the canvas rectangle LEFT TOP WIDTH HEIGHT, as
+# tesseract reads it; TESSERACT_OPTIONS... after that (a page mode, a set of
+# characters). Needs `driver_window_shot`, the path of bench/sdl's window_shot.
+driver_read_text() {
+  local left top right bottom
+  read -r left top < <(driver_window_point "$1" "$2")
+  read -r right bottom < <(driver_window_point $(($1 + $3)) $(($2 + $4)))
+  shift 4
+  xwd -id "$driver_window" -silent >"$work/text.xwd" || return 1
+  "$driver_window_shot" text "$work/text.xwd" "$left" "$top" $((right - left)) $((bottom - top)) "$work/text.png" || return 1
+  tesseract "$work/text.png" - "$@" 2>/dev/null | tr -d '\f' | sed '/^[[:space:]]*$/d'
 }
 
 # A fresh data folder's first round opens the tutorial; once its panel is

@@ -140,7 +140,9 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   RecordingWebLinks webLinks;
   ScriptedAdvertMediation adverts;
   RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook("Facebook"), apple("Sign in with Apple"), googlePlay("Google Play Games");
+  ScriptedIdentityProvider facebook(IdentityProviderKind::Facebook, "Facebook"),
+      apple(IdentityProviderKind::Apple, "Sign in with Apple"),
+      googlePlay(IdentityProviderKind::PlayGames, "Google Play Games");
   VirtualFrameClock frames;
   Engine engine(frames);
   SqliteStoreOptions options;

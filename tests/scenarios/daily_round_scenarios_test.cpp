@@ -284,6 +284,18 @@ TEST_F(DailyRoundScenario, ThePopupSharesTheResultAsTextAndAsAScreenshot) {
   EXPECT_TRUE(std::filesystem::exists(*shot.file));
 }
 
+TEST_F(DailyRoundScenario, TheOpenTutorialsExamplesTakeTheColourVisionPaletteAtOnce) {
+  WritePref(world.preferences, PrefKeys::HasShowTutorial, 0);
+  auto& board = world.OpenDaily(Difficulty::Medium);
+  world.RunFor(2);  // opened and revealed
+  TutorialPopup& tutorial = *board.tutorialPopup;
+  ASSERT_EQ(tutorial.firstWordLetter->backgroundImage->GetColor(), *ResultColor(Correctness::Correct, false));
+  WritePref(world.preferences, PrefKeys::IsColorVision, 1);
+  EXPECT_EQ(tutorial.firstWordLetter->backgroundImage->GetColor(), *ResultColor(Correctness::Correct, true));
+  EXPECT_EQ(tutorial.secondWordLetter->backgroundImage->GetColor(), *ResultColor(Correctness::Exists, true));
+  EXPECT_EQ(tutorial.thirdWordLetter->backgroundImage->GetColor(), *ResultColor(Correctness::Incorrect, true));
+}
+
 TEST_F(DailyRoundScenario, TheFirstRoundOnADeviceOpensTheTutorialOnce) {
   WritePref(world.preferences, PrefKeys::HasShowTutorial, 0);
   auto& board = world.OpenDaily(Difficulty::Medium);

@@ -254,14 +254,14 @@ TEST_F(DragInputScenario, TapsStopAtAFullRowAndBackspaceStopsAtAnEmptyOne) {
   EXPECT_EQ(Board().CurrentIndex(), 0);
 }
 
-TEST_F(DragInputScenario, ColourVisionRepaintsTheHistoryAndTheBankButNotTheRow) {
+TEST_F(DragInputScenario, ColourVisionRepaintsTheHistoryAndTheBankButNotTheRowAsSoonAsItIsWritten) {
   world.TypeAndSubmit("SLATE");
   ASSERT_TRUE(world.RunUntil([&] { return Board().previousGuesses[0]->CurrentTiles().size() == 5; }));
   world.TapLetters("TRA");
   const Color unscored = TileIn(0).backgroundImage->GetColor();
 
+  // The board observes the setting: no one tells it to repaint.
   world.preferences.SetInt(PrefKeys::IsColorVision.name, 1);
-  Board().SwapColorVision();
   const auto& row = Board().previousGuesses[0]->CurrentTiles();
   const Correctness expected[] = {Correctness::Incorrect, Correctness::Incorrect, Correctness::Correct,
                                   Correctness::Incorrect, Correctness::Correct};
@@ -273,6 +273,21 @@ TEST_F(DragInputScenario, ColourVisionRepaintsTheHistoryAndTheBankButNotTheRow) 
   EXPECT_EQ(world.Spawner('A').gameObject().GetComponent<Image>()->GetColor(), Painted(Correctness::Correct, true));
   EXPECT_EQ(world.Spawner('S').gameObject().GetComponent<Image>()->GetColor(), Painted(Correctness::Incorrect));
   EXPECT_TRUE(Board().previousGuesses[1]->CurrentTiles().empty());
+
+  world.preferences.SetInt(PrefKeys::IsColorVision.name, 0);
+  EXPECT_EQ(row[2]->backgroundImage->GetColor(), Painted(Correctness::Correct, false)) << "and back";
+  EXPECT_EQ(world.Spawner('A').gameObject().GetComponent<Image>()->GetColor(), Painted(Correctness::Correct, false));
+}
+
+TEST(DragColourVisionScenario, EasysFreeLetterInItsSlotTakesTheColourVisionPaletteAtOnce) {
+  ScenarioWorld world;
+  world.OpenDaily(Difficulty::Easy, 2);  // the free letter goes to the third slot
+  world.RunFor(1);
+  DragTile* free = world.Slot(2).GetCurrentTile();
+  ASSERT_NE(free, nullptr);
+  ASSERT_EQ(free->backgroundImage->GetColor(), Painted(Correctness::Correct));
+  world.preferences.SetInt(PrefKeys::IsColorVision.name, 1);
+  EXPECT_EQ(free->backgroundImage->GetColor(), Painted(Correctness::Correct, true));
 }
 
 TEST_F(DragInputScenario, AnAcceptedGuessFliesToItsRowAndLeavesTheSlotsEmpty) {

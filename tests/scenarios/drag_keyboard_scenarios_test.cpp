@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "round/tutorial_popup.h"
+#include "platform/engine/button.h"
 #include "platform/engine/key_input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "records/daily_finished_popup.h"
 #include "shell/error_popup_controller.h"
 #include "common/preference_keys.h"
@@ -138,6 +140,29 @@ TEST_F(DragKeyboardScenario, AGoneBoardNoLongerListens) {
   world.engine.RunFrames(1);
   EXPECT_EQ(world.engine.Keys().ListenerCount(), listening - 1);
   Letters("C");  // must not reach the destroyed board
+}
+
+// Focus and typing on one board: while a button has the focus (after Tab),
+// Enter presses it; a letter or Backspace hands the keyboard back, so Enter
+// submits the row again.
+TEST_F(DragKeyboardScenario, EnterPressesTheFocusedButtonUntilTypingTakesTheKeyboardBack) {
+  auto& board = world.OpenDaily(Difficulty::Medium);
+  KeyboardFocus& focus = world.engine.Focus();
+  Letters("SLATE");
+  world.engine.RunFrames(1);
+  auto focusedName = [&] { return focus.Focused() != nullptr ? focus.Focused()->gameObject().Name() : ""; };
+  for (int tab = 0; tab < 10 && focusedName() != "Backspace"; ++tab) Press({KeyKind::Tab, 0});
+  ASSERT_EQ(focusedName(), "Backspace") << "Tab reaches the board's backspace button";
+
+  Press({KeyKind::Enter, 0});
+  world.engine.RunFrames(1);
+  EXPECT_EQ(world.SlotLetters(), "SLAT.") << "Enter pressed the focused button";
+  EXPECT_EQ(board.CurrentGuess(), 0) << "and sent no guess";
+
+  Letters("E");
+  EXPECT_EQ(focus.Focused(), nullptr) << "typing takes the keyboard back";
+  Press({KeyKind::Enter, 0});
+  EXPECT_EQ(board.CurrentGuess(), 1) << "Enter submits the row again";
 }
 
 }  // namespace

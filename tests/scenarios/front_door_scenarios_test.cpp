@@ -313,6 +313,10 @@ const ProviderRoad kProviderRoads[] = {
 };
 
 TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessage) {
+  // An account the failed sign-ins name: none of them may reach it.
+  const ValueMap linked{
+      {"FacebookID", "linked-elsewhere"}, {"AppleID", "linked-elsewhere"}, {"PlayGamesID", "linked-elsewhere"}};
+  world.store->Set("AccountInfo", "L1NKD", ValueMap{{"DisplayName", "Linked"}, {"Auth", linked}}, {});
   OpenPage();
   for (const ProviderRoad& road : kProviderRoads) {
     SCOPED_TRACE(road.button);
@@ -334,13 +338,18 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
     world.RunFor(4.9);
     EXPECT_EQ(Page().errorPopup->anim->PlayingName(), "") << "shown for 5 s";
 
-    ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
-    ASSERT_TRUE(TapPath(std::string("LoginPage/Page/RegisterScreen/loginArea/") + road.button));
-    ASSERT_TRUE(provider.Fail());  // cancelled or failed
-    ASSERT_TRUE(world.RunUntil([&] { return Register().IsOpen(); }, 1));
-    EXPECT_EQ(PopupText(), road.message);
-    EXPECT_EQ(ReadPref(world.preferences, PrefKeys::AccountId), "");
-    world.RunFor(5.5);
+    // Every sign-in that does not end signed in: the same message.
+    for (SignInStatus status :
+         {SignInStatus::Cancelled, SignInStatus::Failed, SignInStatus::NotAvailable, SignInStatus::OtherCredential}) {
+      SCOPED_TRACE(static_cast<int>(status));
+      ASSERT_TRUE(TapPath("LoginPage/Page/RegisterScreen/loginTab"));
+      ASSERT_TRUE(TapPath(std::string("LoginPage/Page/RegisterScreen/loginArea/") + road.button));
+      ASSERT_TRUE(provider.Answer({status, {"linked-elsewhere", "token"}}));
+      ASSERT_TRUE(world.RunUntil([&] { return Register().IsOpen(); }, 1));
+      EXPECT_EQ(PopupText(), road.message);
+      EXPECT_EQ(ReadPref(world.preferences, PrefKeys::AccountId), "");
+      world.RunFor(5.5);
+    }
   }
   EXPECT_EQ(world.mainMenuBuilds, 0);
 }
@@ -348,7 +357,7 @@ TEST_F(FrontDoorScenario, ProviderFailuresReopenTheRegisterScreenWithTheirMessag
 TEST_F(FrontDoorScenario, AProviderThatFindsTheAccountLogsInWithoutTheDelay) {
   RegisterAndRestart("Ines");
   ASSERT_TRUE(world.RunUntil([&] { return MainMenuShown(); }));
-  world.services.accounts->SyncApple("apple-7");
+  world.services.accounts->SyncApple({"apple-7", "token"}, {});
   world.RunFor(0.1);
   // A device that never made the account (so its game file does not list
   // it) finds it through Apple.

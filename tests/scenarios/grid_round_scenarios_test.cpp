@@ -12,16 +12,17 @@
 #include <utility>
 
 #include "accounts/account_utility.h"
-#include "round/tutorial_popup.h"
+#include "common/preference_keys.h"
 #include "platform/engine/button.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
 #include "records/challenge_finished_popup.h"
 #include "records/dailies_utility.h"
 #include "records/daily_finished_popup.h"
+#include "round/tutorial_popup.h"
 #include "shell/info_container.h"
 #include "shell/loading_screen_controller.h"
-#include "common/preference_keys.h"
+#include "shop/theme_utility.h"
 #include "tests/scenarios/grid_player.h"
 
 namespace zr::testing {
@@ -143,19 +144,47 @@ TEST_F(GridRoundScenario, SixRowsHeaderAndKeyboardFitTheCanvasWithoutOverlap) {
   }
 }
 
-TEST_F(GridRoundScenario, ColourVisionRepaintsTheScoredRowsButNotTheKeys) {
+TEST_F(GridRoundScenario, ColourVisionRepaintsTheScoredRowsAndTheKeysAsSoonAsItIsWritten) {
   auto& board = player.OpenDaily(Difficulty::Medium);
   player.WaitUntilTyping();
   player.PlayOpenGuess("TRACE");  // I C C E C
   player.Type("SL");
+  // The board observes the setting: no one tells it to repaint.
   WritePref(world.preferences, PrefKeys::IsColorVision, 1);
-  board.SwapColorVision();
   const auto& tiles = board.Rows()[0]->GetRowTiles();
   EXPECT_EQ(tiles[1]->backgroundImage->GetColor(), (Color{245, 121, 58, 255}));
   EXPECT_EQ(tiles[3]->backgroundImage->GetColor(), (Color{133, 192, 249, 255}));
   EXPECT_EQ(tiles[0]->backgroundImage->GetColor(), kGrey);
-  EXPECT_EQ(KeyColor(player, 'R'), kGreen) << "the keys wait for the next repaint";
+  EXPECT_EQ(KeyColor(player, 'R'), (Color{245, 121, 58, 255})) << "a key showing Correct";
+  EXPECT_EQ(KeyColor(player, 'C'), (Color{133, 192, 249, 255})) << "a key showing Exists";
+  EXPECT_EQ(KeyColor(player, 'T'), kGrey);
   EXPECT_EQ(player.RowLetters(1), "SL***") << "the row being typed is untouched";
+
+  WritePref(world.preferences, PrefKeys::IsColorVision, 0);
+  EXPECT_EQ(tiles[1]->backgroundImage->GetColor(), kGreen) << "and back";
+  EXPECT_EQ(KeyColor(player, 'R'), kGreen);
+}
+
+TEST_F(GridRoundScenario, ANewlyEquippedThemeReSkinsTheTilesOnShowAndKeepsTheScores) {
+  const Theme& sunset = *world.services.themes->GetThemeByID(4);
+  world.services.accounts->GiveCoins(600);
+  world.services.accounts->PurchaseAndEquipTheme(4);
+  world.services.accounts->EquipTheme(1);
+  auto& board = player.OpenDaily(Difficulty::Medium);
+  player.WaitUntilTyping();
+  player.PlayOpenGuess("TRACE");  // I C C E C
+  player.Type("SL");
+
+  world.services.accounts->EquipTheme(4);
+  const auto& scored = board.Rows()[0]->GetRowTiles();
+  const auto& typed = board.Rows()[1]->GetRowTiles();
+  EXPECT_EQ(typed[0]->backSideTile->Sprite(), sunset.tileBack);
+  EXPECT_EQ(typed[0]->backSideTile->GetColor(), sunset.palette.tileBack);
+  EXPECT_EQ(typed[0]->backgroundImage->GetColor(), sunset.palette.tileFace);
+  EXPECT_EQ(typed[0]->textDisplay->GetColor(), sunset.palette.text);
+  EXPECT_EQ(scored[1]->frontImage->Sprite(), sunset.tileFront);
+  EXPECT_EQ(scored[1]->backgroundImage->GetColor(), kGreen) << "a scored tile keeps its result colour";
+  EXPECT_EQ(player.RowLetters(1), "SL***") << "the letters stay";
 }
 
 TEST_F(GridRoundScenario, HardRoundLostAfterSixRowsWaitsOneSecond) {

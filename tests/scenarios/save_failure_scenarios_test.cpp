@@ -4,7 +4,10 @@
 
 #include "accounts/account_utility.h"
 #include "accounts/cloud_store_utility.h"
+#include "menus/main_menu_controller.h"
+#include "shell/loading_screen_controller.h"
 #include "platform/engine/text_label.h"
+#include "shell/info_container.h"
 #include "shell/save_failure_notice.h"
 #include "tests/scenarios/scenario_world.h"
 
@@ -33,6 +36,34 @@ TEST_F(SaveFailureScenario, ARefusedWriteOfThePlayersAccountIsShownOnTheBoard) {
   EXPECT_EQ(Shown(), SaveFailureNotice::kMessage);
   world.RunFor(SaveFailureNotice::kSeconds + 1);
   EXPECT_EQ(Shown(), "") << "it leaves after its time";
+}
+
+// The popup tells of the failure once; the tries after it that fail too
+// are the header mark's to show, and it says they go on.
+TEST_F(SaveFailureScenario, TriesAgainThatFailTooLeaveThePopupToTheFirstFailure) {
+  const int builds = world.mainMenuBuilds;
+  world.services.loading->MoveToMainMenu();
+  ASSERT_TRUE(world.RunUntil([&] { return world.mainMenuBuilds > builds && world.CoverIsDown(); }));
+  GameObject* scene = world.engine.Find("MainMenuScene");
+  ASSERT_NE(scene, nullptr);
+  InfoContainer* header = scene->GetComponent<MainMenuController>()->infoContainer.Get();
+  ASSERT_NE(header, nullptr);
+  GameObject* mark = header->gameObject().FindChild("unsavedMark");
+  ASSERT_NE(mark, nullptr);
+  // The first commit and the tries after 1, 2 and 4 s fail; the one 8 s later goes through.
+  world.store->FailNextWrites(4);
+  world.services.accounts->GiveCoins(10);
+  world.RunFor(1);
+  EXPECT_EQ(Shown(), SaveFailureNotice::kMessage);
+  ASSERT_TRUE(mark->IsActiveInHierarchy());
+  EXPECT_EQ(mark->GetComponentInChildren<TextLabel>()->Text(), InfoContainer::kRetrying);
+  world.RunFor(SaveFailureNotice::kSeconds + 1);
+  EXPECT_EQ(Shown(), "");
+  world.RunFor(1.5);  // past the third try again, 7 s after the first failure
+  EXPECT_EQ(Shown(), "") << "a try again that failed brought the popup back";
+  EXPECT_TRUE(mark->IsActiveInHierarchy());
+  world.RunFor(8);
+  EXPECT_FALSE(mark->IsActiveInHierarchy()) << "the coins are stored";
 }
 
 TEST_F(SaveFailureScenario, AFailedWriteOfAnotherPlayersDocumentIsNotThePlayersToSee) {

@@ -131,9 +131,9 @@ class ScenarioWorld {
   RecordingWebLinks webLinks;
   RecordingLocalNotifications notifications;
   ScriptedAdvertMediation adverts;
-  ScriptedIdentityProvider facebook{"Facebook"};
-  ScriptedIdentityProvider apple{"Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{"Google Play Games"};
+  ScriptedIdentityProvider facebook{IdentityProviderKind::Facebook, "Facebook"};
+  ScriptedIdentityProvider apple{IdentityProviderKind::Apple, "Sign in with Apple"};
+  ScriptedIdentityProvider googlePlay{IdentityProviderKind::PlayGames, "Google Play Games"};
   VirtualFrameClock frames{FramesPerSecond};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store;

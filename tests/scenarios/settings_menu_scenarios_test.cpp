@@ -6,9 +6,12 @@
 
 #include <string>
 
+#include "board_drag/drag_tile.h"
+#include "board_drag/previous_guess_location.h"
 #include "common/preference_keys.h"
 #include "menus/settings_menu_controller.h"
 #include "menus/sliding_menu.h"
+#include "platform/engine/image.h"
 #include "shell/audio_utility.h"
 #include "shell/loading_screen_controller.h"
 #include "tests/scenarios/scenario_world.h"
@@ -49,7 +52,7 @@ TEST_F(SettingsMenuScenario, TheToggleStoresColourVisionAndRecoloursThePreview) 
   OpenSettings();
   EXPECT_TRUE(Menu().IsOpen());
   EXPECT_EQ(Menu().CurrentTab(), SettingsMenuTabs::Settings);
-  EXPECT_EQ(world.CountOf("ui_click"), clicks + 2) << "each tab's look clicks on the first opening";
+  EXPECT_EQ(world.CountOf("ui_click"), clicks + 3) << "each of the three tabs' look clicks on the first opening";
   EXPECT_TRUE(Menu().settingsTabArea->IsActive());
   EXPECT_FALSE(Menu().creditsTabArea->IsActive());
   ExpectPreview(false);  // 2 is not "on"
@@ -94,6 +97,37 @@ TEST_F(SettingsMenuScenario, TheCreditsOpenThePrivacyPolicyAndTheTermsInTheBrows
   ASSERT_TRUE(Tap("creditsTabArea/termsButton"));
   EXPECT_EQ(world.webLinks.Opened(), (std::vector<std::string>{"https://zirurize.example/privacy-policy",
                                                                "https://zirurize.example/terms-and-conditions"}));
+}
+
+TEST_F(SettingsMenuScenario, OnTheBoardTheToggleRecoloursThePlayedTilesAndTheBankAtOnce) {
+  GameplayControllerNew& board = world.OpenDaily(Difficulty::Medium);
+  world.TypeAndSubmit("SLATE");  // S L A T E against CRANE: A and E are right
+  ASSERT_TRUE(world.RunUntil([&] { return board.previousGuesses[0]->CurrentTiles().size() == 5; }));
+  world.RunFor(1);
+  auto find = [&](const std::string& path) -> GameObject& {
+    GameObject* found = world.engine.Find("TestGameScene/" + path);
+    EXPECT_NE(found, nullptr) << "no " << path;
+    return found != nullptr ? *found : *world.engine.Roots().front();
+  };
+  ASSERT_TRUE(world.Tap(find("SettingsPage/settingsButton")));
+  world.RunFor(SlideSeconds + 0.05);
+  auto& menu = *find("SettingsMenu").GetComponent<SettingsMenuController>();
+  ASSERT_TRUE(menu.IsOpen());
+  EXPECT_FALSE(world.Tap(world.Spawner('Q').gameObject())) << "the open menu covers the board";
+
+  ASSERT_TRUE(world.Tap(find("SettingsMenu/page/sheet/settingsTabArea/colorVisionToggle")));
+  const DragTile& played = *board.previousGuesses[0]->CurrentTiles()[2];
+  EXPECT_EQ(played.backgroundImage->GetColor(), *ResultColor(Correctness::Correct, true));
+  EXPECT_EQ(world.Spawner('A').gameObject().GetComponent<Image>()->GetColor(),
+            *ResultColor(Correctness::Correct, true));
+  EXPECT_EQ(world.Spawner('S').gameObject().GetComponent<Image>()->GetColor(),
+            *ResultColor(Correctness::Incorrect, true));
+
+  ASSERT_TRUE(world.Tap(find("SettingsMenu/page/sheet/backButton")));
+  world.RunFor(SlideSeconds + 0.05);
+  EXPECT_FALSE(menu.IsOpen());
+  world.TapLetters("C");
+  EXPECT_EQ(world.SlotLetters(), "C....") << "the board takes input again";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "accounts/account_utility.h"
+#include "board_drag/drop_zone.h"
+#include "board_drag/previous_guess_location.h"
 #include "menus/coins_menu_controller.h"
 #include "menus/main_menu_controller.h"
 #include "menus/sliding_menu.h"
@@ -142,6 +144,49 @@ TEST_F(ThemeShopScenario, EnoughCoinsBuyAndEquipInOneWriteAndTheNextBoardWearsTh
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->GetComponent<Image>()->Sprite(),
             world.services.themes->GetThemeByID(kSunset)->backgroundTemplate);
+}
+
+TEST_F(ThemeShopScenario, TheMenuBehindTheShopWearsABoughtOrEquippedThemeAtOnce) {
+  Account().GiveCoins(600);
+  OpenMainMenu();
+  OpenShop();
+  auto background = [&] { return Find("BackgroundLayer/Background").GetComponent<Image>()->Sprite(); };
+  const std::string classic = world.services.themes->GetThemeByID(1)->backgroundTemplate;
+  const std::string sunset = world.services.themes->GetThemeByID(kSunset)->backgroundTemplate;
+  ASSERT_NE(classic, sunset);
+  EXPECT_EQ(background(), classic);
+  AskToBuySunset();
+  Confirm();
+  world.engine.RunFrames(1);  // the old background goes at the end of the frame
+  EXPECT_EQ(background(), sunset);
+  EXPECT_EQ(Find("BackgroundLayer").ChildCount(), 1u) << "one background, not one per theme";
+  ASSERT_TRUE(TapPath("PanelLayer/ThemeMenu/page/sheet/tabs/basicTab"));
+  ASSERT_TRUE(world.Tap(Purchase().gameObject()));  // EQUIP Classic
+  world.engine.RunFrames(1);
+  EXPECT_EQ(background(), classic);
+}
+
+TEST_F(ThemeShopScenario, ABoardOnShowWearsANewlyEquippedThemeAtOnce) {
+  const Theme& sunset = *world.services.themes->GetThemeByID(kSunset);
+  const Theme& classic = *world.services.themes->GetThemeByID(1);
+  ASSERT_NE(sunset.tileSocket, classic.tileSocket);
+  Account().GiveCoins(600);
+  Account().PurchaseAndEquipTheme(kSunset);
+  Account().EquipTheme(1);
+  GameplayControllerNew& board = world.OpenDaily(Difficulty::Medium);
+  world.TypeAndSubmit("SLATE");
+  world.RunFor(5);
+  ASSERT_EQ(board.containerImage->Sprite(), classic.tileContiner);
+
+  Account().EquipTheme(kSunset);
+  EXPECT_EQ(board.containerImage->Sprite(), sunset.tileContiner);
+  EXPECT_EQ(world.Slot(0).socket->Sprite(), sunset.tileSocket);
+  EXPECT_EQ(world.Slot(0).gameObject().IsActive(), true) << "the slots stay as they were";
+  world.engine.RunFrames(1);
+  GameObject* background = world.engine.Find("TestGameScene/BackgroundLayer/Background");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->GetComponent<Image>()->Sprite(), sunset.backgroundTemplate);
+  EXPECT_EQ(board.previousGuesses[0]->CurrentTiles().size(), 5u) << "the played guess stays";
 }
 
 TEST_F(ThemeShopScenario, APurchaseWhoseWriteFailsReachesTheStoreWholeWhenTriedAgain) {

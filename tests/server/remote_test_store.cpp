@@ -93,7 +93,7 @@ std::optional<std::string> CommitBody(const std::vector<DocumentWrite>& writes, 
 }
 
 Json QueryJson(const Query& query) {
-  static const char* kKinds[] = {"all", "equals", "id", "at_least", "top"};
+  static const char* kKinds[] = {"all", "equals", "id", "at_least", "top", "contains"};
   Json json{{"kind", kKinds[static_cast<int>(query.kind)]},
             {"collection", query.collection},
             {"field", query.field},
@@ -105,12 +105,13 @@ Json QueryJson(const Query& query) {
 }
 
 Json CountJson(const CountQuery& query) {
-  static const char* kKinds[] = {"greater", "equal_before_id", "ahead"};
+  static const char* kKinds[] = {"greater", "equal_before_id", "ahead", "all", "at_or_after", "longer_than"};
   return Json{{"kind", kKinds[static_cast<int>(query.kind)]},
               {"collection", query.collection},
               {"field", query.field},
               {"value", query.value},
-              {"id", query.id}};
+              {"id", query.id},
+              {"since", query.since.time_since_epoch().count()}};
 }
 
 std::optional<std::string> Dump(const Json& json) {

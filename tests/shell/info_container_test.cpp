@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/pending_writes_utility.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
 #include "platform/testing/recording_audio_output.h"
@@ -198,12 +199,12 @@ TEST_F(InfoContainerTest, ALabelWithoutANumberCountsFromTheBalanceItself) {
   EXPECT_EQ(Effects(), std::vector<std::string>{"add_coins"});
 }
 
-TEST_F(InfoContainerTest, ShowsProgressNotSavedYetWhileAWriteWaitsToBeTriedAgain) {
+TEST_F(InfoContainerTest, ShowsTheMarkWhileAWriteWaitsToBeTriedAgain) {
   GameObject* mark = header->gameObject().FindChild("unsavedMark");
   ASSERT_NE(mark, nullptr);
   const TextLabel* text = mark->GetComponentInChildren<TextLabel>(true);
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text(), "PROGRESS NOT SAVED YET");
+  EXPECT_EQ(text->Text(), InfoContainer::kRetrying);
   EXPECT_GE(text->FontSize(), 32) << "small, but never below the smallest caption";
   world.engine.Step();
   EXPECT_FALSE(mark->IsActiveInHierarchy()) << "nothing is waiting";
@@ -219,6 +220,12 @@ TEST_F(InfoContainerTest, ShowsProgressNotSavedYetWhileAWriteWaitsToBeTriedAgain
   world.engine.Step();
   EXPECT_EQ(world.Memory()->Peek("AccountInfo", Accounts().GetAccountID())->at("Coins"), Value(30));
   EXPECT_FALSE(mark->IsActiveInHierarchy()) << "gone once the coins are stored";
+
+  // A write-back refused for good is not tried again: the mark says so.
+  PendingWritesUtility::Instance->RefuseWriteBack("a record with an unreadable field");
+  world.engine.Step();
+  EXPECT_TRUE(mark->IsActiveInHierarchy());
+  EXPECT_EQ(text->Text(), InfoContainer::kCannotSave);
 }
 
 }  // namespace

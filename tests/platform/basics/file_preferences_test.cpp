@@ -57,6 +57,22 @@ TEST_F(FilePreferencesTest, AFreshInstallReadsDefaultsQuietlyAndWritesNothingUnt
   EXPECT_EQ(FilePreferences(folder.Path()).GetInt("IS_COLOR_VISION", 0), 1);
 }
 
+TEST_F(FilePreferencesTest, ObserversHearEveryAcceptedSetAfterItIsReadableAndNoRefusedOne) {
+  FilePreferences preferences(folder.Path());
+  std::vector<std::string> heard;
+  Subscription watch = preferences.ObserveChanges([&](std::string_view key) {
+    heard.push_back(std::string(key) + "=" + std::to_string(preferences.GetInt(key, -1)));
+  });
+  preferences.SetInt("IS_COLOR_VISION", 1);
+  preferences.SetString(std::string(FilePreferences::MaxKeyBytes + 1, 'K'), "refused");
+  preferences.SetString("ACCOUNT_ID", std::string(FilePreferences::MaxTextBytes + 1, 'x'));
+  EXPECT_EQ(heard, std::vector<std::string>{"IS_COLOR_VISION=1"});
+
+  watch.Reset();
+  preferences.SetInt("IS_COLOR_VISION", 0);
+  EXPECT_EQ(heard.size(), 1u) << "an ended subscription hears nothing";
+}
+
 struct CorruptCase {
   const char* name;
   std::string bytes;

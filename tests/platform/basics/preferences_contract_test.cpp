@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,32 @@ TYPED_TEST(PreferencesContractTest, ASetReplacesTheValueAndItsType) {
   ExpectOnlyTypeReads(this->backend.Reopen(), Kind::Text, "int replaced by text");
   this->backend.Open().SetFloat("KEY", 5.0f);
   ExpectOnlyTypeReads(this->backend.Reopen(), Kind::Float, "text replaced by float");
+}
+
+// A screen on show follows a setting through its observer: every Set of
+// each type is heard once, after its value is readable; an observer that
+// another ends during the same change is not called; a subscription that
+// outlives its store does nothing when it ends.
+TYPED_TEST(PreferencesContractTest, ObserversHearEachSetAfterItIsReadable) {
+  Preferences& preferences = this->backend.Open();
+  std::vector<std::string> heard;
+  Subscription second;
+  Subscription first = preferences.ObserveChanges([&](std::string_view key) {
+    heard.push_back(std::string(key) + ":" + preferences.GetString("TEXT", "-") + "/" +
+                    std::to_string(preferences.GetInt("INT", -1)));
+    if (key == "INT") second.Reset();
+  });
+  second = preferences.ObserveChanges([&](std::string_view key) { heard.push_back("second " + std::string(key)); });
+
+  preferences.SetString("TEXT", "a");
+  preferences.SetInt("INT", 3);
+  preferences.SetFloat("FLOAT", 0.5f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"TEXT:a/-1", "second TEXT", "INT:a/3", "FLOAT:a/3"}));
+
+  Subscription outliving = preferences.ObserveChanges([](std::string_view) {});
+  this->backend.Reopen();
+  outliving.Reset();
+  EXPECT_FALSE(outliving.Active());
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ std::string Describe(const KeyPress& press) {
     case KeyKind::Backspace: return "<back>";
     case KeyKind::Enter: return "<enter>";
     case KeyKind::Escape: return "<escape>";
+    case KeyKind::Tab: return press.shift ? "<shift-tab>" : "<tab>";
+    case KeyKind::Space: return "<space>";
+    case KeyKind::Up: return "<up>";
+    case KeyKind::Down: return "<down>";
+    case KeyKind::PageUp: return "<page-up>";
+    case KeyKind::PageDown: return "<page-down>";
+    case KeyKind::Home: return "<home>";
+    case KeyKind::End: return "<end>";
   }
   return "?";
 }

@@ -107,10 +107,12 @@ class SdlInputTest : public SdlTest {
     event.tfinger.y = canvas.y / 1920;
     SDL_PushEvent(&event);
   }
-  void Key(SDL_Keycode code) {
+  void Key(SDL_Keycode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = code;
+    event.key.keysym.mod = mod;
+    event.key.repeat = repeat;
     SDL_PushEvent(&event);
   }
   void Text(const char* text) {
@@ -198,6 +200,45 @@ TEST_F(SdlInputTest, KeysGoToTheKeyHubUnlessAFieldIsSelected) {
   Deliver();
   EXPECT_FALSE(field.IsFocused()) << "Escape leaves the field";
   EXPECT_TRUE(keys.empty()) << "and goes back only with the next press";
+}
+
+// The keys that move the focus and scroll, with Shift on Tab; a held Space
+// presses once; Tab leaves a selected field for the next button.
+TEST_F(SdlInputTest, NavigationKeysGoToTheKeyHubAndTabLeavesAField) {
+  std::vector<std::pair<KeyKind, bool>> keys;
+  auto subscription = engine.Keys().Subscribe([&](const KeyPress& press) { keys.emplace_back(press.kind, press.shift); });
+  engine.Keys().SetFirstRefusal(nullptr);  // the hub alone, without the focus
+  Key(SDLK_TAB);
+  Key(SDLK_TAB, KMOD_LSHIFT);
+  Key(SDLK_TAB, KMOD_NONE, 1);
+  Key(SDLK_SPACE);
+  Key(SDLK_SPACE, KMOD_NONE, 1);
+  Key(SDLK_DOWN, KMOD_LSHIFT);
+  Key(SDLK_UP);
+  Key(SDLK_PAGEDOWN, KMOD_NONE, 1);
+  Key(SDLK_PAGEUP);
+  Key(SDLK_HOME);
+  Key(SDLK_END);
+  Deliver();
+  EXPECT_THAT(keys, ElementsAre(std::pair{KeyKind::Tab, false}, std::pair{KeyKind::Tab, true},
+                                std::pair{KeyKind::Tab, false}, std::pair{KeyKind::Space, false},
+                                std::pair{KeyKind::Down, false}, std::pair{KeyKind::Up, false},
+                                std::pair{KeyKind::PageDown, false}, std::pair{KeyKind::PageUp, false},
+                                std::pair{KeyKind::Home, false}, std::pair{KeyKind::End, false}));
+
+  GameObject& fieldObject = Box(*root, "field", {0, 0}, {600, 120});
+  fieldObject.AddComponent<Image>("field");
+  auto& field = fieldObject.AddComponent<InputField>();
+  field.ActivateInputField();
+  keys.clear();
+  Key(SDLK_SPACE);
+  Key(SDLK_END);
+  Deliver();
+  EXPECT_TRUE(keys.empty()) << "a selected field keeps Space and End";
+  Key(SDLK_TAB);
+  Deliver();
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_THAT(keys, ElementsAre(std::pair{KeyKind::Tab, false}));
 }
 
 // Non-ASCII text as the window system delivers it (one UTF-8 event per

@@ -13,9 +13,12 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/hit_group.h"
 #include "platform/engine/image.h"
+#include "platform/engine/list_layout.h"
 #include "platform/engine/particle_burst.h"
 #include "platform/engine/scroll_view.h"
 #include "platform/engine/text_label.h"
+#include "platform/sdl/drawn_tree.h"
+#include "platform/sdl/text_renderer.h"
 #include "tests/platform/sdl/sdl_fixture.h"
 
 namespace zr::testing {
@@ -142,6 +145,126 @@ TEST_F(KeptFrameTest, ATileAnimatedAcrossAnotherLeavesNoStalePixels) {
     StepAndCompare(change.what);
   }
   for (int frame = 0; frame < 15; ++frame) StepAndCompare("the burst to its end");
+}
+
+// A long list: rows scrolled out of sight are left out of the walk, and what
+// is drawn must not change for it, whether rows change while out of sight,
+// reach beyond their own box (a badge over the row's top edge), or the list
+// is resized under them.
+TEST_F(KeptFrameTest, ALongListScrolledLeavesNoStalePixels) {
+  GameObject& root = Screen();
+  root.AddComponent<Image>("test_background", Color{255, 255, 255, 255});
+  GameObject& list = Box(root, "list", {0, 100}, {800, 1200});
+  list.AddComponent<Image>("test_card", Color{255, 255, 255, 255});
+  auto& view = list.AddComponent<ScrollView>();
+  GameObject& content = Box(list, "content", {0, 0}, {800, 0});
+  auto& layout = content.AddComponent<VerticalLayout>();
+  layout.SetSpacing(12);
+  layout.SetFitContent(true);
+  std::vector<GameObject*> rows;
+  std::vector<TextLabel*> names;
+  for (int i = 0; i < 60; ++i) {
+    GameObject& row = Box(content, "row", {0, 0}, {760, 110});
+    row.AddComponent<Image>("button", Color{60, 70, 110, 255});
+    GameObject& name = Box(row, "name", {40, 0}, {0, 90});
+    name.rectTransform().SetAnchors({0, 0.5f}, {1, 0.5f});
+    name.rectTransform().SetSizeDelta({-200, 90});
+    names.push_back(&name.AddComponent<TextLabel>("PLAYER " + std::to_string(i), 50));
+    Box(row, "badge", {-330, -50}, {70, 70}).AddComponent<Image>("coin", Color{250, 200, 40, 255});
+    rows.push_back(&row);
+  }
+  view.SetContent(content);
+  engine.Step();
+  platform->RequestRepaint();
+  platform->Draw(engine);
+
+  // Down by uneven steps (rows land on fractions of a pixel), past the end.
+  for (int frame = 1; frame <= 40; ++frame) {
+    view.SetScrollOffset({0, 173.7f * static_cast<float>(frame)});
+    StepAndCompare("scrolled down, frame " + std::to_string(frame));
+  }
+  const struct {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"back to the top", [&] { view.SetScrollOffset({0, 0}); }},
+      {"a row out of sight renamed", [&] { names[30]->SetText("RENAMED WHILE AWAY"); }},
+      {"that row scrolled in", [&] { view.SetScrollOffset({0, 30 * 122 - 400.5f}); }},
+      {"a row out of sight recoloured", [&] { rows[5]->GetComponent<Image>()->SetColor({200, 60, 60, 255}); }},
+      {"a row out of sight hidden", [&] { rows[2]->SetActive(false); }},
+      {"the list narrowed, its anchored names with it", [&] { content.rectTransform().SetSize({600, 0}); }},
+      {"back up to the changed rows", [&] { view.SetScrollOffset({0, 100.25f}); }},
+      {"the hidden row shown again", [&] { rows[2]->SetActive(true); }},
+      {"a row out of sight grown", [&] { rows[50]->rectTransform().SetSize({760, 300}); }},
+      {"down to the grown row", [&] { view.SetScrollOffset({0, 48 * 122.0f}); }},
+      {"the list moved", [&] { list.rectTransform().SetPosition({40, 60}); }},
+      {"scrolled by half a pixel", [&] { view.SetScrollOffset({0, 48 * 122.0f + 0.5f}); }},
+      {"a badge out of sight moved into view", [&] { rows[40]->Child(1)->rectTransform().SetPosition({0, 1400}); }},
+  };
+  for (const auto& change : changes) {
+    change.apply();
+    StepAndCompare(change.what);
+  }
+}
+
+// Something out of sight that its parent's new size brings into view, its
+// own place unchanged: anchored to the bottom of a list that shrinks.
+TEST_F(KeptFrameTest, AnAnchoredObjectTheListBringsIntoViewIsDrawn) {
+  GameObject& root = Screen();
+  root.AddComponent<Image>("test_background", Color{255, 255, 255, 255});
+  GameObject& list = Box(root, "list", {0, 0}, {800, 600});
+  auto& view = list.AddComponent<ScrollView>();
+  GameObject& content = Box(list, "content", {0, 0}, {800, 2000});
+  GameObject& foot = Box(content, "foot", {0, 0}, {700, 100});
+  foot.rectTransform().SetAnchor({0.5f, 1});
+  foot.rectTransform().SetAnchoredPosition({0, -60});
+  foot.AddComponent<Image>("button", Color{200, 60, 60, 255});
+  view.SetContent(content);
+  engine.Step();
+  platform->RequestRepaint();
+  platform->Draw(engine);
+  view.SetScrollOffset({0, 10});
+  StepAndCompare("scrolled, the foot out of sight");
+  content.rectTransform().SetSize({800, 500});
+  StepAndCompare("the list shrunk, its foot in view");
+}
+
+// The walk itself: once the rows have been seen, the ones outside the view
+// are not among the objects drawn.
+TEST_F(KeptFrameTest, RowsOutsideAScrollViewAreLeftOutOfTheWalk) {
+  GameObject& root = Screen();
+  GameObject& list = Box(root, "list", {0, 0}, {800, 600});
+  auto& view = list.AddComponent<ScrollView>();
+  GameObject& content = Box(list, "content", {0, 0}, {800, 0});
+  auto& layout = content.AddComponent<VerticalLayout>();
+  layout.SetFitContent(true);
+  for (int i = 0; i < 100; ++i) {
+    GameObject& row = Box(content, "row", {0, 0}, {800, 100});
+    row.AddComponent<Image>("button", Color{60, 70, 110, 255});
+    Box(row, "name", {0, 0}, {700, 90}).AddComponent<TextLabel>("ROW " + std::to_string(i), 50);
+  }
+  view.SetContent(content);
+  engine.Step();
+  TextRenderer text(platform->Renderer(), TextRenderer::FontCandidates());
+  DrawnTree tree(text);
+  FrameDamage damage;
+  const CanvasView canvas = platform->View();
+  damage.Reset(canvas.drawableWidth, canvas.drawableHeight);
+  tree.Build(engine, canvas, damage);
+  EXPECT_EQ(tree.Items().size(), 3u + 2 * 100) << "the first walk sees every row";
+  for (float offset : {250.0f, 5000.0f, 9400.0f}) {
+    view.SetScrollOffset({0, offset});
+    engine.Step();
+    damage.Reset(canvas.drawableWidth, canvas.drawableHeight);
+    tree.Build(engine, canvas, damage);
+    // 600 units show parts of 7 rows at most, and one more may lie within
+    // the rounding margin.
+    EXPECT_LE(tree.Items().size(), 3u + 2 * 8) << "scrolled to " << offset;
+    EXPECT_GE(tree.Items().size(), 3u + 2 * 6) << "scrolled to " << offset;
+  }
+  damage.Reset(canvas.drawableWidth, canvas.drawableHeight);
+  tree.Build(engine, canvas, damage, true);
+  EXPECT_EQ(tree.Items().size(), 3u + 2 * 100) << "a whole redraw walks them all";
 }
 
 // Objects wholly under an opaque box are not drawn; a rounded box's corners

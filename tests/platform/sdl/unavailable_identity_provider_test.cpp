@@ -9,9 +9,10 @@
 namespace zr {
 namespace {
 
-TEST(UnavailableIdentityProvider, EveryAttemptFailsLaterOnTheMainThreadAndIsLogged) {
+TEST(UnavailableIdentityProvider, EveryAttemptEndsNotAvailableLaterOnTheMainThreadAndIsLogged) {
   MainThreadQueue queue;
-  UnavailableIdentityProvider provider("Google Play Games", queue);
+  UnavailableIdentityProvider provider(IdentityProviderKind::PlayGames, "Google Play Games", queue);
+  EXPECT_FALSE(provider.IsAvailable());
   LogCapture log;
   std::optional<SignInResult> result;
   provider.SignIn({"public_profile"}, [&](SignInResult r) { result = r; });
@@ -19,8 +20,9 @@ TEST(UnavailableIdentityProvider, EveryAttemptFailsLaterOnTheMainThreadAndIsLogg
   EXPECT_FALSE(result) << "the failure must not arrive inside SignIn";
   queue.Drain();
   ASSERT_TRUE(result);
-  EXPECT_FALSE(result->signedIn);
-  EXPECT_TRUE(result->userId.empty());
+  EXPECT_EQ(result->status, SignInStatus::NotAvailable);
+  EXPECT_TRUE(result->credential.userId.empty());
+  EXPECT_TRUE(result->credential.token.empty());
   EXPECT_TRUE(log.Contains("Google Play Games sign-in is not available"));
 }
 

@@ -196,5 +196,120 @@ TYPED_TEST(StoreConformanceReads, CountsGiveThePositionOfEveryRow) {
   }
 }
 
+// The counts of the statistics page. The schema indexes "LastLoginTime" and
+// "UnlockedThemes" but not "CreatedTime" or "Owned": indexed or not, a count
+// takes exactly the documents whose field is of the kind it counts.
+TYPED_TEST(StoreConformanceReads, StatisticsCountsTakeOnlyTheirKindOfField) {
+  const UtcTime cut = UtcTime(std::chrono::seconds(1'700'000'000));
+  const std::chrono::microseconds tick(1);
+  const ValueArray one{1}, two{1, 4};
+  struct Row {
+    std::string id;
+    ValueMap data;
+  };
+  const std::vector<Row> rows = {
+      {"A0001", {{"LastLoginTime", cut}, {"CreatedTime", cut}, {"UnlockedThemes", two}, {"Owned", two}}},
+      {"A0002", {{"LastLoginTime", cut - tick}, {"CreatedTime", cut - tick}, {"UnlockedThemes", one}, {"Owned", one}}},
+      {"A0003", {{"LastLoginTime", cut + std::chrono::hours(30)}, {"UnlockedThemes", ValueArray{}}}},
+      // Not a timestamp or not an array, whatever the number says.
+      {"A0004", {{"LastLoginTime", cut.time_since_epoch().count() + 5}, {"UnlockedThemes", 7}}},
+      {"A0005", {{"LastLoginTime", ValueMap{{"$ts", cut.time_since_epoch().count() + 5}}},
+                 {"UnlockedThemes", ValueMap{{"0", 1}, {"1", 2}}}}},
+      {"A0006", {}},
+  };
+  for (const Row& row : rows) ASSERT_EQ(this->Set("AccountInfo", row.id, row.data), StoreStatus::Ok);
+  ASSERT_EQ(this->Set("DailyInfos", "A0001", rows[0].data), StoreStatus::Ok);
+
+  struct Case {
+    CountQuery query;
+    std::int64_t expected;
+  };
+  const std::vector<Case> cases = {
+      {CountQuery::All("AccountInfo"), 6},
+      {CountQuery::All("DailyInfos"), 1},
+      {CountQuery::All("Nothing"), 0},
+      {CountQuery::AtOrAfter("AccountInfo", "LastLoginTime", cut), 2},
+      {CountQuery::AtOrAfter("AccountInfo", "LastLoginTime", cut - tick), 3},
+      {CountQuery::AtOrAfter("AccountInfo", "LastLoginTime", cut + tick), 1},
+      {CountQuery::AtOrAfter("AccountInfo", "CreatedTime", cut), 1},
+      {CountQuery::AtOrAfter("AccountInfo", "CreatedTime", UtcTime{}), 2},
+      {CountQuery::LongerThan("AccountInfo", "UnlockedThemes", 1), 1},
+      {CountQuery::LongerThan("AccountInfo", "UnlockedThemes", 0), 2},
+      {CountQuery::LongerThan("AccountInfo", "UnlockedThemes", -1), 3},
+      {CountQuery::LongerThan("AccountInfo", "Owned", 1), 1},
+  };
+  for (const Case& c : cases) {
+    CountResult count = this->Count(c.query);
+    ASSERT_EQ(count.status, StoreStatus::Ok);
+    EXPECT_EQ(count.count, c.expected) << "count of kind " << static_cast<int>(c.query.kind) << " on "
+                                       << c.query.collection << "." << c.query.field;
+  }
+
+  // Counts follow the writes: a replaced document is not counted twice.
+  ASSERT_EQ(this->Set("AccountInfo", "A0002", {{"LastLoginTime", cut}, {"UnlockedThemes", two}}), StoreStatus::Ok);
+  ASSERT_EQ(this->Update("AccountInfo", "A0001", {{"UnlockedThemes", one}}), StoreStatus::Ok);
+  EXPECT_EQ(this->Count(CountQuery::All("AccountInfo")).count, 6);
+  EXPECT_EQ(this->Count(CountQuery::AtOrAfter("AccountInfo", "LastLoginTime", cut)).count, 3);
+  EXPECT_EQ(this->Count(CountQuery::LongerThan("AccountInfo", "UnlockedThemes", 1)).count, 1);
+  EXPECT_EQ(this->Count(CountQuery::All("")).status, StoreStatus::Failed);
+  EXPECT_EQ(this->Count(CountQuery::AtOrAfter("AccountInfo", "", cut)).status, StoreStatus::Failed);
+}
+
+// Looking a part of a name up: exact bytes, any script, the first documents in
+// ID order. "DisplayName" of "AccountInfo" has the trigram index, "Nick" none.
+TYPED_TEST(StoreConformanceReads, ContainsFindsExactPartsInIdOrder) {
+  const std::vector<std::pair<std::string, ValueMap>> rows = {
+      {"B0001", {{"DisplayName", "hannah"}, {"Nick", "hannah"}}},
+      {"A0002", {{"DisplayName", "Hannah"}, {"Nick", "Hannah"}}},
+      {"A0003", {{"DisplayName", "Zoë Ångström"}, {"Nick", "Zoë Ångström"}}},
+      {"A0004", {{"DisplayName", "\"100%\" *_[x]"}, {"Nick", "\"100%\" *_[x]"}}},
+      {"A0005", {{"DisplayName", "日本語の名前"}, {"Nick", "日本語の名前"}}},
+      {"A0006", {{"DisplayName", 12345}, {"Nick", 12345}}},
+      {"A0001", {{"DisplayName", "ANNA"}, {"Nick", "ANNA"}}},
+  };
+  for (const auto& [id, data] : rows) ASSERT_EQ(this->Set("AccountInfo", id, data), StoreStatus::Ok);
+  ASSERT_EQ(this->Set("DailyInfos", "A0000", {{"DisplayName", "Hannah"}}), StoreStatus::Ok);
+
+  struct Case {
+    std::string part;
+    std::int64_t limit;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"annah", 5, {"A0002", "B0001"}},
+      {"Hann", 5, {"A0002"}},
+      {"hAnn", 5, {}},
+      {"ANNA", 5, {"A0001"}},
+      {"nn", 5, {"A0002", "B0001"}},
+      {"a", 1, {"A0002"}},
+      {"annah", 1, {"A0002"}},
+      {"ström", 5, {"A0003"}},
+      {"strom", 5, {}},
+      {"ë", 5, {"A0003"}},
+      {"の名前", 5, {"A0005"}},
+      {"名", 5, {"A0005"}},
+      {"\"100%\"", 5, {"A0004"}},
+      {"*_[", 5, {"A0004"}},
+      {"%", 5, {"A0004"}},
+      {"234", 5, {}},
+      {"", 2, {"A0001", "A0002"}},
+  };
+  for (const char* field : {"DisplayName", "Nick"}) {
+    for (const Case& c : cases) {
+      QueryResult found = this->Run(Query::WhereContains("AccountInfo", field, c.part, c.limit));
+      ASSERT_EQ(found.status, StoreStatus::Ok) << c.part;
+      EXPECT_THAT(Ids(found.snapshot), ElementsAreArray(c.expected)) << field << " holding \"" << c.part << "\"";
+    }
+  }
+
+  // A renamed account is found by its new name only.
+  ASSERT_EQ(this->Update("AccountInfo", "A0002", {{"DisplayName", "Otto"}}), StoreStatus::Ok);
+  EXPECT_THAT(Ids(this->Run(Query::WhereContains("AccountInfo", "DisplayName", "annah", 5)).snapshot),
+              ElementsAre("B0001"));
+  EXPECT_THAT(Ids(this->Run(Query::WhereContains("AccountInfo", "DisplayName", "Ott", 5)).snapshot),
+              ElementsAre("A0002"));
+  EXPECT_EQ(this->Run(Query::WhereContains("AccountInfo", "DisplayName", "x", 0)).status, StoreStatus::Failed);
+}
+
 }  // namespace
 }  // namespace zr::store_test

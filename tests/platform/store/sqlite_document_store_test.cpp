@@ -153,12 +153,88 @@ TEST_F(SqliteStore, GameQueriesUseTheExpressionIndexes) {
       {sqlite_sql::CountedEqualBeforeSql("Score"), "documents_rank_Score"},
       {sqlite_sql::ScanGreaterSql("Score"), "documents_rank_Score"},
       {sqlite_sql::EqualsSql("Auth.FacebookID"), "documents_equal_Auth.FacebookID"},
+      {sqlite_sql::CountAtOrAfterSql("LastLoginTime"), "documents_instant_LastLoginTime"},
+      {sqlite_sql::CountLongerThanSql("UnlockedThemes"), "documents_length_UnlockedThemes"},
+      {std::string(sqlite_sql::CountAllSql()), "collection_counts"},
+      {sqlite_sql::ScanContainsSql("DisplayName"), "sqlite_autoindex_documents_1"},
   };
   for (const Case& c : cases) {
     std::string plan = QueryPlan(backend.Path(), c.sql);
     EXPECT_THAT(plan, HasSubstr(c.index)) << c.sql;
     EXPECT_THAT(plan, testing::Not(HasSubstr("TEMP B-TREE"))) << "no sort step expected for " << c.sql;
   }
+}
+
+// A rare part is looked up in the trigram index's table (a short one in its
+// copy of the texts), and only its matches are sorted by ID.
+TEST_F(SqliteStore, RarePartsAreLookedUpInTheTrigramIndex) {
+  for (bool trigram : {true, false}) {
+    std::string plan = QueryPlan(backend.Path(), sqlite_sql::SearchedContainsSql("AccountInfo", "DisplayName", trigram));
+    EXPECT_THAT(plan, HasSubstr("VIRTUAL TABLE")) << trigram;
+    EXPECT_THAT(plan, HasSubstr("INTEGER PRIMARY KEY")) << trigram;
+    EXPECT_THAT(plan, testing::Not(HasSubstr("SCAN documents"))) << trigram;
+  }
+}
+
+// Written in descending ID order, so the file's row order is not the ID
+// order: a part held by a few names goes through the index's table, one held
+// by more than its sorting cap through the documents in ID order, and both
+// give the first IDs, for parts of a trigram or more and for shorter ones.
+TEST_F(SqliteStore, CommonAndRarePartsBothGiveTheFirstIds) {
+  WriteBatch batch;
+  for (int i = 1500; i > 0; --i) {
+    std::string id = "P" + std::to_string(10000 + i);
+    std::string name = (i % 500 == 7 ? "Rare" : "Player") + std::to_string(i);
+    batch.Set("AccountInfo", id, {{"DisplayName", name}});
+  }
+  ASSERT_EQ(CommitNow(store, queue, std::move(batch)), StoreStatus::Ok);
+  struct Case {
+    std::string part;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Rare", {"P10007", "P10507"}},
+      {"Player", {"P10001", "P10002"}},
+      {"layer15", {"P10015", "P10150"}},
+      {"r1499", {"P11499"}},
+      {"r1", {"P10001", "P10010"}},
+      {"e1", {"P11007"}},
+      {"Ra", {"P10007", "P10507"}},
+      {"ye", {"P10001", "P10002"}},
+      {"zz", {}},
+  };
+  for (const Case& c : cases) {
+    QueryResult found = QueryNow(store, queue, Query::WhereContains("AccountInfo", "DisplayName", c.part, 2));
+    ASSERT_EQ(found.status, StoreStatus::Ok);
+    EXPECT_THAT(Ids(found.snapshot), testing::ElementsAreArray(c.expected)) << c.part;
+  }
+}
+
+// A file from before the kept counts and the trigram index takes both from
+// its documents when it is opened.
+TEST(SqliteStoreOpen, AnOlderFileCountsAndSearchesItsDocuments) {
+  TempDatabase database;
+  ASSERT_TRUE(ExecuteSql(database.Path(),
+                         "CREATE TABLE documents(collection TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, "
+                         "PRIMARY KEY (collection, id));"
+                         "INSERT INTO documents VALUES ('AccountInfo', 'QQQQQ', '{\"DisplayName\":\"Oldtimer\"}');"
+                         "INSERT INTO documents VALUES ('FriendsList', 'QQQQQ', '{}');"
+                         "INSERT INTO documents VALUES ('AccountInfo', 'BBBBB', '{\"DisplayName\":\"Older\"}');"));
+  MainThreadQueue queue;
+  SqliteStoreOptions options;
+  options.path = database.Path();
+  options.schema = TestSchema();
+  auto store = SqliteDocumentStore::Open(queue, options);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(CountNow(*store, queue, CountQuery::All("AccountInfo")).count, 2);
+  EXPECT_EQ(CountNow(*store, queue, CountQuery::All("FriendsList")).count, 1);
+  QueryResult found = QueryNow(*store, queue, Query::WhereContains("AccountInfo", "DisplayName", "ldtim", 5));
+  EXPECT_THAT(Ids(found.snapshot), testing::ElementsAre("QQQQQ"));
+  store.reset();
+  MainThreadQueue again;
+  auto reopened = SqliteDocumentStore::Open(again, options);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(CountNow(*reopened, again, CountQuery::All("AccountInfo")).count, 2) << "filled once, not again";
 }
 
 // A field registered as counted on a file that already holds rows is counted

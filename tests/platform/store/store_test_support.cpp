@@ -84,6 +84,9 @@ StoreSchema TestSchema() {
   schema.equalityPaths = {"Auth.FacebookID"};
   schema.rankedPaths = {"Score"};
   schema.countedFields = {{"Counted", "Score"}};
+  schema.instantPaths = {"LastLoginTime"};
+  schema.lengthPaths = {"UnlockedThemes"};
+  schema.searchedFields = {{"AccountInfo", "DisplayName"}};
   return schema;
 }
 
