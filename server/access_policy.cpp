@@ -87,7 +87,8 @@ std::optional<std::string> AccessPolicy::ViewJson(const Caller& caller, const st
   if (!document.wire.empty() && SeesWhole(caller, collection, document.id)) return document.wire;
   std::optional<ValueMap> data = document.wire.empty() ? document.data : DecodeDocumentJson(document.wire);
   std::optional<ValueMap> view = data ? View(caller, collection, document.id, *data) : std::nullopt;
-  return view ? EncodeDocumentJson(*view) : std::nullopt;
+  if (!view) return std::nullopt;
+  return EncodeDocumentJson(*view).value_or("{}");  // as WireDocument: checked when written
 }
 
 bool AccessPolicy::MayQuery(const Caller& caller, const Query& query) {

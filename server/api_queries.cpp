@@ -61,8 +61,7 @@ ApiResponse RunQuery(const ApiCall& call) {
   std::optional<Query> query = body && body->is_object() ? QueryFrom(*body) : std::nullopt;
   if (!query) return Error(400, "invalid", "expected a query: kind, collection, field, value, minimum or limit");
   if (!AccessPolicy::MayQuery(call.caller, *query)) return StatusError(DbStatus::Forbidden);
-  QueryRead read =
-      call.services.reads.Run(call.connection, *query, call.services.maxQueryRows, DocumentForm::WireText);
+  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows, DocumentForm::WireText);
   if (read.status != DbStatus::Ok) return StatusError(read.status);
   std::string answer = "{\"status\":\"ok\",\"documents\":[";
   for (const StoredDocument& document : read.documents) {
@@ -70,7 +69,7 @@ ApiResponse RunQuery(const ApiCall& call) {
     if (!view) return StatusError(DbStatus::Forbidden);
     if (&document != &read.documents.front()) answer += ',';
     answer += "{\"id\":" + JsonText(document.id) + ",\"version\":" + std::to_string(document.version) +
-            ",\"document\":" + *view + "}";
+              ",\"document\":" + *view + "}";
   }
   return Json(200, answer + "]}");
 }

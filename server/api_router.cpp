@@ -115,7 +115,7 @@ void ApiRouter::Handle(ApiRequest request, Done done) {
     return;
   }
   auto shared = std::make_shared<std::pair<ApiRequest, Done>>(std::move(request), done);
-  auto job = [this, shared, route = *route](PgConnection* connection) {
+  bool queued = _pool.Submit([this, shared, route = *route](PgConnection* connection) {
     Caller caller;
     if (connection == nullptr) {
       shared->second(StatusError(DbStatus::Unavailable), caller);
@@ -123,8 +123,7 @@ void ApiRouter::Handle(ApiRequest request, Done done) {
     }
     ApiResponse response = Run(*connection, shared->first, route, caller);
     shared->second(std::move(response), caller);
-  };
-  bool queued = _pool.Submit(std::move(job));
+  });
   if (!queued) {
     ApiResponse busy = Error(503, "busy", "too many requests waiting for the database");
     busy.retryAfterSeconds = 1;

@@ -219,8 +219,8 @@ PgResult PgConnection::Exec(std::string_view sql, const PgParams& params) {
   const std::string* name = Prepared(sql, params, &failed);
   if (name == nullptr) return failed;
   if (_beginWaits) return Pipeline(*name, params, nullptr);
-  return Classify(PQexecPrepared(_conn, name->c_str(), params.Count(), params.Values(), params.Lengths(),
-                                 params.Formats(), 0));
+  return Classify(
+      PQexecPrepared(_conn, name->c_str(), params.Count(), params.Values(), params.Lengths(), params.Formats(), 0));
 }
 
 PgResult PgConnection::ExecAndCommit(std::string_view sql, const PgParams& params, PgFailure* failure) {

@@ -125,7 +125,7 @@ class PgConnection {
   pg_conn* _conn;
   std::map<std::string, std::string, std::less<>> _prepared;  // SQL -> statement name
   bool _beginWaits = false;
-  bool _lost = false;  // the pipeline broke off midway: the connection is not used again
+  bool _lost = false;  // closed, or left midway through a pipeline: never used again
 };
 
 }  // namespace zr::server

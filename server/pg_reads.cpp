@@ -51,8 +51,7 @@ DocumentRead PgReads::Read(PgConnection& connection, const std::string& collecti
   return read;
 }
 
-QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_t maxRows,
-                       DocumentForm form) const {
+QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_t maxRows, DocumentForm form) const {
   QueryRead read;
   if (!IsValidQuery(query)) {
     read.status = DbStatus::Invalid;
