@@ -96,7 +96,16 @@ void AccountUtility::CreateAccount(const std::string& displayName, Action afterA
 }
 
 void AccountUtility::AddAccountInfo(AccountInfo info, Action afterAccountCreation, Action afterReadFailed) {
-  TryFreeAccountID(std::move(info), std::move(afterAccountCreation), std::move(afterReadFailed));
+  if (accountIssuer == nullptr) {
+    return TryFreeAccountID(std::move(info), std::move(afterAccountCreation), std::move(afterReadFailed));
+  }
+  accountIssuer->CreateAccount([self = MakeHandle(*this), info = std::move(info),
+                                afterAccountCreation = std::move(afterAccountCreation),
+                                afterReadFailed = std::move(afterReadFailed)](std::optional<std::string> id) mutable {
+    if (!self) return;
+    if (!id) return Run(afterReadFailed);
+    self->ClaimAccountID(*id, std::move(info), afterAccountCreation);
+  });
 }
 
 void AccountUtility::TryFreeAccountID(AccountInfo info, Action afterAccountCreation, Action afterReadFailed) {

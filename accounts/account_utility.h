@@ -12,6 +12,7 @@
 #include "platform/change_notifier.h"
 #include "platform/clock.h"
 #include "platform/engine/component.h"
+#include "platform/account_issuer.h"
 #include "platform/preferences.h"
 #include "platform/provider_accounts.h"
 #include "platform/store/document_store.h"
@@ -57,8 +58,10 @@ class AccountUtility : public Component {
   // `afterReadFailed`.
   void CreateAccount(const std::string& displayName, Action afterAccountCreation, Action afterReadFailed);
   // Draws account IDs until one names no document (no limit: the ID space is
-  // large), stores it under "ACCOUNT_ID", makes the record current, writes it
-  // under that ID and calls `afterAccountCreation`. The account and whatever
+  // large), or takes the one the account issuer makes when there is one (a
+  // shared store's server; no ID from it calls `afterReadFailed`), stores it
+  // under "ACCOUNT_ID", makes the record current, writes it under that ID
+  // and calls `afterAccountCreation`. The account and whatever
   // `afterAccountCreation` writes at once go to the store in one commit (see
   // PendingWritesUtility::BatchScope). A failed read stops the search:
   // nothing is written and `afterReadFailed` runs.
@@ -124,6 +127,10 @@ class AccountUtility : public Component {
   bool IsGoogleSynced() const;
 
   // --- coins and themes ---------------------------------------------------------
+
+  // Where new accounts get their IDs when the store's server issues them;
+  // null: the game draws them (the embedded store). Set by the program.
+  AccountIssuer* accountIssuer = nullptr;
 
   // The price of a theme by ID, nullopt for an ID not in the catalogue; set
   // by the program from the shop's catalogue.

@@ -24,10 +24,14 @@ void RunAll(std::vector<std::function<void()>>& actions) {
 
 }  // namespace
 
-void PendingWritesUtility::Awake() { Instance = this; }
+void PendingWritesUtility::Awake() {
+  Instance = this;
+  _serverQueue = _store.ListenPendingWrites([this](std::size_t count) { _waitingForServer = count; });
+}
 
 void PendingWritesUtility::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  _serverQueue.Stop();
   // The commit on its way may still fail, so it goes again with the rest:
   // every write is a set of whole documents or of fields, so storing one a
   // second time leaves what the first time left.

@@ -59,6 +59,9 @@ class PendingWritesUtility : public Component {
   void RefuseWriteBack(const std::string& what);
 
   bool HasUnsavedProgress() const { return _failedCommits > 0 || _refusedWriteBacks > 0; }
+  // Writes the store took that still wait to reach its server (see
+  // DocumentStore::ListenPendingWrites); the header shows them apart.
+  std::size_t WaitingForServer() const { return _waitingForServer; }
   // Commits the store answered with a failure since the last one it took.
   int FailedCommits() const { return _failedCommits; }
   // True while nothing is waiting or on its way.
@@ -102,6 +105,8 @@ class PendingWritesUtility : public Component {
   int _failedCommits = 0;
   int _refusedWriteBacks = 0;
   int _openScopes = 0;
+  std::size_t _waitingForServer = 0;
+  ListenerHandle _serverQueue;
 };
 
 // How the services write: through PendingWritesUtility::Instance. Without

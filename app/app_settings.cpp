@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "platform/store/remote/http_client.h"
+
 namespace zr {
 namespace {
 
@@ -30,8 +32,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 bool TakesValue(const std::string& flag) {
-  static const std::set<std::string> flags{"--data",  "--assets",     "--board", "--store",
-                                           "--round", "--difficulty", "--window"};
+  static const std::set<std::string> flags{"--data",  "--assets",     "--board",  "--store",
+                                           "--round", "--difficulty", "--window", "--server"};
   return flags.contains(flag);
 }
 
@@ -64,6 +66,9 @@ std::string SetValue(const std::string& flag, const std::string& value, AppSetti
     settings.gridBoard = value == "grid";
   } else if (flag == "--store") {
     settings.storeFile = value;
+  } else if (flag == "--server") {
+    if (!ServerAddress::Parse(value)) return "--server takes http://HOST:PORT, not " + value;
+    settings.serverUrl = value;
   } else if (flag == "--round") {
     if (!Lookup(RoundTypeNames(), value, settings.roundType)) return "--round takes daily or challenge, not " + value;
     settings.roundRequested = true;
@@ -112,6 +117,8 @@ std::string AppUsage() {
          "  --data FOLDER                 where preferences and records live\n"
          "                                (default $XDG_DATA_HOME/zirurize or ~/.local/share/zirurize)\n"
          "  --store FILE                  the document store's file (default documents.db in the data folder)\n"
+         "  --server http://HOST:PORT     play on the shared store server (offline copy and queue in the data\n"
+         "                                folder's remote-cache.db, the device secret in device-secret)\n"
          "  --assets FOLDER               the shipped data (default: the built-in assets folder)\n"
          "  --quit-after-first-frame      exit as soon as the first frame is shown (to time start-up)\n"
          "  --help                        this text\n";

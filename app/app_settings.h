@@ -19,6 +19,8 @@ struct AppSettings {
   std::filesystem::path assetsFolder;
   // The document store's file; empty: "documents.db" in the data folder.
   std::filesystem::path storeFile;
+  // The store server to play on ("http://HOST:PORT"); empty: the embedded store.
+  std::string serverUrl;
   // Set by --round or --difficulty: once logged in, start that round at once
   // instead of opening the main menu.
   bool roundRequested = false;

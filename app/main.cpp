@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/game_conflict_rules.h"
 #include "app/game_services.h"
 #include "app/start_up_error_screen.h"
 #include "app/start_up_problem.h"
@@ -26,6 +27,8 @@
 #include "platform/sdl/house_adverts.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/unavailable_identity_provider.h"
+#include "platform/store/remote/remote_accounts.h"
+#include "platform/store/remote/remote_document_store.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
@@ -179,6 +182,27 @@ std::unique_ptr<zr::SqliteDocumentStore> OpenStoreAsked(StartUpScreens& screens,
   return store;
 }
 
+// The shared store on the server named by --server: its offline copy and
+// queue in the data folder, the device secret in a file of its own there.
+std::unique_ptr<zr::DocumentStore> OpenRemoteStore(StartUpScreens& screens, zr::MainThreadQueue& queue,
+                                                   const zr::AppSettings& settings,
+                                                   const std::filesystem::path& dataFolder,
+                                                   std::unique_ptr<zr::RemoteAccounts>& accounts) {
+  zr::RemoteStoreOptions options;
+  options.server = *zr::ServerAddress::Parse(settings.serverUrl);
+  options.cachePath = (dataFolder / "remote-cache.db").string();
+  zr::StoreOpenError error;
+  auto store = zr::RemoteDocumentStore::Open(queue, options, &error);
+  if (!store) {
+    screens.Stop(zr::StoreOpenFailedProblem(error, options.cachePath));
+    return nullptr;
+  }
+  for (auto& [collection, rule] : zr::GameConflictRules()) store->SetConflictRule(collection, std::move(rule));
+  accounts = std::make_unique<zr::RemoteAccounts>(queue, *store, zr::DeviceSecretFile(dataFolder / "device-secret"));
+  accounts->UseStoredSecret();
+  return store;
+}
+
 std::unique_ptr<zr::SdlPlatform> OpenWindow(const zr::AppSettings& settings) {
   zr::SdlPlatformOptions windowOptions;
   windowOptions.windowWidth = settings.windowWidth;
@@ -207,9 +231,17 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
   zr::FilePreferences preferences(dataFolder);
   zr::RealFrameClock frameClock;
   zr::Engine engine(frameClock);
-  const std::filesystem::path storeFile = settings.storeFile.empty() ? dataFolder / "documents.db" : settings.storeFile;
   const bool playedBefore = !zr::ReadPref(preferences, zr::PrefKeys::AccountId).empty();
-  auto store = OpenStoreAsked(screens, engine.MainThread(), storeFile, playedBefore, clock.UtcNow());
+  // Destroyed after the store, whose worker may still finish its requests.
+  std::unique_ptr<zr::RemoteAccounts> remoteAccounts;
+  std::unique_ptr<zr::DocumentStore> store;
+  if (settings.serverUrl.empty()) {
+    const std::filesystem::path storeFile =
+        settings.storeFile.empty() ? dataFolder / "documents.db" : settings.storeFile;
+    store = OpenStoreAsked(screens, engine.MainThread(), storeFile, playedBefore, clock.UtcNow());
+  } else {
+    store = OpenRemoteStore(screens, engine.MainThread(), settings, dataFolder, remoteAccounts);
+  }
   if (!store) return 1;
   zr::FolderShareSheet shareSheet(dataFolder);
   zr::HouseAdverts adverts(engine);
@@ -240,7 +272,8 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
                             std::move(wordFiles.answers),
                             std::move(wordFiles.accepted),
                             zr::EnvironmentDigitGrouping()};
-  zr::CreateGameServices(engine, platform);
+  zr::GameServices services = zr::CreateGameServices(engine, platform);
+  services.accounts->accountIssuer = remoteAccounts.get();
   zr::RegisterThemeLooks(window.Sprites(), zr::ThemeUtility::Instance->allThemes());
   const zr::Board board = settings.gridBoard ? zr::Board::Grid : zr::Board::Tiles;
   zr::RegisterGameScenes(engine, platform, board);

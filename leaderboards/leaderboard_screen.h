@@ -19,6 +19,9 @@ class LeaderboardScreen {
 
   // The rows to list, in display order.
   virtual void LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff) = 0;
+  // Comes just before LoadLeaderboard when its rows are the store's copy from
+  // an earlier answer, its server being unreachable.
+  virtual void RowsFromCache(Difficulty) {}
   // The player's global rank, 1-based; -1 when the player's stored row is
   // missing or behind the local best.
   virtual void UpdatePlayerEntry(int position, Difficulty diff) = 0;

@@ -23,6 +23,7 @@ struct FriendRows {
   std::vector<Entry> rows;
   std::size_t answers = 0;
   bool failed = false;
+  bool fromCache = false;  // any answer was the store's offline copy
 };
 
 }  // namespace
@@ -96,7 +97,10 @@ void LeaderboardTable<Entry>::LoadTop20(Difficulty diff, Handle<Screen> screen) 
                  std::vector<Entry> rows;
                  rows.reserve(result.Count());
                  for (const DocumentSnapshot& document : result.Documents) rows.push_back(document.ToRecord<Entry>());
-                 if (Screen* target = screen.Get()) target->LoadLeaderboard(rows, diff);
+                 Screen* target = screen.Get();
+                 if (target == nullptr) return;
+                 if (result.FromCache) target->RowsFromCache(diff);
+                 target->LoadLeaderboard(rows, diff);
                });
 }
 
@@ -147,10 +151,14 @@ void LeaderboardTable<Entry>::LoadFriends(Difficulty diff, const std::vector<std
                      return;
                    }
                    if (result.Count() > 0) gathered->rows.push_back(result.Documents.front().ToRecord<Entry>());
+                   gathered->fromCache = gathered->fromCache || result.FromCache;
                    if (++gathered->answers < expected) return;
                    std::stable_sort(gathered->rows.begin(), gathered->rows.end(),
                                     [value](const Entry& a, const Entry& b) { return a.*value > b.*value; });
-                   if (Screen* target = screen.Get()) target->LoadLeaderboard(gathered->rows, diff);
+                   Screen* target = screen.Get();
+                   if (target == nullptr) return;
+                   if (gathered->fromCache) target->RowsFromCache(diff);
+                   target->LoadLeaderboard(gathered->rows, diff);
                  });
   }
 }

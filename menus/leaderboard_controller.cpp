@@ -1,5 +1,7 @@
 #include "menus/leaderboard_controller.h"
 
+#include <utility>
+
 #include "accounts/account_utility.h"
 #include "accounts/friends_list_utility.h"
 #include "menus/menu_parts.h"
@@ -99,11 +101,13 @@ void LeaderboardController<Entry>::Retry() {
 template <class Entry>
 void LeaderboardController<Entry>::ClearLeaderboard() {
   if (GameObject* list = parentTrans.Get()) DestroyChildren(*list);
+  SetShown(cachedNote, false);
 }
 
 template <class Entry>
 void LeaderboardController<Entry>::LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff) {
   _currentDiff = diff;
+  const bool cached = std::exchange(_rowsFromCache, false);
   GameObject* list = parentTrans.Get();
   if (list == nullptr) return;
   const std::string name = PlayerName();
@@ -122,6 +126,7 @@ void LeaderboardController<Entry>::LoadLeaderboard(const std::vector<Entry>& row
   } else {
     ShowStatus("", false);
   }
+  SetShown(cachedNote, cached && list->ChildCount() > 0);
 }
 
 template <class Entry>
@@ -180,6 +185,11 @@ LeaderboardController<Entry>* LeaderboardRequest<Entry>::Live() const {
 template <class Entry>
 void LeaderboardRequest<Entry>::LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff) {
   if (auto* panel = Live()) panel->LoadLeaderboard(rows, diff);
+}
+
+template <class Entry>
+void LeaderboardRequest<Entry>::RowsFromCache(Difficulty) {
+  if (auto* panel = Live()) panel->RowsFromCache();
 }
 
 template <class Entry>

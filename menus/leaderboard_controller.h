@@ -59,6 +59,8 @@ class LeaderboardController : public Component {
   // Over the list: "Loading...", an empty board, or a failure with retryButton.
   Handle<TextLabel> statusText;
   Handle<Button> retryButton;
+  // Shown under rows that came from the store's offline copy.
+  Handle<GameObject> cachedNote;
   // The panel's title: `titleStem` and the difficulty ("DAILY - MEDIUM").
   Handle<TextLabel> titleText;
   std::string titleStem;
@@ -76,8 +78,11 @@ class LeaderboardController : public Component {
   void ChangeLeaderboardOut(LeaderboardTab tab);
   void ClearLeaderboard();
   // Adds a row per entry, numbered from 1; a row with the player's name and
-  // local best is drawn as the player's and sets the player's row.
+  // local best is drawn as the player's and sets the player's row. Rows the
+  // store answered from its offline copy say so (cachedNote, kCachedRows).
   void LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff);
+  void RowsFromCache() { _rowsFromCache = true; }
+  static constexpr const char* kCachedRows = "OFFLINE: ROWS AS LAST SEEN";
   // The player's row: `position`, name, local best at `diff` and theme.
   void UpdatePlayerEntry(int position, Difficulty diff);
   // The rows of the open tab could not be read.
@@ -105,6 +110,7 @@ class LeaderboardController : public Component {
 
   LeaderboardTab _currentTab = LeaderboardTab::Closed;
   Difficulty _currentDiff = Difficulty::Medium;
+  bool _rowsFromCache = false;
   Handle<LeaderboardRequest<Entry>> _request;
 };
 
@@ -123,6 +129,7 @@ class LeaderboardRequest : public Component, public LeaderboardScreen<Entry> {
   bool IsRetired() const { return _retired; }
 
   void LoadLeaderboard(const std::vector<Entry>& rows, Difficulty diff) override;
+  void RowsFromCache(Difficulty diff) override;
   void UpdatePlayerEntry(int position, Difficulty diff) override;
   void LeaderboardFailed(Difficulty diff) override;
 

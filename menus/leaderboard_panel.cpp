@@ -60,6 +60,13 @@ void AddList(GameObject& panel, Controller& controller) {
   retry.onClick.AddListener([self = MakeHandle(controller)] {
     if (auto* shown = self.Get()) shown->Retry();
   });
+  // Over the list's foot: rows the store gave from its offline copy.
+  GameObject& note = AddImage(panel, "cachedNote", "panel", Palette::Band, {kListWidth, 50},
+                              Pin::Bottom(kFootHeight + 2 * kFootMargin - 20))
+                         .gameObject();
+  AddLabel(note, "label", Controller::kCachedRows, TextStyles::Caption.In(Palette::Highlight), {kListWidth - 40, 44});
+  note.SetActive(false);
+  controller.cachedNote = note.handle();
   controller.statusText = MakeHandle(status);
   controller.retryButton = MakeHandle(retry);
   status.gameObject().SetActive(false);

@@ -43,12 +43,16 @@ void InfoContainer::Update() {
   GameObject* mark = unsavedMark.Get();
   if (mark == nullptr) return;
   const PendingWritesUtility* writes = PendingWritesUtility::Instance;
-  const bool unsaved = writes != nullptr && writes->HasUnsavedProgress();
-  mark->SetActive(unsaved);
-  if (!unsaved) return;
-  if (auto* text = mark->GetComponentInChildren<TextLabel>()) {
-    text->SetText(writes->FailedCommits() > 0 ? kRetrying : kCannotSave);
+  const char* text = nullptr;
+  if (writes != nullptr && writes->HasUnsavedProgress()) {
+    text = writes->FailedCommits() > 0 ? kRetrying : kCannotSave;
+  } else if (writes != nullptr && writes->WaitingForServer() > 0) {
+    text = kUnsynced;
   }
+  if (text != nullptr) {
+    if (TextLabel* label = unsavedText.Get(); label != nullptr && label->Text() != text) label->SetText(text);
+  }
+  mark->SetActive(text != nullptr);
 }
 
 void InfoContainer::UpdateCoins(float delay) {
@@ -98,12 +102,13 @@ Template<InfoContainer> InfoContainerTemplate() {
     GameObject& mark =
         ui::AddImage(root, "unsavedMark", "panel", ui::Palette::Band, {560, 56}, ui::Pin::TopLeft({0, 160}))
             .gameObject();
-    ui::AddLabel(mark, "label", InfoContainer::kRetrying, kUnsavedText, {520, 48});
+    TextLabel& markText = ui::AddLabel(mark, "label", InfoContainer::kRetrying, kUnsavedText, {520, 48});
     mark.SetActive(false);
     auto& container = root.AddComponent<InfoContainer>();
     container.nameText = MakeHandle(name);
     container.coinsText = MakeHandle(coins);
     container.unsavedMark = mark.handle();
+    container.unsavedText = MakeHandle(markText);
     return container;
   };
 }

@@ -22,15 +22,19 @@ namespace zr {
 // bar; it goes the frame after the data is stored. The popup
 // (SaveFailureNotice) has said that a save failed; the mark says what
 // happens now: kRetrying while the writes wait to be tried again,
-// kCannotSave once a write-back was refused for good.
+// kCannotSave once a write-back was refused for good. In its place, while
+// the store has the progress but its server does not yet (the game played
+// offline), kUnsynced.
 class InfoContainer : public Component {
  public:
   static constexpr const char* kRetrying = "SAVING AGAIN SOON";
   static constexpr const char* kCannotSave = "SOME PROGRESS CANNOT BE SAVED";
+  static constexpr const char* kUnsynced = "SAVED HERE, NOT SYNCED YET";
 
   Handle<TextLabel> nameText;
   Handle<TextLabel> coinsText;
   Handle<GameObject> unsavedMark;
+  Handle<TextLabel> unsavedText;
 
   void Update() override;
 

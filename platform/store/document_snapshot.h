@@ -14,6 +14,8 @@ struct DocumentSnapshot {
   std::string Id;
   bool Exists = false;
   ValueMap Data;
+  // Answered from this device's copy because the store's server could not be reached.
+  bool FromCache = false;
 
   // Field paths may be dotted ("Auth.FacebookID") to reach into nested maps.
   bool HasField(std::string_view path) const;
@@ -29,6 +31,8 @@ struct DocumentSnapshot {
 // The documents of a query, in query order.
 struct QuerySnapshot {
   std::vector<DocumentSnapshot> Documents;
+  // The answer this device kept from the same query, the server being unreachable.
+  bool FromCache = false;
   std::size_t Count() const { return Documents.size(); }
 };
 

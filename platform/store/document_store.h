@@ -84,6 +84,15 @@ class DocumentStore {
   // sharing the backend's storage arrives too (within about a second).
   [[nodiscard]] virtual ListenerHandle Listen(const std::string& collection, const std::string& id,
                                               DocumentListener listener) = 0;
+
+  // The number of acknowledged writes still waiting to reach shared storage
+  // (a store kept on a server queues them while it cannot be reached):
+  // delivered on the main thread now and after each change. A store whose
+  // acknowledged writes are already stored never calls it.
+  [[nodiscard]] virtual ListenerHandle ListenPendingWrites(std::function<void(std::size_t)> listener) {
+    (void)listener;
+    return ListenerHandle();
+  }
 };
 
 }  // namespace zr

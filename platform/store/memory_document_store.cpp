@@ -133,6 +133,7 @@ const ValueMap* MemoryDocumentStore::Peek(const std::string& collection, const s
 DocumentSnapshot MemoryDocumentStore::Read(const std::string& collection, const std::string& id) const {
   DocumentSnapshot snapshot;
   snapshot.Id = id;
+  snapshot.FromCache = _offline;
   if (const ValueMap* data = Peek(collection, id)) {
     snapshot.Exists = true;
     snapshot.Data = *data;
@@ -195,8 +196,29 @@ void MemoryDocumentStore::RunQuery(Query query, QueryCompletion done) {
     ranked.resize(static_cast<std::size_t>(query.limit));
   }
   for (const auto& [value, entry] : ranked) result.Documents.push_back({entry->first, true, entry->second});
+  result.FromCache = _offline;
   Deliver(std::move(description),
           [done = std::move(done), result = std::move(result)] { done(StoreStatus::Ok, result); });
+}
+
+void MemoryDocumentStore::ActOffline(bool offline, std::size_t waiting) {
+  _offline = offline;
+  const std::size_t count = offline ? waiting : 0;
+  for (const auto& [id, listener] : _pendingListeners) {
+    _queue.Post([alive = _alive, this, id, count] {
+      if (!*alive) return;
+      auto found = _pendingListeners.find(id);
+      if (found != _pendingListeners.end()) found->second(count);
+    });
+  }
+}
+
+ListenerHandle MemoryDocumentStore::ListenPendingWrites(std::function<void(std::size_t)> listener) {
+  const int id = _nextPendingListener++;
+  _pendingListeners.emplace(id, std::move(listener));
+  return ListenerHandle([alive = _alive, this, id] {
+    if (*alive) _pendingListeners.erase(id);
+  });
 }
 
 void MemoryDocumentStore::Count(CountQuery query, CountCompletion done) {

@@ -35,6 +35,7 @@ class MemoryDocumentStore final : public DocumentStore {
   void ListLocalAccounts(LocalAccountsCompletion done) override;
   [[nodiscard]] ListenerHandle Listen(const std::string& collection, const std::string& id,
                                       DocumentListener listener) override;
+  [[nodiscard]] ListenerHandle ListenPendingWrites(std::function<void(std::size_t)> listener) override;
 
   // --- fault injection ---
   // The next `count` reads (Get, queries, counts, transaction reads, a
@@ -56,6 +57,10 @@ class MemoryDocumentStore final : public DocumentStore {
   // this order; the others stay held. Positions out of range are ignored.
   void ReleaseHeld(const std::vector<std::size_t>& order);
   void ReleaseAll();
+  // As a store whose server is unreachable: reads and queries say they are
+  // answered from this device's copy (FromCache), and the listeners of
+  // pending writes hear `waiting` writes (0 when turned off).
+  void ActOffline(bool offline, std::size_t waiting = 0);
 
   // Empties the list of local accounts, as on a device that made none of the
   // accounts the store holds.
@@ -91,6 +96,9 @@ class MemoryDocumentStore final : public DocumentStore {
   int _readFaults = 0;
   int _writeFaults = 0;
   int _conflicts = 0;
+  bool _offline = false;
+  std::map<int, std::function<void(std::size_t)>> _pendingListeners;
+  int _nextPendingListener = 0;
   // Tells posted work whether the store still exists.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

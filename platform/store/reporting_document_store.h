@@ -40,6 +40,9 @@ class ReportingDocumentStore final : public DocumentStore {
                                       DocumentListener listener) override {
     return _store.Listen(collection, id, std::move(listener));
   }
+  [[nodiscard]] ListenerHandle ListenPendingWrites(std::function<void(std::size_t)> listener) override {
+    return _store.ListenPendingWrites(std::move(listener));
+  }
 
  private:
   WriteCompletion Watching(std::vector<DocumentRef> documents, WriteCompletion done) const;

@@ -25,7 +25,8 @@ TEST(AppSettings, DefaultsNeedNoFlags) {
 TEST(AppSettings, ReadsEveryFlag) {
   ParsedSettings parsed = ParseAppSettings(
       {"--round", "challenge", "--difficulty", "hard", "--data", "/d", "--assets", "/a", "--store", "/s.db",
-       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid", "--statistics"},
+       "--terminal", "--window", "720x1280", "--quit-after-first-frame", "--board", "grid", "--statistics",
+       "--server", "http://127.0.0.1:8080"},
       "/x");
   ASSERT_TRUE(parsed.settings);
   EXPECT_TRUE(parsed.settings->roundRequested);
@@ -34,6 +35,7 @@ TEST(AppSettings, ReadsEveryFlag) {
   EXPECT_TRUE(parsed.settings->quitAfterFirstFrame);
   EXPECT_TRUE(parsed.settings->gridBoard);
   EXPECT_EQ(parsed.settings->storeFile, "/s.db");
+  EXPECT_EQ(parsed.settings->serverUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(parsed.settings->windowWidth, 720);
   EXPECT_EQ(parsed.settings->windowHeight, 1280);
   EXPECT_EQ(parsed.settings->roundType, RoundType::Challenge);
@@ -61,6 +63,9 @@ TEST(AppSettings, BadArgumentsAreNamedInTheError) {
       {{"--store", ""}, "--store needs a value, not an empty text"},
       {{"--assets", "--help"}, "--assets needs a value"},
       {{"--window", "--terminal"}, "--window needs a value"},
+      {{"--server", "https://example:443"}, "http://HOST:PORT"},
+      {{"--server", "http://127.0.0.1:99999"}, "99999"},
+      {{"--server", "http://127.0.0.1"}, "http://HOST:PORT"},
   };
   for (const Case& c : cases) {
     ParsedSettings parsed = ParseAppSettings(c.arguments, "/a");

@@ -215,5 +215,23 @@ TEST_F(LeaderboardScenario, AListThatCouldNotBeReadOffersToTryAgain) {
   EXPECT_FALSE(panel.statusText->gameObject().IsActive());
 }
 
+TEST_F(LeaderboardScenario, RowsFromTheStoresOfflineCopySaySo) {
+  Row("ANN00", "Ann", 9);
+  world.store->ActOffline(true);
+  DailyLeaderboardController& panel = OpenLeaderboard();
+  Settle();
+  EXPECT_THAT(Rows(panel), ElementsAre("1 Ann 9", "2 Scenario Player 0 !"));
+  ASSERT_TRUE(panel.cachedNote->IsActive());
+  EXPECT_EQ(panel.cachedNote->GetComponentInChildren<TextLabel>(true)->Text(), "OFFLINE: ROWS AS LAST SEEN");
+
+  world.store->ActOffline(false);
+  ASSERT_TRUE(TapPath("MenuLayer/DailyLeaderboard/panel/tabs/friendTab"));
+  Settle();
+  ASSERT_TRUE(TapPath("MenuLayer/DailyLeaderboard/panel/tabs/globalTab"));
+  Settle();
+  EXPECT_THAT(Rows(panel), ElementsAre("1 Ann 9", "2 Scenario Player 0 !"));
+  EXPECT_FALSE(panel.cachedNote->IsActive()) << "rows read from the server";
+}
+
 }  // namespace
 }  // namespace zr::testing

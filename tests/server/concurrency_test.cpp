@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/main_thread_queue.h"
-#include "remote_test_store.h"
+#include "platform/store/remote/remote_document_store.h"
 #include "server_harness.h"
 #include "wait_for.h"
 
@@ -58,7 +58,10 @@ TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       MainThreadQueue queue;
-      RemoteTestStore store(queue, c % 2 == 0 ? first.Port() : second.Port(), "Admin test-admin-key");
+      CacheFile cache;
+      std::unique_ptr<RemoteDocumentStore> opened =
+          OpenTestRemoteStore(queue, c % 2 == 0 ? first.Port() : second.Port(), "Admin test-admin-key", cache);
+      RemoteDocumentStore& store = *opened;
       int done = 0;
       for (int i = 0; i < kEach; ++i) {
         store.RunTransaction({list}, Append(list, "C" + std::to_string(c) + "N" + std::to_string(i)),

@@ -1,5 +1,7 @@
 #include "server_backend.h"
 
+#include "wait_for.h"
+
 namespace zr::store_test {
 
 namespace {
@@ -14,9 +16,14 @@ server_test::ServerOptions Options(const server_test::TestDatabase& database) {
 
 ServerBackend::ServerBackend()
     : _server(Options(_database)),
-      _store(std::make_unique<server_test::RemoteTestStore>(queue, _server.Port(), "Admin test-admin-key")) {}
+      _store(server_test::OpenTestRemoteStore(queue, _server.Port(), "Admin test-admin-key", _cache)) {}
 
 void ServerBackend::BreakNextRead(const std::string& collection, const std::string& id) {
+  // The writes before it must have reached the server, or they would mend it.
+  std::optional<std::size_t> left;
+  _store->SendQueuedNow([&](std::size_t count) { left = count; });
+  EXPECT_TRUE(server_test::WaitFor(queue, [&] { return left.has_value(); }));
+  EXPECT_EQ(left, 0u);
   server_test::PgDirect database(_database.Conninfo());
   // Valid JSON, but not a document: the timestamp tag holds text.
   EXPECT_TRUE(database.Execute("UPDATE documents SET data = '{\"Broken\":{\"$ts\":\"noon\"}}' WHERE collection = '" +

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/engine/main_thread_queue.h"
-#include "remote_test_store.h"
+#include "platform/store/remote/remote_document_store.h"
 #include "server_harness.h"
 
 namespace zr::store_test {
 
-// A fresh database, a server process on it, and the thin HTTP client with the
+// A fresh database, a server process on it, and the remote store with the
 // admin key (the cases use every collection and ID, as the game never does).
 class ServerBackend {
  public:
@@ -22,13 +22,15 @@ class ServerBackend {
   // Damages the stored document in the table, so reading it fails.
   void BreakNextRead(const std::string& collection, const std::string& id);
   static constexpr const char* kName = "server";
-  static constexpr bool kKeptOnDevice = false;
+  // Its cache file keeps the accounts made on this device.
+  static constexpr bool kKeptOnDevice = true;
   MainThreadQueue queue;
 
  private:
   server_test::TestDatabase _database;
   server_test::ServerProcess _server;
-  std::unique_ptr<server_test::RemoteTestStore> _store;
+  server_test::CacheFile _cache;
+  std::unique_ptr<RemoteDocumentStore> _store;
 };
 
 using Backends = testing::Types<ServerBackend>;

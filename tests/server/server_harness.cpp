@@ -15,15 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <boost/asio/connect.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 
 namespace zr::server_test {
-
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
 
 namespace {
 
@@ -189,89 +182,39 @@ bool ServerProcess::WaitExit(std::chrono::milliseconds timeout) {
   return true;
 }
 
-HttpClient::HttpClient(unsigned short port, std::chrono::milliseconds timeout) : _port(port), _timeout(timeout) {}
-
-HttpClient::~HttpClient() = default;
-
-bool HttpClient::Connect() {
-  _socket = std::make_unique<asio::ip::tcp::socket>(_io);
-  boost::system::error_code error;
-  _socket->connect({asio::ip::make_address("127.0.0.1"), _port}, error);
-  if (error) _socket.reset();
-  return _socket != nullptr;
+CacheFile::CacheFile() {
+  static std::atomic<int> counter{0};
+  _path = (std::filesystem::temp_directory_path() /
+           ("zr_cache_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".db"))
+              .string();
 }
 
-// Asynchronous under the hood, so the whole exchange is bounded by the timeout.
-HttpReply HttpClient::Exchange(const std::string& method, const std::string& target, const std::string& body,
-                               const std::string& authorization) {
-  http::request<http::string_body> request{http::string_to_verb(method), target, 11};
-  request.set(http::field::host, "127.0.0.1");
-  request.set(http::field::content_type, "application/json");
-  if (!authorization.empty()) request.set(http::field::authorization, authorization);
-  request.body() = body;
-  request.prepare_payload();
-  request.keep_alive(true);
-  beast::flat_buffer buffer;
-  http::response_parser<http::string_body> parser;
-  parser.body_limit(64 * 1024 * 1024);
-  boost::system::error_code failure = asio::error::timed_out;
-  http::async_write(*_socket, request, [&](boost::system::error_code error, std::size_t) {
-    if (error) {
-      failure = error;
-      return;
-    }
-    http::async_read(*_socket, buffer, parser,
-                     [&](boost::system::error_code readError, std::size_t) { failure = readError; });
-  });
-  _io.restart();
-  _io.run_for(_timeout);
-  HttpReply reply;
-  if (failure) {
-    _socket.reset();  // closing cancels what is still pending
-    _io.restart();
-    _io.poll();
-    return reply;
+CacheFile::~CacheFile() {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code ignored;
+    std::filesystem::remove(_path + suffix, ignored);
   }
-  auto& response = parser.get();
-  reply.status = response.result_int();
-  reply.body = response.body();
-  for (const auto& field : response) {
-    std::string name(field.name_string());
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    reply.headers[name] = std::string(field.value());
-  }
-  if (!response.keep_alive()) _socket.reset();
-  return reply;
 }
 
-// A kept-alive connection the server has closed fails at once; one fresh try.
-HttpReply HttpClient::Send(const std::string& method, const std::string& target, const std::string& body,
-                           const std::string& authorization) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    bool fresh = _socket == nullptr;
-    if (fresh && !Connect()) return {};
-    HttpReply reply = Exchange(method, target, body, authorization);
-    if (reply.status != 0 || fresh) return reply;
-    _socket.reset();
-  }
-  return {};
+RemoteStoreOptions TestRemoteOptions(unsigned short port, std::string authorization, const CacheFile& cache,
+                                     std::string accountId) {
+  RemoteStoreOptions options;
+  options.server = ServerAddress::Loopback(port);
+  options.cachePath = cache.Path();
+  options.authorization = std::move(authorization);
+  options.accountId = std::move(accountId);
+  options.retryFirst = std::chrono::milliseconds(20);
+  options.retryLongest = std::chrono::milliseconds(200);
+  return options;
 }
 
-std::string Escape(const std::string& segment) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (unsigned char c : segment) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      escaped.push_back(static_cast<char>(c));
-    } else {
-      escaped += {'%', kDigits[c >> 4], kDigits[c & 0xF]};
-    }
-  }
-  return escaped;
-}
-
-std::string DocumentTarget(const std::string& collection, const std::string& id) {
-  return "/v1/documents/" + Escape(collection) + "/" + Escape(id);
+std::unique_ptr<RemoteDocumentStore> OpenTestRemoteStore(MainThreadQueue& queue, unsigned short port,
+                                                         std::string authorization, const CacheFile& cache,
+                                                         std::string accountId) {
+  std::unique_ptr<RemoteDocumentStore> store =
+      RemoteDocumentStore::Open(queue, TestRemoteOptions(port, std::move(authorization), cache, std::move(accountId)));
+  EXPECT_NE(store, nullptr) << "the cache file " << cache.Path() << " did not open";
+  return store;
 }
 
 }  // namespace zr::server_test

@@ -2,7 +2,7 @@
 
 // What the server tests share: the throw-away PostgreSQL cluster (started by
 // tools/pg_test_cluster.sh through CTest's fixture), a fresh database per
-// test, server processes on it, a plain HTTP client and direct SQL.
+// test, server processes on it, remote stores on them and direct SQL.
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
+#include "platform/engine/main_thread_queue.h"
+#include "platform/store/remote/http_client.h"
+#include "platform/store/remote/remote_document_store.h"
 
 struct pg_conn;
 
@@ -87,34 +88,26 @@ class ServerProcess {
   std::string _logPath;
 };
 
-struct HttpReply {
-  int status = 0;  // 0: no answer (connection refused, closed or timed out)
-  std::string body;
-  std::map<std::string, std::string> headers;  // lower-case names
-};
-
-// A plain HTTP/1.1 client on one kept-alive connection to 127.0.0.1.
-class HttpClient {
+// A file for a remote store's offline cache under the temp folder, removed
+// with its journals at the end.
+class CacheFile {
  public:
-  explicit HttpClient(unsigned short port, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  ~HttpClient();
-
-  HttpReply Send(const std::string& method, const std::string& target, const std::string& body = "",
-                 const std::string& authorization = "");
+  CacheFile();
+  ~CacheFile();
+  CacheFile(const CacheFile&) = delete;
+  CacheFile& operator=(const CacheFile&) = delete;
+  const std::string& Path() const { return _path; }
 
  private:
-  bool Connect();
-  HttpReply Exchange(const std::string& method, const std::string& target, const std::string& body,
-                     const std::string& authorization);
-
-  unsigned short _port;
-  std::chrono::milliseconds _timeout;
-  boost::asio::io_context _io;
-  std::unique_ptr<boost::asio::ip::tcp::socket> _socket;
+  std::string _path;
 };
 
-// Percent-encodes every byte but the unreserved ones, for a path segment.
-std::string Escape(const std::string& segment);
-std::string DocumentTarget(const std::string& collection, const std::string& id);
+// The options of a remote store on a test server on loopback, with short
+// retry delays so that tests which stop the server stay quick.
+RemoteStoreOptions TestRemoteOptions(unsigned short port, std::string authorization, const CacheFile& cache,
+                                     std::string accountId = "");
+std::unique_ptr<RemoteDocumentStore> OpenTestRemoteStore(MainThreadQueue& queue, unsigned short port,
+                                                         std::string authorization, const CacheFile& cache,
+                                                         std::string accountId = "");
 
 }  // namespace zr::server_test

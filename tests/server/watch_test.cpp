@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/main_thread_queue.h"
-#include "remote_test_store.h"
+#include "platform/store/remote/remote_document_store.h"
 #include "server_harness.h"
 #include "wait_for.h"
 
@@ -46,7 +46,9 @@ TEST(Watch, AWriteThroughOneProcessReachesAWatcherOnAnother) {
   ASSERT_EQ(toSecond.Send("PUT", DocumentTarget("AccountInfo", bob), R"({"DisplayName":"BOB"})", bobAuth).status, 200);
 
   MainThreadQueue queue;
-  RemoteTestStore store(queue, first.Port(), aliceAuth);
+  CacheFile cache;
+  std::unique_ptr<RemoteDocumentStore> opened = OpenTestRemoteStore(queue, first.Port(), aliceAuth, cache, alice);
+  RemoteDocumentStore& store = *opened;
   Seen seen;
   ListenerHandle handle = store.Listen("FriendsList", alice, [&](StoreStatus status, const DocumentSnapshot& snapshot) {
     seen.snapshots.emplace_back(status, snapshot.Data);
@@ -90,10 +92,13 @@ TEST(Watch, AWatcherGetsTheCurrentDocumentWhenItReconnects) {
   ASSERT_EQ(toSecond.Send("PUT", DocumentTarget("DailyInfos", alice), R"({"n":1})", aliceAuth).status, 200);
 
   MainThreadQueue queue;
-  RemoteTestStore store(queue, port, aliceAuth);
+  CacheFile cache;
+  std::unique_ptr<RemoteDocumentStore> opened = OpenTestRemoteStore(queue, port, aliceAuth, cache, alice);
+  RemoteDocumentStore& store = *opened;
   Seen seen;
+  // While the server is away the listener may hear that the document cannot be read.
   ListenerHandle handle = store.Listen("DailyInfos", alice, [&](StoreStatus status, const DocumentSnapshot& snapshot) {
-    seen.snapshots.emplace_back(status, snapshot.Data);
+    if (status != StoreStatus::Failed) seen.snapshots.emplace_back(status, snapshot.Data);
   });
   ASSERT_TRUE(WaitFor(queue, [&] { return seen.snapshots.size() == 1; }));
 

@@ -228,5 +228,32 @@ TEST_F(InfoContainerTest, ShowsTheMarkWhileAWriteWaitsToBeTriedAgain) {
   EXPECT_EQ(text->Text(), InfoContainer::kCannotSave);
 }
 
+// Writes the store took but could not yet send to its server are a state of
+// their own, worded apart from writes the store did not take.
+TEST_F(InfoContainerTest, SaysSavedHereNotSyncedWhileWritesWaitForTheServer) {
+  GameObject* mark = header->gameObject().FindChild("unsavedMark");
+  ASSERT_NE(mark, nullptr);
+  const TextLabel* text = mark->GetComponentInChildren<TextLabel>(true);
+  world.Memory()->ActOffline(true, 2);
+  world.Settle();
+  world.engine.Step();
+  ASSERT_TRUE(mark->IsActiveInHierarchy());
+  EXPECT_EQ(text->Text(), InfoContainer::kUnsynced);
+
+  world.Memory()->FailNextWrites(1);
+  Accounts().GiveCoins(30);
+  world.Settle();
+  world.engine.Step();
+  EXPECT_EQ(text->Text(), InfoContainer::kRetrying) << "a write the store did not take says so first";
+  world.engine.RunFor(1.1);
+  world.engine.Step();
+  EXPECT_EQ(text->Text(), InfoContainer::kUnsynced);
+
+  world.Memory()->ActOffline(false);
+  world.Settle();
+  world.engine.Step();
+  EXPECT_FALSE(mark->IsActiveInHierarchy()) << "everything reached the server";
+}
+
 }  // namespace
 }  // namespace zr
