@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/store/value_json.h"
+
 namespace zr::server {
 namespace {
 
@@ -63,16 +65,30 @@ bool AccessPolicy::MayRead(const Caller& caller, const std::string& collection, 
   return false;
 }
 
+bool AccessPolicy::SeesWhole(const Caller& caller, const std::string& collection, const std::string& id) {
+  return MayRead(caller, collection, id) &&
+         (caller.kind == Caller::Kind::Admin || IsOwn(caller, collection, id) || IsLeaderboard(collection));
+}
+
 std::optional<ValueMap> AccessPolicy::View(const Caller& caller, const std::string& collection, const std::string& id,
                                            const ValueMap& data) {
   if (!MayRead(caller, collection, id)) return std::nullopt;
-  if (caller.kind == Caller::Kind::Admin || IsOwn(caller, collection, id) || IsLeaderboard(collection)) return data;
+  if (SeesWhole(caller, collection, id)) return data;
   if (caller.kind == Caller::Kind::Operator) {
     ValueMap view = data;
     view.erase("Auth");
     return view;
   }
   return PublicAccountView(data);
+}
+
+std::optional<std::string> AccessPolicy::ViewJson(const Caller& caller, const std::string& collection,
+                                                  const StoredDocument& document) {
+  if (!document.wire.empty() && SeesWhole(caller, collection, document.id)) return document.wire;
+  std::optional<ValueMap> data = document.wire.empty() ? document.data : DecodeDocumentJson(document.wire);
+  std::optional<ValueMap> view = data ? View(caller, collection, document.id, *data) : std::nullopt;
+  if (!view) return std::nullopt;
+  return EncodeDocumentJson(*view).value_or("{}");  // as WireDocument: checked when written
 }
 
 bool AccessPolicy::MayQuery(const Caller& caller, const Query& query) {

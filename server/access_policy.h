@@ -22,9 +22,15 @@ class AccessPolicy {
   static bool IsPlayerCollection(const std::string& collection);
   static bool IsLeaderboard(const std::string& collection);
 
+  // Whether the caller sees the whole document (View gives it unchanged).
+  static bool SeesWhole(const Caller& caller, const std::string& collection, const std::string& id);
   // What of the document the caller may see: nullopt when nothing.
   static std::optional<ValueMap> View(const Caller& caller, const std::string& collection, const std::string& id,
                                       const ValueMap& data);
+  // The JSON text of what the caller sees of a document read in either
+  // DocumentForm: nullopt when nothing (or when its text is damaged).
+  static std::optional<std::string> ViewJson(const Caller& caller, const std::string& collection,
+                                             const StoredDocument& document);
   // Whether the caller may learn that the document exists (and its version).
   static bool MayRead(const Caller& caller, const std::string& collection, const std::string& id);
   static bool MayQuery(const Caller& caller, const Query& query);

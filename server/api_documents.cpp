@@ -43,14 +43,17 @@ std::optional<Precondition> PreconditionFrom(const nlohmann::json& json) {
 
 }  // namespace
 
+// A document the caller sees whole goes out as stored when the stored text is
+// already the wire form.
 ApiResponse GetDocument(const ApiCall& call) {
   if (!AccessPolicy::MayRead(call.caller, Collection(call), Id(call))) return StatusError(DbStatus::Forbidden);
-  DocumentRead read = call.services.reads.Read(call.connection, Collection(call), Id(call));
+  DocumentRead read =
+      call.services.reads.Read(call.connection, Collection(call), Id(call), false, DocumentForm::WireText);
   if (read.status == DbStatus::NotFound) return Json(200, SnapshotJson(Id(call), 0, nullptr));
   if (read.status != DbStatus::Ok) return StatusError(read.status);
-  std::optional<ValueMap> view = AccessPolicy::View(call.caller, Collection(call), Id(call), read.document.data);
+  std::optional<std::string> view = AccessPolicy::ViewJson(call.caller, Collection(call), read.document);
   if (!view) return StatusError(DbStatus::Forbidden);
-  return Json(200, SnapshotJson(Id(call), read.document.version, &*view));
+  return Json(200, SnapshotJson(Id(call), read.document.version, *view));
 }
 
 ApiResponse PutDocument(const ApiCall& call) {

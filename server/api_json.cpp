@@ -61,6 +61,11 @@ std::string SnapshotJson(const std::string& id, std::int64_t version, const Valu
   return body + "}";
 }
 
+std::string SnapshotJson(const std::string& id, std::int64_t version, std::string_view documentJson) {
+  return "{\"status\":\"ok\",\"exists\":true,\"id\":" + JsonText(id) + ",\"version\":" + std::to_string(version) +
+         ",\"document\":" + std::string(documentJson) + "}";
+}
+
 ApiResponse Json(int status, std::string body) {
   ApiResponse response;
   response.status = status;

@@ -33,6 +33,8 @@ std::string WireDocument(const ValueMap& document);
 
 // {"status":"ok","exists":...,"id":...,"version":...,"document":{...}}; data null: it does not exist.
 std::string SnapshotJson(const std::string& id, std::int64_t version, const ValueMap* data);
+// The same around a document's wire JSON text.
+std::string SnapshotJson(const std::string& id, std::int64_t version, std::string_view documentJson);
 std::string JsonText(std::string_view text);
 
 ApiResponse Json(int status, std::string body);

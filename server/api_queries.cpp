@@ -61,16 +61,17 @@ ApiResponse RunQuery(const ApiCall& call) {
   std::optional<Query> query = body && body->is_object() ? QueryFrom(*body) : std::nullopt;
   if (!query) return Error(400, "invalid", "expected a query: kind, collection, field, value, minimum or limit");
   if (!AccessPolicy::MayQuery(call.caller, *query)) return StatusError(DbStatus::Forbidden);
-  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows);
+  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows, DocumentForm::WireText);
   if (read.status != DbStatus::Ok) return StatusError(read.status);
-  std::string documents;
+  std::string answer = "{\"status\":\"ok\",\"documents\":[";
   for (const StoredDocument& document : read.documents) {
-    std::optional<ValueMap> view = AccessPolicy::View(call.caller, query->collection, document.id, document.data);
+    std::optional<std::string> view = AccessPolicy::ViewJson(call.caller, query->collection, document);
     if (!view) return StatusError(DbStatus::Forbidden);
-    documents += (documents.empty() ? "" : ",") + std::string("{\"id\":") + JsonText(document.id) +
-                 ",\"version\":" + std::to_string(document.version) + ",\"document\":" + WireDocument(*view) + "}";
+    if (&document != &read.documents.front()) answer += ',';
+    answer += "{\"id\":" + JsonText(document.id) + ",\"version\":" + std::to_string(document.version) +
+              ",\"document\":" + *view + "}";
   }
-  return Json(200, "{\"status\":\"ok\",\"documents\":[" + documents + "]}");
+  return Json(200, answer + "]}");
 }
 
 ApiResponse RunCount(const ApiCall& call) {

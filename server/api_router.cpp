@@ -60,20 +60,20 @@ std::optional<Caller> ApiRouter::Authenticate(PgConnection& connection, std::str
   std::size_t space = header.find(' ');
   std::string_view scheme = header.substr(0, space);
   std::string_view secret = space == std::string_view::npos ? std::string_view() : header.substr(space + 1);
-  *refusal = Unauthorized();
-  if (secret.empty()) return std::nullopt;
+  auto refuse = [refusal](ApiResponse answer) -> std::optional<Caller> {
+    *refusal = std::move(answer);
+    return std::nullopt;
+  };
+  if (secret.empty()) return refuse(Unauthorized());
   if (scheme == "Operator" || scheme == "Admin") {
     const std::string& expected = scheme == "Admin" ? _keys.adminKey : _keys.operatorKey;
-    if (expected.empty() || !Credentials::SameHash(Credentials::Hash(secret), expected)) return std::nullopt;
+    if (expected.empty() || !Credentials::SameHash(Credentials::Hash(secret), expected)) return refuse(Unauthorized());
     caller.kind = scheme == "Admin" ? Caller::Kind::Admin : Caller::Kind::Operator;
     return caller;
   }
-  if (scheme != "Bearer") return std::nullopt;
+  if (scheme != "Bearer") return refuse(Unauthorized());
   DbStatus status = Credentials::AccountOf(connection, secret, &caller.accountId);
-  if (status != DbStatus::Ok) {
-    if (status != DbStatus::NotFound) *refusal = StatusError(status);
-    return std::nullopt;
-  }
+  if (status != DbStatus::Ok) return refuse(status == DbStatus::NotFound ? Unauthorized() : StatusError(status));
   caller.kind = Caller::Kind::Player;
   return caller;
 }

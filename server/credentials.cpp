@@ -2,7 +2,10 @@
 
 #include <sys/random.h>
 
+#include <memory>
+
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 namespace zr::server {
@@ -53,9 +56,18 @@ std::optional<std::string> Credentials::NewAccountId() {
   return id;
 }
 
+// Every request with a key or a device secret hashes it: the digest is
+// looked up once and each thread keeps its context, where the one-shot
+// SHA256() looks the digest up and makes a context on every call.
 std::string Credentials::Hash(std::string_view text) {
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  unsigned int size = 0;
+  bool hashed = sha256 != nullptr && context != nullptr && EVP_DigestInit_ex2(context.get(), sha256, nullptr) == 1 &&
+                EVP_DigestUpdate(context.get(), text.data(), text.size()) == 1 &&
+                EVP_DigestFinal_ex(context.get(), digest, &size) == 1;
+  if (!hashed) SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
   return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 

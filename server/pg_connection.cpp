@@ -1,6 +1,9 @@
 #include "server/pg_connection.h"
 
+#include <poll.h>
+
 #include <charconv>
+#include <utility>
 
 #include <libpq-fe.h>
 
@@ -117,7 +120,17 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& conninfo,
 
 PgConnection::~PgConnection() { PQfinish(_conn); }
 
-bool PgConnection::Broken() const { return PQstatus(_conn) != CONNECTION_OK; }
+bool PgConnection::Broken() const { return _lost || PQstatus(_conn) != CONNECTION_OK; }
+
+bool PgConnection::StillOpen() {
+  if (Broken()) return false;
+  // Twice: the notice first, then the end of the stream right behind it.
+  pollfd descriptor{PQsocket(_conn), POLLIN, 0};
+  for (int round = 0; round < 2 && !_lost && poll(&descriptor, 1, 0) > 0; ++round) {
+    if (PQconsumeInput(_conn) == 0) _lost = true;
+  }
+  return !Broken();
+}
 
 PgFailure PgConnection::ClassifyState(std::string_view state) const {
   if (state == "40001" || state == "40P01") return PgFailure::Conflict;
@@ -131,7 +144,15 @@ PgFailure PgConnection::ClassifyState(std::string_view state) const {
 PgResult PgConnection::Classify(pg_result* result) {
   ExecStatusType status = result == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(result);
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return PgResult(result);
+  if (status == PGRES_PIPELINE_ABORTED) {
+    // Skipped after an earlier statement of the same pipeline failed (that one is logged).
+    PQclear(result);
+    return PgResult::Failed(Broken() ? PgFailure::Unavailable : PgFailure::Other);
+  }
   const char* state = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  // Only libpq's own failures carry no SQLSTATE: the connection was lost
+  // (PostgreSQL may have stopped at once), though libpq may not say so yet.
+  if (state == nullptr) _lost = true;
   PgFailure failure = ClassifyState(state == nullptr ? "" : state);
   if (failure == PgFailure::Other) {
     // The message names the statement's trouble, never its parameters.
@@ -143,29 +164,103 @@ PgResult PgConnection::Classify(pg_result* result) {
   return PgResult::Failed(failure);
 }
 
-PgResult PgConnection::Exec(std::string_view sql, const PgParams& params) {
+const std::string* PgConnection::Prepared(std::string_view sql, const PgParams& params, PgResult* failed) {
   auto found = _prepared.find(sql);
-  if (found == _prepared.end()) {
-    std::string name = "s" + std::to_string(_prepared.size());
-    PgResult prepared = Classify(PQprepare(_conn, name.c_str(), std::string(sql).c_str(), params.Count(), nullptr));
-    if (!prepared.Ok()) return prepared;
-    found = _prepared.emplace(std::string(sql), std::move(name)).first;
+  if (found != _prepared.end()) return &found->second;
+  std::string name = "s" + std::to_string(_prepared.size());
+  PgResult prepared = Classify(PQprepare(_conn, name.c_str(), std::string(sql).c_str(), params.Count(), nullptr));
+  if (!prepared.Ok()) {
+    *failed = std::move(prepared);
+    return nullptr;
   }
-  return Classify(PQexecPrepared(_conn, found->second.c_str(), params.Count(), params.Values(), params.Lengths(),
-                                 params.Formats(), 0));
+  return &_prepared.emplace(std::string(sql), std::move(name)).first->second;
 }
 
-PgResult PgConnection::Run(std::string_view sql) { return Classify(PQexec(_conn, std::string(sql).c_str())); }
+pg_result* PgConnection::NextPipelined() {
+  pg_result* result = PQgetResult(_conn);
+  if (result != nullptr && PQresultStatus(result) != PGRES_PIPELINE_SYNC) {
+    while (pg_result* rest = PQgetResult(_conn)) PQclear(rest);
+  }
+  return result;
+}
 
-bool PgConnection::Begin() { return Run("BEGIN").Ok(); }
+PgResult PgConnection::Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure) {
+  bool begin = std::exchange(_beginWaits, false);
+  if (PQenterPipelineMode(_conn) != 1) return Classify(nullptr);
+  auto sendText = [this](const char* sql) {
+    return PQsendQueryParams(_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+  };
+  bool sent = (!begin || sendText("BEGIN")) &&
+              PQsendQueryPrepared(_conn, statement.c_str(), params.Count(), params.Values(), params.Lengths(),
+                                  params.Formats(), 0) == 1 &&
+              (commitFailure == nullptr || sendText("COMMIT")) && PQpipelineSync(_conn) == 1;
+  PgResult result = PgResult::Failed(PgFailure::Unavailable);
+  if (sent) {
+    std::optional<PgResult> began;
+    if (begin) began = Classify(NextPipelined());
+    result = Classify(NextPipelined());
+    if (began && !began->Ok()) result = std::move(*began);
+    if (commitFailure != nullptr) *commitFailure = Classify(NextPipelined()).Failure();
+    pg_result* sync = NextPipelined();
+    sent = sync != nullptr && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+  }
+  // A pipeline that did not end where it should leaves the connection in an unknown state.
+  if (!sent || PQexitPipelineMode(_conn) != 1) {
+    _lost = true;
+    result = PgResult::Failed(PgFailure::Unavailable);
+    if (commitFailure != nullptr) *commitFailure = PgFailure::Unavailable;
+  }
+  return result;
+}
+
+PgResult PgConnection::Exec(std::string_view sql, const PgParams& params) {
+  PgResult failed;
+  const std::string* name = Prepared(sql, params, &failed);
+  if (name == nullptr) return failed;
+  if (_beginWaits) return Pipeline(*name, params, nullptr);
+  return Classify(
+      PQexecPrepared(_conn, name->c_str(), params.Count(), params.Values(), params.Lengths(), params.Formats(), 0));
+}
+
+PgResult PgConnection::ExecAndCommit(std::string_view sql, const PgParams& params, PgFailure* failure) {
+  PgResult failed;
+  const std::string* name = Prepared(sql, params, &failed);
+  if (name == nullptr) {
+    *failure = failed.Failure();
+    return failed;
+  }
+  return Pipeline(*name, params, failure);
+}
+
+void PgConnection::SendWaitingBegin() {
+  if (std::exchange(_beginWaits, false)) Run("BEGIN");
+}
+
+PgResult PgConnection::Run(std::string_view sql) {
+  SendWaitingBegin();
+  return Classify(PQexec(_conn, std::string(sql).c_str()));
+}
+
+bool PgConnection::Begin() {
+  if (Broken()) return false;
+  _beginWaits = true;
+  return true;
+}
 
 bool PgConnection::Commit(PgFailure* failure) {
+  // Nothing ran since BEGIN: there is nothing to commit.
+  if (std::exchange(_beginWaits, false)) {
+    if (failure != nullptr) *failure = PgFailure::None;
+    return true;
+  }
   PgResult result = Run("COMMIT");
   if (failure != nullptr) *failure = result.Failure();
   return result.Ok();
 }
 
 void PgConnection::Rollback() {
+  if (std::exchange(_beginWaits, false)) return;
   if (!Broken()) Run("ROLLBACK");
 }
 

@@ -75,7 +75,9 @@ class PgResult {
 };
 
 // One libpq connection, used by one thread at a time. Statements are prepared
-// on first use and kept for the connection's lifetime. Nothing here logs
+// on first use and kept for the connection's lifetime. A transaction's BEGIN
+// waits for its first statement and goes in the same round trip with it, as
+// a COMMIT may with the last one (libpq's pipeline mode). Nothing here logs
 // parameters: they may hold secrets.
 class PgConnection {
  public:
@@ -86,13 +88,24 @@ class PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   bool Broken() const;
+  // Whether the idle connection is still open as far as can be told without
+  // a round trip: anything PostgreSQL sent meanwhile (its notice of a
+  // shutdown, the end of the stream) means it closed it, though libpq would
+  // only notice on the next statement, and fail that one.
+  bool StillOpen();
 
   PgResult Exec(std::string_view sql, const PgParams& params = PgParams());
   // Runs SQL without parameters (BEGIN, COMMIT, schema statements).
   PgResult Run(std::string_view sql);
 
+  // Starts a transaction; BEGIN itself travels with the next statement.
   bool Begin();
   bool Commit(PgFailure* failure = nullptr);
+  // Runs the transaction's last statement and commits in one round trip:
+  // the statement's result, and the COMMIT's failure in *failure (None when
+  // it committed). When the statement fails, nothing is committed (the
+  // transaction is left for Rollback).
+  PgResult ExecAndCommit(std::string_view sql, const PgParams& params, PgFailure* failure);
   void Rollback();
 
   pg_conn* Handle() const { return _conn; }
@@ -101,9 +114,18 @@ class PgConnection {
   explicit PgConnection(pg_conn* conn) : _conn(conn) {}
   PgResult Classify(pg_result* result);
   PgFailure ClassifyState(std::string_view state) const;
+  // The statement's name, preparing it on first use; nullptr when that failed (in *failed).
+  const std::string* Prepared(std::string_view sql, const PgParams& params, PgResult* failed);
+  // BEGIN when it waits, the statement, and COMMIT when asked, in one round trip.
+  PgResult Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure);
+  // The next result of a pipeline: the query's own, its end read too.
+  pg_result* NextPipelined();
+  void SendWaitingBegin();
 
   pg_conn* _conn;
   std::map<std::string, std::string, std::less<>> _prepared;  // SQL -> statement name
+  bool _beginWaits = false;
+  bool _lost = false;  // closed, or left midway through a pipeline: never used again
 };
 
 }  // namespace zr::server

@@ -169,6 +169,27 @@ std::string EncodeForPg(const ValueMap& document) { return ToJson(Value(document
 
 std::string EncodeValueForPg(const Value& value) { return ToJson(value).dump(); }
 
+bool IsWireForm(std::string_view json) {
+  constexpr std::size_t kMaxDigits = 18;  // always within a 64-bit integer
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    char c = json[i];
+    if (c == '"') {
+      if (i + 1 < json.size() && json[i + 1] == '$') return false;
+      for (++i; i < json.size() && json[i] != '"'; ++i) {
+        if (json[i] == '\\') ++i;
+      }
+      if (i >= json.size()) return false;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t digits = 0;
+      for (i += c == '-' ? 1 : 0; i < json.size() && json[i] >= '0' && json[i] <= '9'; ++i) ++digits;
+      if (digits == 0 || digits > kMaxDigits) return false;
+      if (i < json.size() && (json[i] == '.' || json[i] == 'e' || json[i] == 'E')) return false;
+      --i;
+    }
+  }
+  return true;
+}
+
 std::optional<ValueMap> DecodeFromPg(std::string_view text) {
   Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;

@@ -25,4 +25,11 @@ std::string EncodeValueForPg(const Value& value);
 // The document, or nullopt for text that is not in the form above.
 std::optional<ValueMap> DecodeFromPg(std::string_view json);
 
+// Whether stored text (as the column gives it back) reads the same in the
+// wire form (platform/store/value_json.h), so it can be sent as it is: no
+// string starts with '$' (so no tag and no escaped key), and every number is
+// an integer of at most 18 digits. Anything else, damage included, is left to
+// DecodeFromPg.
+bool IsWireForm(std::string_view json);
+
 }  // namespace zr::server

@@ -39,7 +39,7 @@ bool PgPool::Submit(Job job) {
 }
 
 PgConnection* PgPool::Usable(Worker& worker) {
-  if (worker.connection != nullptr && !worker.connection->Broken()) return worker.connection.get();
+  if (worker.connection != nullptr && worker.connection->StillOpen()) return worker.connection.get();
   worker.connection.reset();
   auto now = std::chrono::steady_clock::now();
   if (now < worker.nextAttempt) return nullptr;

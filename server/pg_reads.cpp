@@ -10,16 +10,25 @@
 namespace zr::server {
 namespace {
 
-std::optional<ValueMap> Decode(const std::string& collection, std::string_view json) {
+// The stored text into `document` in the form asked for; false (logged) when it is damaged.
+bool Fill(StoredDocument& document, const std::string& collection, std::string_view json, DocumentForm form) {
+  if (form == DocumentForm::WireText && IsWireForm(json)) {
+    document.wire = json;
+    return true;
+  }
   std::optional<ValueMap> data = DecodeFromPg(json);
-  if (!data) Log("Store server: a document of " + collection + " is damaged");
-  return data;
+  if (!data) {
+    Log("Store server: a document of " + collection + " is damaged");
+    return false;
+  }
+  document.data = std::move(*data);
+  return true;
 }
 
 }  // namespace
 
 DocumentRead PgReads::Read(PgConnection& connection, const std::string& collection, const std::string& id,
-                           bool forUpdate) const {
+                           bool forUpdate, DocumentForm form) const {
   DocumentRead read;
   if (!IsValidDocumentRef(collection, id)) {
     read.status = DbStatus::Invalid;
@@ -36,15 +45,13 @@ DocumentRead PgReads::Read(PgConnection& connection, const std::string& collecti
     read.status = DbStatus::NotFound;
     return read;
   }
-  std::optional<ValueMap> data = Decode(collection, result.Text(0, 1));
-  if (!data) return read;
+  if (!Fill(read.document, collection, result.Text(0, 1), form)) return read;
   read.status = DbStatus::Ok;
   read.document.version = result.Int(0, 0);
-  read.document.data = std::move(*data);
   return read;
 }
 
-QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_t maxRows) const {
+QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_t maxRows, DocumentForm form) const {
   QueryRead read;
   if (!IsValidQuery(query)) {
     read.status = DbStatus::Invalid;
@@ -62,10 +69,11 @@ QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_
   }
   read.documents.reserve(static_cast<std::size_t>(result.Rows()));
   for (int row = 0; row < result.Rows(); ++row) {
-    std::optional<ValueMap> data = Decode(query.collection, result.Text(row, 2));
+    StoredDocument& document = read.documents.emplace_back();
     // A damaged document fails the query rather than vanish from it.
-    if (!data) return QueryRead{};
-    read.documents.push_back({result.Bytes(row, 0), result.Int(row, 1), std::move(*data)});
+    if (!Fill(document, query.collection, result.Text(row, 2), form)) return QueryRead{};
+    document.id = result.Bytes(row, 0);
+    document.version = result.Int(row, 1);
   }
   read.status = DbStatus::Ok;
   return read;

@@ -12,11 +12,19 @@
 
 namespace zr::server {
 
+// How a read hands a document over.
+enum class DocumentForm {
+  Values,    // decoded into `data`
+  WireText,  // the stored text itself in `wire` when it is already the wire
+             // form (IsWireForm; `data` stays empty), else decoded
+};
+
 // One stored document with the version its last write gave it.
 struct StoredDocument {
   std::string id;
   std::int64_t version = 0;  // 0: it does not exist
   ValueMap data;
+  std::string wire;  // DocumentForm::WireText only: the document's JSON text, or empty
 };
 
 struct DocumentRead {
@@ -41,9 +49,10 @@ class PgReads {
   explicit PgReads(const PgSchema& schema) : _schema(schema) {}
 
   DocumentRead Read(PgConnection& connection, const std::string& collection, const std::string& id,
-                    bool forUpdate = false) const;
+                    bool forUpdate = false, DocumentForm form = DocumentForm::Values) const;
   // At most `maxRows` documents; more makes the answer TooLarge.
-  QueryRead Run(PgConnection& connection, const Query& query, std::int64_t maxRows) const;
+  QueryRead Run(PgConnection& connection, const Query& query, std::int64_t maxRows,
+                DocumentForm form = DocumentForm::Values) const;
   CountRead Count(PgConnection& connection, const CountQuery& query) const;
 
  private:

@@ -29,39 +29,58 @@ const char* const kTables[] = {
     "$$ SELECT CASE WHEN jsonb_typeof(v) = 'number' THEN v::bigint END $$",
 };
 
+// Moves one row in or out of the counts of one value: the value's count and
+// its tie bucket's count.
+const char* const kCountMove = R"SQL(
+CREATE OR REPLACE FUNCTION zr_count_move(c text, f text, v bigint, b bytea, delta bigint) RETURNS void
+LANGUAGE plpgsql AS $fn$
+BEGIN
+  IF delta > 0 THEN
+    INSERT INTO value_counts AS k VALUES (c, f, v, delta)
+      ON CONFLICT (collection, field, value) DO UPDATE SET n = k.n + delta;
+    INSERT INTO tie_counts AS k VALUES (c, f, v, b, delta)
+      ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = k.n + delta;
+  ELSE
+    UPDATE value_counts SET n = n + delta WHERE collection = c AND field = f AND value = v;
+    UPDATE tie_counts SET n = n + delta WHERE collection = c AND field = f AND value = v AND bucket = b;
+  END IF;
+END
+$fn$)SQL";
+
 // Announces the write when some server process watches the document (a
 // notice takes a lock that serialises commits, so unwatched writes send
 // none), then moves the row between the counts of each counted field whose
 // value it changed: in the writer's transaction, so the counts always agree
-// with the rows.
+// with the rows. Count rows are locked in one order (field, then the lower
+// value first): two writers moving rows in opposite directions never wait on
+// each other.
 const char* const kTrigger = R"SQL(
 CREATE OR REPLACE FUNCTION zr_documents_changed() RETURNS trigger LANGUAGE plpgsql AS $fn$
 DECLARE
   f record;
   old_value bigint;
   new_value bigint;
+  new_bucket bytea := substring(NEW.id from 1 for 2);
+  old_bucket bytea;
 BEGIN
   IF EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id) THEN
     PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
   END IF;
   FOR f IN SELECT c.field, string_to_array(c.field, '.') AS path FROM counted_fields c
-           WHERE c.collection = NEW.collection LOOP
+           WHERE c.collection = NEW.collection ORDER BY c.field LOOP
     new_value := zr_rank(NEW.data #> f.path);
     old_value := NULL;
-    IF TG_OP = 'UPDATE' THEN old_value := zr_rank(OLD.data #> f.path); END IF;
-    CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
-    IF old_value IS NOT NULL THEN
-      UPDATE value_counts SET n = n - 1
-        WHERE collection = NEW.collection AND field = f.field AND value = old_value;
-      UPDATE tie_counts SET n = n - 1
-        WHERE collection = NEW.collection AND field = f.field AND value = old_value
-          AND bucket = substring(OLD.id from 1 for 2);
+    IF TG_OP = 'UPDATE' THEN
+      old_value := zr_rank(OLD.data #> f.path);
+      old_bucket := substring(OLD.id from 1 for 2);
     END IF;
-    IF new_value IS NOT NULL THEN
-      INSERT INTO value_counts AS c VALUES (NEW.collection, f.field, new_value, 1)
-        ON CONFLICT (collection, field, value) DO UPDATE SET n = c.n + 1;
-      INSERT INTO tie_counts AS c VALUES (NEW.collection, f.field, new_value, substring(NEW.id from 1 for 2), 1)
-        ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = c.n + 1;
+    CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
+    IF new_value IS NOT NULL AND (old_value IS NULL OR new_value < old_value) THEN
+      PERFORM zr_count_move(NEW.collection, f.field, new_value, new_bucket, 1);
+      IF old_value IS NOT NULL THEN PERFORM zr_count_move(NEW.collection, f.field, old_value, old_bucket, -1); END IF;
+    ELSE
+      PERFORM zr_count_move(NEW.collection, f.field, old_value, old_bucket, -1);
+      IF new_value IS NOT NULL THEN PERFORM zr_count_move(NEW.collection, f.field, new_value, new_bucket, 1); END IF;
     END IF;
   END LOOP;
   RETURN NULL;
@@ -160,6 +179,7 @@ bool PgSchema::Apply(PgConnection& connection, std::string* error) const {
   if (!connection.Begin()) return Fail(error, "no connection");
   std::vector<std::string> statements = {"SELECT pg_advisory_xact_lock(7261011)"};
   statements.insert(statements.end(), std::begin(kTables), std::end(kTables));
+  statements.push_back(kCountMove);
   statements.push_back(kTrigger);
   statements.push_back(kTriggerBinding);
   std::vector<std::string> columns = ColumnStatements();

@@ -37,7 +37,7 @@ DbStatus PgWriter::CheckPreconditions(PgConnection& connection, const std::vecto
 }
 
 DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                         std::int64_t& version) const {
+                         std::int64_t& version, bool* committed) const {
   std::optional<ValueMap> stored;
   if (write.kind == DocumentWrite::Kind::Update || rules.NeedsStored(write)) {
     DocumentRead read = _reads.Read(connection, write.collection, write.id, true);
@@ -50,11 +50,17 @@ DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, b
   PreparedWrite prepared = PrepareWrite(write, stored);
   if (prepared.status == StoreStatus::NotFound) return DbStatus::NotFound;
   if (prepared.status != StoreStatus::Ok) return DbStatus::Invalid;
-  PgResult result =
-      connection.Exec(insertOnly ? kInsertOnly : kUpsert,
-                      PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document)));
+  PgParams params = PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document));
+  // An insert-only write may find the document made meanwhile, and must then
+  // roll back: it never commits along.
+  bool commitAlong = committed != nullptr && !insertOnly;
+  PgFailure commitFailure = PgFailure::None;
+  PgResult result = commitAlong ? connection.ExecAndCommit(kUpsert, params, &commitFailure)
+                                : connection.Exec(insertOnly ? kInsertOnly : kUpsert, params);
   if (!result.Ok()) return FromFailure(result.Failure());
   if (result.Rows() != 1) return DbStatus::Conflict;  // insert-only met a document made meanwhile
+  if (commitAlong && commitFailure != PgFailure::None) return FromFailure(commitFailure);
+  if (commitAlong) *committed = true;
   version = result.Int(0, 0);
   return DbStatus::Ok;
 }
@@ -73,15 +79,16 @@ PgWriter::Try PgWriter::TryCommit(PgConnection& connection, const std::vector<Do
   for (const Precondition& p : preconditions) {
     if (p.version == 0) mustBeNew.insert({p.collection, p.id});
   }
+  bool committed = false;
   for (std::size_t i = 0; i < writes.size() && status == DbStatus::Ok; ++i) {
     const DocumentWrite& write = writes[i];
     bool insertOnly = mustBeNew.erase({write.collection, write.id}) > 0;
     std::int64_t version = 0;
-    status = Write(connection, write, insertOnly, rules, version);
+    status = Write(connection, write, insertOnly, rules, version, i + 1 == writes.size() ? &committed : nullptr);
     result.versions.push_back(version);
   }
   PgFailure failure = PgFailure::None;
-  if (status == DbStatus::Ok && !connection.Commit(&failure)) status = FromFailure(failure);
+  if (status == DbStatus::Ok && !committed && !connection.Commit(&failure)) status = FromFailure(failure);
   if (status != DbStatus::Ok) connection.Rollback();
   result.status = status;
   return Retryable(status, connection) ? Try::Again : Try::Done;
@@ -139,9 +146,10 @@ PgWriter::Try PgWriter::TryAppend(PgConnection& connection, const std::string& o
   write.collection = "FriendsList";
   write.id = owner;
   write.fields.emplace("Friends", Value(std::move(friends)));
-  status = Write(connection, write, false, AllowAllWrites(), version);
+  bool committed = false;
+  status = Write(connection, write, false, AllowAllWrites(), version, &committed);
   PgFailure failure = PgFailure::None;
-  if (status == DbStatus::Ok && !connection.Commit(&failure)) status = FromFailure(failure);
+  if (status == DbStatus::Ok && !committed && !connection.Commit(&failure)) status = FromFailure(failure);
   if (status != DbStatus::Ok) connection.Rollback();
   *appended = status == DbStatus::Ok;
   return Retryable(status, connection) ? Try::Again : Try::Done;

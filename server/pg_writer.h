@@ -59,8 +59,10 @@ class PgWriter {
   Try TryCommit(PgConnection& connection, const std::vector<DocumentWrite>& writes,
                 const std::vector<Precondition>& preconditions, const WriteRules& rules, CommitResult& result) const;
   DbStatus CheckPreconditions(PgConnection& connection, const std::vector<Precondition>& preconditions) const;
+  // `committed` non-null: the transaction's last write, which commits in the
+  // same round trip when it can (*committed tells whether it did).
   DbStatus Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                 std::int64_t& version) const;
+                 std::int64_t& version, bool* committed = nullptr) const;
   Try TryAppend(PgConnection& connection, const std::string& owner, const ValueMap& entry, bool* appended,
                 DbStatus& status) const;
 

@@ -4,8 +4,12 @@
 # ROWS leaderboard rows seeded straight into the table (account-like IDs:
 # five symbols of 0-9A-Z, spread as real ones are), PROCESSES server
 # processes on one port, then bench/server's load client for reads, writes,
-# rank counts and top-20 queries, and pgbench -S (select-only) and -N (simple
-# updates) with the same number of connections. Everything stops by itself.
+# rank counts and top-20 queries (each at its peak, then at a fixed rate of
+# half that peak for its p50/p99 there), and pgbench -S (select-only) and -N
+# (simple updates) with the same number of connections and threads as the
+# load client (one thread per connection). The machine's load average is
+# printed before each step: the figures are only as steady as the machine.
+# Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
 set -euo pipefail
@@ -54,6 +58,8 @@ INSERT INTO value_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStr
 INSERT INTO tie_counts SELECT 'EasyDailyLeaderboard', 'BestStreak', "r:BestStreak", substring(id from 1 for 2), count(*)
   FROM documents WHERE collection = 'EasyDailyLeaderboard' AND "r:BestStreak" IS NOT NULL GROUP BY 3, 4;
 VACUUM ANALYZE documents;
+-- The writes measured below should not pay for the seeding's full-page images.
+CHECKPOINT;
 SQL
 
 # The position of one row as the server asks for it: sums of the kept counts,
@@ -79,16 +85,76 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
+load() { echo "   (load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores)"; }
+
+# CPU ticks used so far, into $TICKS: by the server processes, by the
+# cluster (postmaster and its backends, ended ones included through the
+# postmaster's children times) and by this shell's ended children (the load
+# clients, pgbench). Runs in the calling shell itself: `times` in a subshell
+# would see only that subshell's children.
+ticks() {
+  local postmaster server=0 cluster=0 stat fields children
+  postmaster=$(head -1 "$folder/data/postmaster.pid")
+  for stat in /proc/[0-9]*/stat; do
+    read -r -a fields 2>/dev/null <"$stat" || continue
+    if [ "${fields[0]}" = "$postmaster" ]; then
+      cluster=$((cluster + fields[13] + fields[14] + fields[15] + fields[16]))
+    elif [ "${fields[3]}" = "$postmaster" ]; then
+      cluster=$((cluster + fields[13] + fields[14]))
+    fi
+  done
+  for pid in "${pids[@]}"; do
+    read -r -a fields <"/proc/$pid/stat"
+    server=$((server + fields[13] + fields[14]))
+  done
+  times >"$folder/times"
+  children=$(awk -v hz="$(getconf CLK_TCK)" 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/);
+    print int((u[1] * 60 + u[2] + s[1] * 60 + s[2]) * hz) }' "$folder/times")
+  TICKS="$server $cluster $children"
+}
+
+# cpu_per REQUESTS BEFORE AFTER: where the CPU of one request went.
+cpu_per() {
+  local requests=$1 hz
+  hz=$(getconf CLK_TCK)
+  read -r -a a <<<"$2"
+  read -r -a b <<<"$3"
+  awk -v n="$requests" -v hz="$hz" -v s=$((b[0] - a[0])) -v p=$((b[1] - a[1])) -v c=$((b[2] - a[2])) 'BEGIN {
+    f = 1e6 / hz / (n > 0 ? n : 1)
+    printf "   CPU per request: server %.0f us, PostgreSQL %.0f us, client %.0f us\n", s * f, p * f, c * f }'
+}
+
+# run_load KIND [RATE]: one load client run, its line and its CPU per request.
+run_load() {
+  ticks
+  local before=$TICKS
+  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$1" "$connections" "$seconds" "$rows" ${2:+"$2"} \
+    >"$folder/line"
+  ticks
+  cat "$folder/line"
+  cpu_per "$(awk '{print $NF}' "$folder/line")" "$before" "$TICKS"
+}
+
 echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each, $rows rows =="
 for kind in read write rank top; do
-  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$kind" "$connections" "$seconds" "$rows"
+  load
+  peak=$(run_load "$kind")
+  echo "$peak"
+  rate=$(awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "requests/s") print int($i / 2)}' <<<"$peak")
+  run_load "$kind" "$rate"
 done
 
-echo "== pgbench on the same cluster (scale 10), $connections connections, ${seconds}s each =="
+echo "== pgbench on the same cluster (scale 10), $connections connections and threads, ${seconds}s each =="
 pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
+"${psql_cmd[@]}" -d pgbench -c "CHECKPOINT"  # as after the seeding above
 for mode in -S -N; do
+  load
+  ticks
+  before=$TICKS
+  out=$(pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j "$connections" -T "$seconds" pgbench 2>/dev/null)
+  ticks
   printf "pgbench %s: " "$mode"
-  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j 8 -T "$seconds" pgbench 2>/dev/null |
-    grep -E "^(latency average|tps)" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
+  grep -E "^(latency average|tps)" <<<"$out" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
   echo
+  cpu_per "$(awk '/actually processed/ {print $NF}' <<<"$out")" "$before" "$TICKS" | sed 's/server [0-9]* us, //'
 done

@@ -1,11 +1,15 @@
-// server_load: a bounded load client for zirurize-server. Each connection
-// sends requests of one kind back to back for the given seconds (and at most
-// a million requests); prints requests/s, p50 and p99 latency and the count
-// of answers other than 200.
+// server_load: a bounded load client for zirurize-server. One thread per
+// connection, each sending requests of one kind for the given seconds (and at
+// most kMaxRequests in all); prints requests/s, p50 and p99 latency and the
+// count of answers other than 200.
 //
-//   server_load PORT AUTHORIZATION KIND CONNECTIONS SECONDS ROWS
+//   server_load PORT AUTHORIZATION KIND CONNECTIONS SECONDS ROWS [RATE]
 //   KIND: read (a leaderboard row by ID), write (update its value),
 //         rank (a position by count queries), top (the top 20)
+//   RATE: requests/s offered in all, spread evenly over the connections; each
+//         request is due at a fixed time and its latency counts from then, so
+//         a slow answer also counts against the requests queued behind it.
+//         Without RATE every connection sends back to back (the peak).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBoard = "EasyDailyLeaderboard";
-constexpr long kMaxRequests = 1000000;
+constexpr long kMaxRequests = 4000000;
 
 // Row IDs as tools/bench_server.sh seeds them: the row number times 7919
 // (a bijection modulo 36^5) written in five symbols of 0-9A-Z.
@@ -61,11 +65,34 @@ struct Result {
   long failures = 0;
 };
 
+// When each request of one connection is due: back to back without a rate,
+// else every `interval` from `first`.
+class Schedule {
+ public:
+  Schedule(double rate, int connections, int connection, Clock::time_point start) {
+    if (rate <= 0) return;
+    _interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(connections / rate));
+    _next = start + _interval * connection / connections;
+  }
+  // Waits until the next request is due and returns the time it was due.
+  Clock::time_point Next() {
+    if (_interval == Clock::duration::zero()) return Clock::now();
+    std::this_thread::sleep_until(_next);
+    Clock::time_point due = _next;
+    _next += _interval;
+    return due;
+  }
+
+ private:
+  Clock::duration _interval = Clock::duration::zero();
+  Clock::time_point _next;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "usage: server_load PORT AUTHORIZATION read|write|rank|top CONNECTIONS SECONDS ROWS\n");
+  if (argc != 7 && argc != 8) {
+    std::fprintf(stderr, "usage: server_load PORT AUTHORIZATION read|write|rank|top CONNECTIONS SECONDS ROWS [RATE]\n");
     return 2;
   }
   auto port = static_cast<unsigned short>(std::atoi(argv[1]));
@@ -74,6 +101,7 @@ int main(int argc, char** argv) {
   int connections = std::max(1, std::atoi(argv[4]));
   auto seconds = std::chrono::seconds(std::max(1, std::atoi(argv[5])));
   long rows = std::max(1L, std::atol(argv[6]));
+  double rate = argc == 8 ? std::atof(argv[7]) : 0.0;
 
   std::atomic<long> sent{0};
   std::vector<Result> results(static_cast<std::size_t>(connections));
@@ -85,9 +113,11 @@ int main(int argc, char** argv) {
       zr::bench::LoadConnection connection(port);
       std::mt19937_64 random(static_cast<unsigned long>(c) * 7919 + 1);
       Result& result = results[static_cast<std::size_t>(c)];
+      Schedule schedule(rate, connections, c, start);
       while (Clock::now() < end && sent.fetch_add(1) < kMaxRequests) {
         Request request = Make(kind, random, rows);
-        auto before = Clock::now();
+        Clock::time_point before = schedule.Next();
+        if (before >= end) break;
         int status = connection.Send(request.method, request.target, request.body, authorization);
         result.latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
         if (status != 200) ++result.failures;
@@ -104,7 +134,9 @@ int main(int argc, char** argv) {
   }
   std::sort(all.begin(), all.end());
   auto at = [&](double q) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * (all.size() - 1))] / 1000.0; };
-  std::printf("%-6s %4d conns: %9.0f requests/s   p50 %7.2f ms   p99 %7.2f ms   not-200: %ld of %zu\n", kind.c_str(),
-              connections, all.size() / elapsed, at(0.50), at(0.99), failures, all.size());
+  std::string offered = rate > 0 ? " at " + std::to_string(static_cast<long>(rate)) + "/s" : " peak";
+  std::printf("%-6s %4d conns%-11s %9.0f requests/s   p50 %7.2f ms   p99 %7.2f ms   not-200: %ld of %zu\n",
+              kind.c_str(), connections, (offered + ":").c_str(), all.size() / elapsed, at(0.50), at(0.99), failures,
+              all.size());
   return 0;
 }

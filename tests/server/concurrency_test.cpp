@@ -1,11 +1,14 @@
 // Many writers on one document through two server processes: version
 // preconditions lose no update (a transaction commits only on the version it
-// read), and the friends-list append takes every caller exactly once.
+// read), and the friends-list append takes every caller exactly once. Two
+// rows moving between the same two values in opposite directions never
+// deadlock on the kept rank counts.
 #include <atomic>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/main_thread_queue.h"
@@ -131,6 +134,81 @@ TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
   for (const Json& entry : list["document"]["Friends"]) ids.insert(entry["AccountID"].get<std::string>());
   EXPECT_EQ(ids.size(), static_cast<std::size_t>(kPlayers));
   EXPECT_EQ(list["document"]["Friends"].size(), static_cast<std::size_t>(kPlayers));
+}
+
+// A statement sent on a connection of its own, answered later.
+class PendingStatement {
+ public:
+  PendingStatement(const std::string& conninfo, const std::string& sql) : _conn(PQconnectdb(conninfo.c_str())) {
+    EXPECT_EQ(PQsendQuery(_conn, sql.c_str()), 1) << PQerrorMessage(_conn);
+  }
+  ~PendingStatement() { PQfinish(_conn); }
+  PendingStatement(const PendingStatement&) = delete;
+  PendingStatement& operator=(const PendingStatement&) = delete;
+
+  int BackendPid() const { return PQbackendPID(_conn); }
+  // The SQLSTATE of its failure, or "" when it succeeded.
+  std::string Outcome() {
+    std::string state;
+    while (PGresult* result = PQgetResult(_conn)) {
+      if (PQresultStatus(result) == PGRES_FATAL_ERROR) state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      PQclear(result);
+    }
+    return state;
+  }
+
+ private:
+  pg_conn* _conn;
+};
+
+bool WaitsForALock(PgDirect& direct, int pid) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (direct.Scalar("SELECT wait_event_type FROM pg_stat_activity WHERE pid = " + std::to_string(pid)) == "Lock") {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::string MoveStreak(const std::string& id, int value) {
+  return "UPDATE documents SET data = jsonb_set(data, '{BestStreak}', '" + std::to_string(value) +
+         "') WHERE collection = 'EasyDailyLeaderboard' AND id = convert_to('" + id + "', 'UTF8')";
+}
+
+// Row A moves 5 -> 7 while row B (same tie bucket "AA") moves 7 -> 5. A third
+// transaction holds the tie count of 5 so that A stops halfway through its
+// count moves, then B starts: taken in one order, B only queues behind A;
+// taken old value first, each ends up holding what the other needs.
+TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
+  TestDatabase database;
+  ServerProcess server(OptionsFor(database));
+  HttpClient setup(server.Port());
+  for (const auto& [id, streak] : {std::pair{"AA001", 5}, std::pair{"AA002", 7}}) {
+    ASSERT_EQ(setup
+                  .Send("PUT", DocumentTarget("EasyDailyLeaderboard", id),
+                        "{\"BestStreak\":" + std::to_string(streak) + "}", "Admin test-admin-key")
+                  .status,
+              200);
+  }
+  PgDirect direct(database.Conninfo());
+  PgDirect holder(database.Conninfo());
+  ASSERT_TRUE(holder.Execute("BEGIN"));
+  ASSERT_EQ(holder.Column("SELECT n FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = "
+                          "'BestStreak' AND value = 5 AND bucket = convert_to('AA', 'UTF8') FOR UPDATE"),
+            std::vector<std::string>{"1"});
+  PendingStatement up(database.Conninfo(), MoveStreak("AA001", 7));
+  ASSERT_TRUE(WaitsForALock(direct, up.BackendPid()));
+  PendingStatement down(database.Conninfo(), MoveStreak("AA002", 5));
+  ASSERT_TRUE(WaitsForALock(direct, down.BackendPid()));
+  ASSERT_TRUE(holder.Execute("COMMIT"));
+
+  EXPECT_EQ(up.Outcome(), "");
+  EXPECT_EQ(down.Outcome(), "") << "40P01 is a deadlock";
+  EXPECT_EQ(direct.Column("SELECT value || ':' || n FROM value_counts WHERE collection = 'EasyDailyLeaderboard' "
+                          "AND field = 'BestStreak' ORDER BY value"),
+            (std::vector<std::string>{"5:1", "7:1"}));
 }
 
 }  // namespace

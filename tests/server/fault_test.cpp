@@ -180,6 +180,9 @@ TEST(Faults, PostgresStoppedAtOnceUnderLoadAnswers503ThenRecovers) {
   ServerProcess server(options);
   HttpClient probe(server.Port());
   ASSERT_EQ(probe.Send("PUT", DocumentTarget(kBoard, "PROBE"), R"({"BestStreak":1})", kAdmin).status, 200);
+  // Reads first, so that connections that served them are idle when the
+  // database goes, and must be found closed before the reads after it.
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(probe.Send("GET", DocumentTarget(kBoard, "PROBE"), "", kAdmin).status, 200);
 
   Load load({server.Port()});
   std::atomic<bool> stop{false};
@@ -196,8 +199,10 @@ TEST(Faults, PostgresStoppedAtOnceUnderLoadAnswers503ThenRecovers) {
   clients.join();
   EXPECT_GT(load.Unavailable(), 0) << "clients were told the database was away";
   EXPECT_GT(load.Acknowledged(), acknowledgedBefore) << "the server took writes again after the restart";
-  HttpReply after = probe.Send("GET", DocumentTarget(kBoard, "PROBE"), "", kAdmin);
-  EXPECT_EQ(after.status, 200);
+  for (int i = 0; i < 4; ++i) {
+    HttpReply after = probe.Send("GET", DocumentTarget(kBoard, "PROBE"), "", kAdmin);
+    EXPECT_EQ(after.status, 200) << "read " << i << " after the restart: " << after.body;
+  }
   PgDirect direct(cluster.Conninfo("faults"));
   ExpectAcknowledgedWritesKept(direct, load.Ledger());
   ExpectCountsEqualARecount(direct);

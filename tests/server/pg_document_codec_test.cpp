@@ -1,10 +1,12 @@
 // The JSONB form keeps every value's kind and bits, including the ones JSONB
-// itself would change (doubles, NUL in texts and keys, '$' keys).
+// itself would change (doubles, NUL in texts and keys, '$' keys); stored text
+// goes out unchanged only when the wire form reads it the same.
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
+#include "platform/store/value_json.h"
 #include "server/pg_document_codec.h"
 
 namespace zr::server {
@@ -47,6 +49,39 @@ TEST(PgDocumentCodec, ForeignJsonIsRefused) {
        {R"([1])", R"({"a":1.5})", R"({"a":{"$ts":"noon"}})", R"({"a":{"$double":"x"}})", R"({"$ts":1})",
         R"({"a":{"$text":"zz"}})", R"({"$odd":1})", R"({"a":18446744073709551615})", "not json"}) {
     EXPECT_FALSE(DecodeFromPg(json).has_value()) << json;
+  }
+}
+
+// Stored text as the column gives it back (JSONB's own spacing), the wire
+// form read of which must equal what DecodeFromPg makes of it whenever it is
+// sent as it is.
+TEST(PgDocumentCodec, StoredTextGoesOutAsItIsOnlyWhenTheWireFormReadsItTheSame) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {R"({"BestStreak": 42, "DisplayName": "Zed \u00e9", "ThemeID": -1})", true},
+      {R"({"a": [1, [true, false, null], {"b": "x\"y\\"}], "": ""})", true},
+      {R"({"a": "costs $5", "b": "\"$"})", true},
+      {R"({"a": 999999999999999999})", true},
+      {R"({"a": 1.5})", false},
+      {R"({"a": 2e3})", false},
+      {R"({"a": 1234567890123456789})", false},
+      {R"({"a": {"$double": "0.5"}})", false},
+      {R"({"a": {"$ts": 12}})", false},
+      {R"({"a": {"$text": "6100"}})", false},
+      {R"({"$$key": 1})", false},
+      {R"({"a": "$5"})", false},
+      {R"({"a": "unterminated)", false},
+  };
+  for (const auto& [json, sent] : cases) {
+    EXPECT_EQ(IsWireForm(json), sent) << json;
+    if (!sent) continue;
+    std::optional<ValueMap> stored = DecodeFromPg(json);
+    std::optional<ValueMap> wire = DecodeDocumentJson(json);
+    ASSERT_TRUE(stored && wire) << json;
+    EXPECT_EQ(*wire, *stored) << json;
+  }
+  for (const Value& value : {Value(0.5), Value(UtcTime(std::chrono::microseconds(7))), Value(std::string("a\0b", 3)),
+                             Value(ValueMap{{"$x", 1}})}) {
+    EXPECT_FALSE(IsWireForm(EncodeForPg({{"v", value}}))) << EncodeForPg({{"v", value}});
   }
 }
 
