@@ -37,7 +37,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 game=$build/app/zirurize
 bench=$build/bench/sdl/sdl_bench
 alone=$build/bench/sdl/sdl_window_alone
-shot=$build/bench/sdl/window_shot
+shot=$build/tests/e2e/window_shot
 shots=${SHOTS:-$build/desktop-shots}
 for program in "$game" "$bench" "$alone" "$shot"; do
   [ -x "$program" ] || { echo "no $program; build with -DZIRURIZE_BENCH=ON first"; exit 1; }

@@ -204,7 +204,7 @@ driver_leave_round() {
 
 # The text on a dark band in the canvas rectangle LEFT TOP WIDTH HEIGHT, as
 # tesseract reads it; TESSERACT_OPTIONS... after that (a page mode, a set of
-# characters). Needs `driver_window_shot`, the path of bench/sdl's window_shot.
+# characters). Needs `driver_window_shot`, the path of tests/e2e's window_shot.
 driver_read_text() {
   local left top right bottom
   read -r left top < <(driver_window_point "$1" "$2")
