@@ -64,6 +64,11 @@ ServiceWorld::ServiceWorld(StoreKind kind) : _kind(kind) {
   engine.RunFrames(1);  // every service's Start
 }
 
+ServiceWorld::ServiceWorld(StoreOpener open) : _kind(StoreKind::Sqlite), _open(std::move(open)) {
+  AddDevice();
+  engine.RunFrames(1);
+}
+
 ServiceWorld::~ServiceWorld() {
   // Listeners stop before their stores close; the stores close before the
   // engine (whose queue they post to) goes, and the engine then destroys the
@@ -89,7 +94,7 @@ std::unique_ptr<DocumentStore> ServiceWorld::OpenSqlite() {
 
 DocumentStore& ServiceWorld::OpenConnection() {
   if (_memory) return *_memory;
-  _connections.push_back(OpenSqlite());
+  _connections.push_back(_open ? _open(engine.MainThread()) : OpenSqlite());
   return *_connections.back();
 }
 

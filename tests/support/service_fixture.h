@@ -121,6 +121,11 @@ class ServiceWorld {
 
  public:
   explicit ServiceWorld(StoreKind kind);
+  // Every device on a store of its own that `open` makes on the engine's
+  // queue (a shared store's client, say), working on threads of its own as
+  // SQLite does (Kind() says Sqlite).
+  using StoreOpener = std::function<std::unique_ptr<DocumentStore>(MainThreadQueue&)>;
+  explicit ServiceWorld(StoreOpener open);
   ~ServiceWorld();
   ServiceWorld(const ServiceWorld&) = delete;
   ServiceWorld& operator=(const ServiceWorld&) = delete;
@@ -162,6 +167,7 @@ class ServiceWorld {
   std::unique_ptr<DocumentStore> OpenSqlite();
 
   StoreKind _kind;
+  StoreOpener _open;
   std::optional<TempFolder> _folder;
   std::unique_ptr<MemoryDocumentStore> _memory;
   std::vector<std::unique_ptr<DocumentStore>> _connections;
