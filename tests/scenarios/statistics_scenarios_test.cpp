@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "accounts/account_info.h"
 #include "accounts/cloud_store_utility.h"
 #include "accounts/stats_reference.h"
@@ -39,9 +41,14 @@ struct MemoryStore {
 
 struct SqliteStore {
   static constexpr const char* kName = "sqlite";
+  static int NextFolderNumber() {
+    static int next = 0;
+    return next++;
+  }
   explicit SqliteStore(MainThreadQueue& queue)
+      // A name of this process's own: test processes run side by side.
       : folder(std::filesystem::temp_directory_path() /
-               ("zr_statistics_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+               ("zr_statistics_" + std::to_string(::getpid()) + "_" + std::to_string(NextFolderNumber()))) {
     std::filesystem::create_directories(folder);
     SqliteStoreOptions options;
     options.path = (folder / "documents.db").string();
