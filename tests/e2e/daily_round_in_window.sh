@@ -16,14 +16,9 @@ set -euo pipefail
 game=${1:?usage: $0 PATH/TO/zirurize PATH/TO/window_shot}
 driver_window_shot=${2:?usage: $0 PATH/TO/zirurize PATH/TO/window_shot}
 
-skip() {
-  echo "SKIPPED: $1"
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
-command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
-command -v tesseract >/dev/null || skip "tesseract is not installed (tesseract-ocr; tools/install_deps.sh installs it)"
+# shellcheck source=window_test_start.sh
+source "$(dirname "$0")/window_test_start.sh"
+require_tool tesseract "tesseract-ocr; tools/install_deps.sh installs it"
 if command -v xclip >/dev/null; then
   read_clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 elif command -v xsel >/dev/null; then
@@ -35,20 +30,6 @@ fi
 # Local midnight off the hour from UTC's, so that a countdown to the wrong
 # midnight shows.
 export TZ=Asia/Kolkata
-
-work=$(mktemp -d)
-# shellcheck source=window_driver.sh
-source "$(dirname "$0")/window_driver.sh"
-trap 'driver_stop; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1"
-  if [ -n "${DISPLAY:-}" ]; then
-    xwd -root -silent >"$PWD/e2e_failure.xwd" 2>/dev/null && echo "  the screen at the failure: $PWD/e2e_failure.xwd"
-  fi
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
 
 driver_start_display
 # A window wider than the canvas's 9:16, so the canvas grows sideways and the

@@ -14,29 +14,14 @@ game=${1:?usage: $0 GAME SERVER CLUSTER}
 server=${2:?usage: $0 GAME SERVER CLUSTER}
 cluster=${3:?usage: $0 GAME SERVER CLUSTER}
 
-skip() {
-  echo "SKIPPED: $1"
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
-command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
-command -v psql >/dev/null || skip "psql is not installed (postgresql-15)"
+# shellcheck source=window_test_start.sh
+source "$(dirname "$0")/window_test_start.sh"
+require_tool psql "postgresql-15"
 
-work=$(mktemp -d)
 chmod 755 "$work"
-# shellcheck source=window_driver.sh
-source "$(dirname "$0")/window_driver.sh"
 # shellcheck source=server_driver.sh
 source "$(dirname "$0")/server_driver.sh"
 trap 'driver_stop; server_stop; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1"
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  [ -f "$work/server.log" ] && sed 's/^/  server: /' "$work/server.log"
-  exit 1
-}
 
 # Canvas points of the main menu's small buttons, the friends menu (opened
 # on its add tab while the player has no friend) and the leaderboard panel.

@@ -10,24 +10,8 @@ set -euo pipefail
 
 game=${1:?usage: $0 PATH/TO/zirurize}
 
-skip() {
-  echo "SKIPPED: $1"
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
-command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
-
-work=$(mktemp -d)
-# shellcheck source=window_driver.sh
-source "$(dirname "$0")/window_driver.sh"
-trap 'driver_stop; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1"
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
+# shellcheck source=window_test_start.sh
+source "$(dirname "$0")/window_test_start.sh"
 
 # The error screen's buttons (canvas units) and the primary green.
 readonly QUIT_ALONE=(540 1725)

@@ -12,28 +12,9 @@ set -euo pipefail
 
 game=${1:?usage: $0 PATH/TO/zirurize}
 
-skip() {
-  echo "SKIPPED: $1"
-  exit 77
-}
-command -v Xvfb >/dev/null || skip "Xvfb is not installed (tools/install_deps.sh installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (tools/install_deps.sh installs it)"
-command -v xwd >/dev/null || skip "xwd is not installed (x11-apps; tools/install_deps.sh installs it)"
-command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (tools/install_deps.sh installs it)"
-
-work=$(mktemp -d)
-# shellcheck source=window_driver.sh
-source "$(dirname "$0")/window_driver.sh"
-trap 'driver_stop; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1"
-  if [ -n "${DISPLAY:-}" ]; then
-    xwd -root -silent >"$PWD/e2e_failure.xwd" 2>/dev/null && echo "  the screen at the failure: $PWD/e2e_failure.xwd"
-  fi
-  [ -f "$work/game.log" ] && sed 's/^/  game: /' "$work/game.log"
-  exit 1
-}
+# shellcheck source=window_test_start.sh
+source "$(dirname "$0")/window_test_start.sh"
+require_tool sqlite3 "tools/install_deps.sh installs it"
 
 # The main menu's themes button; in the shop: Slate's icon (the third Basic
 # theme), the purchase button, the confirmation's button and BACK.
