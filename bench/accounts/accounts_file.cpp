@@ -13,24 +13,11 @@
 #include "accounts/account_info.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/store/sqlite_document_store.h"
+#include "bench/scattered_ids.h"
 #include "platform/store/sqlite_sql.h"
 
 namespace zr::accounts_bench {
 namespace {
-
-constexpr std::uint64_t kIdSpace = 36ull * 36 * 36 * 36 * 36;
-
-// Distinct 5-character account IDs, scattered over the ID space.
-std::string IdOf(std::uint64_t i) {
-  static const char* symbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::uint64_t code = (i * 2654435761ull) % kIdSpace;
-  std::string id(5, '0');
-  for (int k = 4; k >= 0; --k) {
-    id[static_cast<std::size_t>(k)] = symbols[code % 36];
-    code /= 36;
-  }
-  return id;
-}
 
 std::uint64_t Mix(std::uint64_t i, std::uint64_t salt) {
   std::uint64_t mixed = (i + 1) * 0x9E3779B97F4A7C15ull + salt;
@@ -57,7 +44,7 @@ std::string NameOf(std::uint64_t i) {
 
 AccountInfo AccountOf(std::uint64_t i) {
   AccountInfo account;
-  account.AccountID = IdOf(i);
+  account.AccountID = bench::ScatteredAccountId(i);
   account.DisplayName = NameOf(i);
   const std::uint64_t age = Mix(i, 2) % (2ull * 365 * 24 * 3600);
   account.CreatedTime = kNow - std::chrono::seconds(age);

@@ -12,25 +12,12 @@
 
 #include "platform/engine/main_thread_queue.h"
 #include "platform/store/sqlite_document_store.h"
+#include "bench/scattered_ids.h"
 #include "platform/store/sqlite_sql.h"
 #include "platform/store/value_json.h"
 
 namespace zr::store_bench {
 namespace {
-
-constexpr std::uint64_t kIdSpace = 36ull * 36 * 36 * 36 * 36;
-
-// Distinct 5-character account IDs: i times a multiplier prime to 36^5.
-std::string IdOf(std::uint64_t i) {
-  static const char* symbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::uint64_t code = (i * 2654435761ull) % kIdSpace;
-  std::string id(5, '0');
-  for (int k = 4; k >= 0; --k) {
-    id[static_cast<std::size_t>(k)] = symbols[code % 36];
-    code /= 36;
-  }
-  return id;
-}
 
 // Scores fall off like real best scores: most players hold 0, few hold much.
 std::int64_t ScoreOf(std::uint64_t i) {
@@ -62,7 +49,7 @@ void Fill(LeaderboardFile& file) {
   sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &insert, nullptr);
   std::map<std::int64_t, std::int64_t> counts;
   for (int i = 0; i < file.rows; ++i) {
-    std::string id = IdOf(static_cast<std::uint64_t>(i));
+    std::string id = bench::ScatteredAccountId(static_cast<std::uint64_t>(i));
     std::int64_t score = ScoreOf(static_cast<std::uint64_t>(i));
     ++counts[score];
     std::string json =
