@@ -11,6 +11,7 @@
 
 #include "platform/log.h"
 #include "platform/store/remote/remote_accounts.h"
+#include "accounts_server_test.h"
 #include "server_harness.h"
 #include "test_token_issuer.h"
 #include "wait_for.h"
@@ -18,20 +19,9 @@
 namespace zr::server_test {
 namespace {
 
-class RemoteAccountsTest : public testing::Test {
+class RemoteAccountsTest : public AccountsServerTest {
  protected:
-  RemoteAccountsTest() : _server(Options()) {
-    _folder = std::filesystem::temp_directory_path() / ("zr_secret_" + std::to_string(getpid()));
-    std::filesystem::create_directories(_folder);
-  }
-  ~RemoteAccountsTest() override { std::filesystem::remove_all(_folder); }
-
-  ServerOptions Options() {
-    ServerOptions options;
-    options.conninfo = _database.Conninfo();
-    options.issuerKeyPath = issuer.PublicKeyPath();
-    return options;
-  }
+  RemoteAccountsTest() : AccountsServerTest("zr_secret_") {}
 
   // A device: its store (no credentials yet) and its accounts client.
   struct Device {
@@ -41,11 +31,10 @@ class RemoteAccountsTest : public testing::Test {
   };
   std::unique_ptr<Device> NewDevice() {
     auto device = std::make_unique<Device>();
-    device->store = OpenTestRemoteStore(queue, _server.Port(), "", device->cache);
-    device->accounts = std::make_unique<RemoteAccounts>(queue, *device->store, DeviceSecretFile(SecretPath()));
+    device->store = OpenStore(device->cache);
+    device->accounts = AccountsOf(*device->store);
     return device;
   }
-  std::filesystem::path SecretPath() const { return _folder / "device-secret"; }
 
   template <class Call>
   std::optional<std::string> AccountFrom(Call call) {
@@ -67,20 +56,6 @@ class RemoteAccountsTest : public testing::Test {
     WaitFor(queue, [&] { return status.has_value(); });
     return status;
   }
-  std::string Token(const std::string& subject) { return issuer.Token({"facebook", subject}); }
-
-  void StopServer() {
-    _server.Kill(SIGKILL);
-    _server.WaitExit(std::chrono::seconds(5));
-  }
-
-  TestTokenIssuer issuer;
-  MainThreadQueue queue;
-
- private:
-  TestDatabase _database;
-  ServerProcess _server;
-  std::filesystem::path _folder;
 };
 
 TEST_F(RemoteAccountsTest, ANewAccountsSecretIsKeptInAPrivateFileAndSignsTheStoreIn) {

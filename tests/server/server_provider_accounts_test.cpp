@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/store/remote/server_provider_accounts.h"
 #include "platform/testing/scripted_identity_provider.h"
+#include "accounts_server_test.h"
 #include "server_harness.h"
 #include "test_token_issuer.h"
 #include "wait_for.h"
@@ -21,20 +22,9 @@ namespace {
 
 const ValueMap kUnlinked = {{"FacebookID", ""}, {"AppleID", ""}, {"PlayGamesID", ""}};
 
-class ServerProviderAccountsTest : public testing::Test {
+class ServerProviderAccountsTest : public AccountsServerTest {
  protected:
-  ServerProviderAccountsTest() : _server(Options()) {
-    _folder = std::filesystem::temp_directory_path() / ("zr_provsrv_" + std::to_string(getpid()));
-    std::filesystem::create_directories(_folder);
-  }
-  ~ServerProviderAccountsTest() override { std::filesystem::remove_all(_folder); }
-
-  ServerOptions Options() {
-    ServerOptions options;
-    options.conninfo = _database.Conninfo();
-    options.issuerKeyPath = issuer.PublicKeyPath();
-    return options;
-  }
+  ServerProviderAccountsTest() : AccountsServerTest("zr_provsrv_") {}
 
   // A device: its store, its accounts client and the provider accounts over it.
   struct Device {
@@ -45,8 +35,8 @@ class ServerProviderAccountsTest : public testing::Test {
   };
   std::unique_ptr<Device> NewDevice() {
     auto device = std::make_unique<Device>();
-    device->store = OpenTestRemoteStore(queue, _server.Port(), "", device->cache);
-    device->remote = std::make_unique<RemoteAccounts>(queue, *device->store, DeviceSecretFile(SecretPath()));
+    device->store = OpenStore(device->cache);
+    device->remote = AccountsOf(*device->store);
     device->remote->UseStoredSecret();
     device->providers = std::make_unique<ServerProviderAccounts>(*device->remote);
     return device;
@@ -61,7 +51,6 @@ class ServerProviderAccountsTest : public testing::Test {
     EXPECT_EQ(Write(*device->store, *id, {{"DisplayName", "ZOE"}, {"Coins", 10}, {"Auth", kUnlinked}}), StoreStatus::Ok);
     return device;
   }
-  std::filesystem::path SecretPath() const { return _folder / "device-secret"; }
 
   // The credential the provider hands over once the player signs in.
   ProviderCredential SignInWith(const std::string& userId, const std::string& token) {
@@ -71,7 +60,6 @@ class ServerProviderAccountsTest : public testing::Test {
     EXPECT_TRUE(result && result->SignedIn());
     return result ? result->credential : ProviderCredential{};
   }
-  std::string Token(const std::string& subject) { return issuer.Token({"facebook", subject}); }
 
   std::pair<ProviderAccountStatus, std::string> Find(Device& device, const ProviderCredential& credential) {
     std::optional<std::pair<ProviderAccountStatus, std::string>> found;
@@ -99,22 +87,11 @@ class ServerProviderAccountsTest : public testing::Test {
   }
   // The account's field as the server's database holds it (one account per test).
   std::string Stored(const std::string& path) {
-    PgDirect direct(_database.Conninfo());
+    PgDirect direct(Conninfo());
     return direct.Scalar("SELECT data #>> '{" + path + "}' FROM documents WHERE collection = 'AccountInfo'");
   }
-  void StopServer() {
-    _server.Kill(SIGKILL);
-    _server.WaitExit(std::chrono::seconds(5));
-  }
 
-  TestTokenIssuer issuer;
-  MainThreadQueue queue;
   ScriptedIdentityProvider facebook{IdentityProviderKind::Facebook, "Facebook"};
-
- private:
-  TestDatabase _database;
-  ServerProcess _server;
-  std::filesystem::path _folder;
 };
 
 TEST_F(ServerProviderAccountsTest, ALinkedProviderBringsALostDeviceBackToItsAccount) {
