@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts_server_test.h"
 #include "platform/log.h"
 #include "platform/store/remote/remote_accounts.h"
-#include "accounts_server_test.h"
 #include "server_harness.h"
 #include "test_token_issuer.h"
 #include "wait_for.h"
@@ -46,7 +46,9 @@ class RemoteAccountsTest : public AccountsServerTest {
   // A sign-in's answer: its status and the account ID.
   std::pair<ProviderAccountStatus, std::string> SignIn(RemoteAccounts& accounts, const std::string& token) {
     std::optional<std::pair<ProviderAccountStatus, std::string>> result;
-    accounts.SignIn("facebook", token, [&](ProviderAccountStatus status, const std::string& id) { result = {status, id}; });
+    accounts.SignIn("facebook", token, [&](ProviderAccountStatus status, const std::string& id) {
+      result = {status, id};
+    });
     EXPECT_TRUE(WaitFor(queue, [&] { return result.has_value(); }));
     return result.value_or(std::pair{ProviderAccountStatus::Ok, std::string("no answer")});
   }

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts_server_test.h"
 #include "platform/log.h"
 #include "platform/store/remote/server_provider_accounts.h"
 #include "platform/testing/scripted_identity_provider.h"
-#include "accounts_server_test.h"
 #include "server_harness.h"
 #include "test_token_issuer.h"
 #include "wait_for.h"
@@ -48,7 +48,8 @@ class ServerProviderAccountsTest : public AccountsServerTest {
     device->remote->CreateAccount([&](std::optional<std::string> accountId) { made = accountId; });
     EXPECT_TRUE(WaitFor(queue, [&] { return made.has_value(); }));
     *id = made.value_or(std::nullopt).value_or("");
-    EXPECT_EQ(Write(*device->store, *id, {{"DisplayName", "ZOE"}, {"Coins", 10}, {"Auth", kUnlinked}}), StoreStatus::Ok);
+    EXPECT_EQ(Write(*device->store, *id, {{"DisplayName", "ZOE"}, {"Coins", 10}, {"Auth", kUnlinked}}),
+              StoreStatus::Ok);
     return device;
   }
 
@@ -64,7 +65,9 @@ class ServerProviderAccountsTest : public AccountsServerTest {
   std::pair<ProviderAccountStatus, std::string> Find(Device& device, const ProviderCredential& credential) {
     std::optional<std::pair<ProviderAccountStatus, std::string>> found;
     device.providers->FindAccount(IdentityProviderKind::Facebook, credential,
-                                  [&](ProviderAccountStatus status, const std::string& id) { found = {status, id}; });
+                                  [&](ProviderAccountStatus status, const std::string& id) {
+                                    found = {status, id};
+                                  });
     EXPECT_TRUE(WaitFor(queue, [&] { return found.has_value(); }));
     return found.value_or(std::pair{ProviderAccountStatus::Ok, std::string("no answer")});
   }
