@@ -2,7 +2,8 @@
 
 #include <sys/socket.h>
 
-#include <boost/asio/strand.hpp>
+#include <thread>
+
 #include <boost/asio/write.hpp>
 
 #include "server/connection_slot.h"
@@ -23,40 +24,61 @@ const std::string& TooMany() {
   return response;
 }
 
+void Bind(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, boost::system::error_code& code) {
+  acceptor.open(endpoint.protocol(), code);
+  if (!code) acceptor.set_option(asio::socket_base::reuse_address(true), code);
+  if (!code) {
+    int on = 1;
+    if (setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
+      code = boost::system::error_code(errno, boost::system::system_category());
+    }
+  }
+  if (!code) acceptor.bind(endpoint, code);
+  if (!code) acceptor.listen(asio::socket_base::max_listen_connections, code);
+}
+
 }  // namespace
 
-HttpServer::HttpServer(asio::io_context& io, ApiRouter& router, WatchHub& hub, SessionLimits limits, int maxConnections)
-    : _io(io), _acceptor(io), _router(router), _hub(hub), _limits(limits), _maxConnections(maxConnections) {}
+struct HttpServer::Shard {
+  // Run by one thread only, which lets asio take its single-thread shortcuts.
+  asio::io_context io{1};
+  tcp::acceptor acceptor{io};
+};
+
+HttpServer::HttpServer(ApiRouter& router, WatchHub& hub, SessionLimits limits, int maxConnections, int threads)
+    : _router(router), _hub(hub), _limits(limits), _maxConnections(maxConnections) {
+  for (int i = 0; i < std::max(1, threads); ++i) _shards.push_back(std::make_unique<Shard>());
+}
+
+HttpServer::~HttpServer() = default;
 
 bool HttpServer::Listen(const std::string& address, unsigned short port, std::string* error) {
   boost::system::error_code code;
   tcp::endpoint endpoint(asio::ip::make_address(address, code), port);
-  if (!code) _acceptor.open(endpoint.protocol(), code);
-  if (!code) _acceptor.set_option(asio::socket_base::reuse_address(true), code);
-  if (!code) {
-    int on = 1;
-    if (setsockopt(_acceptor.native_handle(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
-      code = boost::system::error_code(errno, boost::system::system_category());
-    }
+  for (auto& shard : _shards) {
+    if (code) break;
+    Bind(shard->acceptor, endpoint, code);
+    // Port 0: the other shards join the port the first one was given.
+    if (!code) endpoint.port(shard->acceptor.local_endpoint().port());
   }
-  if (!code) _acceptor.bind(endpoint, code);
-  if (!code) _acceptor.listen(asio::socket_base::max_listen_connections, code);
   if (code) {
     if (error != nullptr) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + code.message();
     return false;
   }
-  Accept();
+  for (auto& shard : _shards) Accept(*shard);
   return true;
 }
 
 unsigned short HttpServer::Port() const {
   boost::system::error_code ignored;
-  return _acceptor.local_endpoint(ignored).port();
+  return _shards.front()->acceptor.local_endpoint(ignored).port();
 }
 
-void HttpServer::Accept() {
-  _acceptor.async_accept(asio::make_strand(_io), [this](boost::system::error_code error, tcp::socket socket) {
-    if (error == asio::error::operation_aborted || !_acceptor.is_open()) return;
+asio::io_context& HttpServer::MainContext() { return _shards.front()->io; }
+
+void HttpServer::Accept(Shard& shard) {
+  shard.acceptor.async_accept([this, &shard](boost::system::error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !shard.acceptor.is_open()) return;
     if (!error) {
       if (_open.load() >= _maxConnections) {
         Reject(std::move(socket));
@@ -66,7 +88,7 @@ void HttpServer::Accept() {
         std::make_shared<HttpSession>(std::move(socket), std::move(slot), _router, _hub, _limits)->Start();
       }
     }
-    Accept();
+    Accept(shard);
   });
 }
 
@@ -79,19 +101,21 @@ void HttpServer::Reject(tcp::socket socket) {
   });
 }
 
-void HttpServer::Run(int threads) {
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back([this] { _io.run(); });
-  _io.run();
-  for (std::thread& thread : pool) thread.join();
+void HttpServer::Run() {
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < _shards.size(); ++i) others.emplace_back([this, i] { _shards[i]->io.run(); });
+  _shards.front()->io.run();
+  for (std::thread& thread : others) thread.join();
 }
 
 void HttpServer::Stop() {
-  asio::post(_io, [this] {
-    boost::system::error_code ignored;
-    _acceptor.close(ignored);
-    _io.stop();
-  });
+  for (auto& shard : _shards) {
+    asio::post(shard->io, [&shard = *shard] {
+      boost::system::error_code ignored;
+      shard.acceptor.close(ignored);
+      shard.io.stop();
+    });
+  }
 }
 
 }  // namespace zr::server

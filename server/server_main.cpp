@@ -45,7 +45,6 @@ std::unique_ptr<ProviderTokenVerifier> LoadVerifier(const ServerSettings& settin
 }
 
 int Serve(const ServerSettings& settings, const PgSchema& schema, const ProviderTokenVerifier* verifier) {
-  boost::asio::io_context io;
   PgPool pool(settings.database, settings.databaseThreads, settings.maxQueuedJobs);
   PgReads reads(schema);
   PgWriter writer(reads);
@@ -57,18 +56,18 @@ int Serve(const ServerSettings& settings, const PgSchema& schema, const Provider
   limits.writeTimeout = settings.readTimeout;
   limits.heartbeat = settings.heartbeat;
   limits.logRequests = settings.logRequests;
-  HttpServer server(io, router, hub, limits, settings.maxConnections);
+  HttpServer server(router, hub, limits, settings.maxConnections, settings.networkThreads);
   std::string error;
   if (!server.Listen(settings.address, settings.port, &error)) {
     std::cerr << "zirurize-server: " << error << "\n";
     return 1;
   }
   hub.Start();
-  boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+  boost::asio::signal_set signals(server.MainContext(), SIGINT, SIGTERM);
   signals.async_wait([&](boost::system::error_code, int) { server.Stop(); });
   std::printf("zirurize-server listening on %s:%u\n", settings.address.c_str(), server.Port());
   std::fflush(stdout);
-  server.Run(settings.networkThreads);
+  server.Run();
   // Jobs still queued use the router and the hub: finish them while both exist.
   hub.Stop();
   pool.Stop();

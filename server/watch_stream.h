@@ -31,7 +31,7 @@ struct WatchEvent {
 // Only the newest pending snapshot is kept: each one is the whole document.
 class WatchStream : public std::enable_shared_from_this<WatchStream> {
  public:
-  // Its executor is the connection's strand.
+  // Its executor is the loop of the shard that accepted the connection.
   using Socket = boost::asio::ip::tcp::socket;
 
   WatchStream(Socket socket, std::shared_ptr<ConnectionSlot> slot, WatchHub& hub, std::string collection,
