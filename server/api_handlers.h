@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "server/api_request.h"
 #include "server/caller.h"
@@ -8,15 +9,17 @@
 #include "server/pg_reads.h"
 #include "server/pg_writer.h"
 #include "server/provider_token_verifier.h"
+#include "server/top_query_cache.h"
 
 namespace zr::server {
 
-// What every handler may use. Shared by all requests; read-only.
+// What every handler may use. Shared by all requests; only the cache changes.
 struct ApiServices {
   const PgReads& reads;
   const PgWriter& writer;
   const ProviderTokenVerifier* verifier;  // nullptr: provider sign-in is not configured
   std::int64_t maxQueryRows;
+  TopQueryCache& topQueries;
 };
 
 // One request on a database connection, its caller already known.
@@ -36,6 +39,10 @@ ApiResponse AppendFriend(const ApiCall& call);
 
 // Queries and counts: query, count.
 ApiResponse RunQuery(const ApiCall& call);
+// A query answered from the top-query cache without a database thread, or a
+// refusal; nullopt when it needs the database (RunQuery).
+std::optional<ApiResponse> KeptQueryAnswer(const Caller& caller, const ApiRequest& request,
+                                           const ApiServices& services);
 ApiResponse RunCount(const ApiCall& call);
 
 // The operator's statistics page: statistics, statistics/find.

@@ -54,24 +54,55 @@ std::optional<CountQuery> CountFrom(const nlohmann::json& body) {
   return std::nullopt;
 }
 
-}  // namespace
-
-ApiResponse RunQuery(const ApiCall& call) {
-  std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
+// The query of a request body, or the refusal to send.
+std::optional<Query> AllowedQuery(const Caller& caller, const ApiRequest& request, ApiResponse* refusal) {
+  std::optional<nlohmann::json> body = ParseEnvelope(request.body);
   std::optional<Query> query = body && body->is_object() ? QueryFrom(*body) : std::nullopt;
-  if (!query) return Error(400, "invalid", "expected a query: kind, collection, field, value, minimum or limit");
-  if (!AccessPolicy::MayQuery(call.caller, *query)) return StatusError(DbStatus::Forbidden);
-  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows, DocumentForm::WireText);
-  if (read.status != DbStatus::Ok) return StatusError(read.status);
+  if (!query) {
+    *refusal = Error(400, "invalid", "expected a query: kind, collection, field, value, minimum or limit");
+    return std::nullopt;
+  }
+  if (!AccessPolicy::MayQuery(caller, *query)) {
+    *refusal = StatusError(DbStatus::Forbidden);
+    return std::nullopt;
+  }
+  return query;
+}
+
+ApiResponse QueryAnswer(const Caller& caller, const Query& query, const std::vector<StoredDocument>& documents) {
   std::string answer = "{\"status\":\"ok\",\"documents\":[";
-  for (const StoredDocument& document : read.documents) {
-    std::optional<std::string> view = AccessPolicy::ViewJson(call.caller, query->collection, document);
+  for (const StoredDocument& document : documents) {
+    std::optional<std::string> view = AccessPolicy::ViewJson(caller, query.collection, document);
     if (!view) return StatusError(DbStatus::Forbidden);
-    if (&document != &read.documents.front()) answer += ',';
+    if (&document != &documents.front()) answer += ',';
     answer += "{\"id\":" + JsonText(document.id) + ",\"version\":" + std::to_string(document.version) +
               ",\"document\":" + *view + "}";
   }
   return Json(200, answer + "]}");
+}
+
+}  // namespace
+
+std::optional<ApiResponse> KeptQueryAnswer(const Caller& caller, const ApiRequest& request,
+                                           const ApiServices& services) {
+  ApiResponse refusal;
+  std::optional<Query> query = AllowedQuery(caller, request, &refusal);
+  if (!query) return refusal;
+  TopQueryCache::Documents kept = services.topQueries.Find(*query);
+  if (kept == nullptr) return std::nullopt;
+  return QueryAnswer(caller, *query, *kept);
+}
+
+ApiResponse RunQuery(const ApiCall& call) {
+  ApiResponse refusal;
+  std::optional<Query> query = AllowedQuery(call.caller, call.request, &refusal);
+  if (!query) return refusal;
+  TopQueryCache::Ticket ticket = call.services.topQueries.Begin(query->collection);
+  QueryRead read = call.services.reads.Run(call.connection, *query, call.services.maxQueryRows, DocumentForm::WireText);
+  if (read.status != DbStatus::Ok) return StatusError(read.status);
+  ApiResponse answer = QueryAnswer(call.caller, *query, read.documents);
+  if (answer.status == 200) call.services.topQueries.Store(*query, ticket, std::move(read.documents));
+  return answer;
 }
 
 ApiResponse RunCount(const ApiCall& call) {

@@ -21,8 +21,8 @@ bool Is(const ApiRequest& request, std::string_view first, std::size_t segments)
 
 }  // namespace
 
-ApiRouter::ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys)
-    : _pool(pool), _services(services), _keys(std::move(keys)) {}
+ApiRouter::ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys, DeviceSecretCache& secrets)
+    : _pool(pool), _services(services), _keys(std::move(keys)), _secrets(secrets) {}
 
 std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiResponse* refusal) const {
   const std::string& method = request.method;
@@ -43,7 +43,7 @@ std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiRe
   if (Is(request, "sign-in", 1)) return only("POST", Route{SignIn, false});
   if (Is(request, "link", 1)) return only("POST", Route{LinkProvider});
   if (Is(request, "commit", 1)) return only("POST", Route{CommitWrites});
-  if (Is(request, "query", 1)) return only("POST", Route{RunQuery});
+  if (Is(request, "query", 1)) return only("POST", Route{RunQuery, true, false, KeptQueryAnswer});
   if (Is(request, "count", 1)) return only("POST", Route{RunCount});
   if (Is(request, "friends", 3) && request.path[2] == "append") return only("POST", Route{AppendFriend});
   if (Is(request, "statistics", 1)) return only("GET", Route{AccountStatistics});
@@ -53,27 +53,51 @@ std::optional<ApiRouter::Route> ApiRouter::Find(const ApiRequest& request, ApiRe
   return std::nullopt;
 }
 
-std::optional<Caller> ApiRouter::Authenticate(PgConnection& connection, std::string_view header,
-                                              ApiResponse* refusal) const {
-  Caller caller;
-  if (header.empty()) return caller;
+ApiRouter::Proof ApiRouter::Prove(std::string_view header) const {
+  Proof proof;
+  if (header.empty()) {
+    proof.outcome = Proof::Outcome::Proven;  // anonymous
+    return proof;
+  }
   std::size_t space = header.find(' ');
   std::string_view scheme = header.substr(0, space);
   std::string_view secret = space == std::string_view::npos ? std::string_view() : header.substr(space + 1);
-  auto refuse = [refusal](ApiResponse answer) -> std::optional<Caller> {
-    *refusal = std::move(answer);
-    return std::nullopt;
-  };
-  if (secret.empty()) return refuse(Unauthorized());
+  if (secret.empty()) return proof;
   if (scheme == "Operator" || scheme == "Admin") {
     const std::string& expected = scheme == "Admin" ? _keys.adminKey : _keys.operatorKey;
-    if (expected.empty() || !Credentials::SameHash(Credentials::Hash(secret), expected)) return refuse(Unauthorized());
-    caller.kind = scheme == "Admin" ? Caller::Kind::Admin : Caller::Kind::Operator;
-    return caller;
+    if (expected.empty() || !Credentials::SameHash(Credentials::Hash(secret), expected)) return proof;
+    proof.outcome = Proof::Outcome::Proven;
+    proof.caller.kind = scheme == "Admin" ? Caller::Kind::Admin : Caller::Kind::Operator;
+    return proof;
   }
-  if (scheme != "Bearer") return refuse(Unauthorized());
-  DbStatus status = Credentials::AccountOf(connection, secret, &caller.accountId);
-  if (status != DbStatus::Ok) return refuse(status == DbStatus::NotFound ? Unauthorized() : StatusError(status));
+  if (scheme != "Bearer") return proof;
+  proof.secretHash = Credentials::Hash(secret);
+  std::optional<std::string> account = _secrets.Find(proof.secretHash);
+  if (!account) {
+    proof.outcome = Proof::Outcome::Unknown;
+    return proof;
+  }
+  proof.outcome = Proof::Outcome::Proven;
+  proof.caller.kind = Caller::Kind::Player;
+  proof.caller.accountId = std::move(*account);
+  return proof;
+}
+
+std::optional<Caller> ApiRouter::Authenticate(PgConnection& connection, std::string_view header,
+                                              ApiResponse* refusal) const {
+  Proof proof = Prove(header);
+  if (proof.outcome == Proof::Outcome::Proven) return proof.caller;
+  if (proof.outcome == Proof::Outcome::Refused) {
+    *refusal = Unauthorized();
+    return std::nullopt;
+  }
+  Caller caller;
+  DbStatus status = Credentials::AccountOf(connection, proof.secretHash, &caller.accountId);
+  if (status != DbStatus::Ok) {
+    *refusal = status == DbStatus::NotFound ? Unauthorized() : StatusError(status);
+    return std::nullopt;
+  }
+  _secrets.Store(std::move(proof.secretHash), caller.accountId);
   caller.kind = Caller::Kind::Player;
   return caller;
 }
@@ -107,6 +131,16 @@ ApiResponse ApiRouter::Run(PgConnection& connection, const ApiRequest& request, 
   return route.handler(ApiCall{connection, caller, request, _services});
 }
 
+bool ApiRouter::AnsweredWithoutDatabase(const ApiRequest& request, const Route& route, const Done& done) const {
+  if (route.shortcut == nullptr) return false;
+  Proof proof = Prove(request.authorization);
+  if (proof.outcome != Proof::Outcome::Proven || proof.caller.kind == Caller::Kind::Anonymous) return false;
+  std::optional<ApiResponse> answer = route.shortcut(proof.caller, request, _services);
+  if (!answer) return false;
+  done(std::move(*answer), proof.caller);
+  return true;
+}
+
 void ApiRouter::Handle(ApiRequest request, Done done) {
   ApiResponse refusal;
   std::optional<Route> route = Find(request, &refusal);
@@ -114,6 +148,7 @@ void ApiRouter::Handle(ApiRequest request, Done done) {
     done(std::move(refusal), Caller());
     return;
   }
+  if (AnsweredWithoutDatabase(request, *route, done)) return;
   auto shared = std::make_shared<std::pair<ApiRequest, Done>>(std::move(request), done);
   bool queued = _pool.Submit([this, shared, route = *route](PgConnection* connection) {
     Caller caller;

@@ -7,12 +7,14 @@
 
 #include "server/api_handlers.h"
 #include "server/api_request.h"
+#include "server/device_secret_cache.h"
 #include "server/pg_pool.h"
 
 namespace zr::server {
 
 // Finds the handler of a request, proves its caller, and runs both on a
-// database thread. Routes (all under /v1, bodies in JSON):
+// database thread, unless the caller is proven and the answer found without
+// the database (a kept top query). Routes (all under /v1, bodies in JSON):
 //   GET  health                       no credentials
 //   POST accounts                     no credentials: a new account ID and device secret
 //   POST sign-in                      no credentials: {"provider","token"} -> a device secret
@@ -34,7 +36,7 @@ class ApiRouter {
   };
   using Done = std::function<void(ApiResponse, Caller)>;
 
-  ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys);
+  ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys, DeviceSecretCache& secrets);
 
   // Calls `done` exactly once: at once for a request that needs no database,
   // else from a database thread.
@@ -42,21 +44,35 @@ class ApiRouter {
 
  private:
   using Handler = ApiResponse (*)(const ApiCall&);
+  // The answer without the database, or nullopt when the handler must run.
+  using Shortcut = std::optional<ApiResponse> (*)(const Caller&, const ApiRequest&, const ApiServices&);
   struct Route {
     Handler handler = nullptr;
     bool needsCaller = true;
     bool watch = false;
+    Shortcut shortcut = nullptr;
+  };
+  // Who the Authorization header proves, as far as it can be told without
+  // the database: a device secret the cache does not hold is Unknown.
+  struct Proof {
+    enum class Outcome { Proven, Refused, Unknown };
+    Outcome outcome = Outcome::Refused;
+    Caller caller;
+    std::string secretHash;  // Unknown only
   };
 
   std::optional<Route> Find(const ApiRequest& request, ApiResponse* refusal) const;
+  Proof Prove(std::string_view header) const;
   // The caller, or nullopt with the refusal (401, or 503 without a database).
   std::optional<Caller> Authenticate(PgConnection& connection, std::string_view header, ApiResponse* refusal) const;
+  bool AnsweredWithoutDatabase(const ApiRequest& request, const Route& route, const Done& done) const;
   ApiResponse Run(PgConnection& connection, const ApiRequest& request, const Route& route, Caller& caller) const;
   static ApiResponse StartWatch(const ApiRequest& request, const Caller& caller);
 
   PgPool& _pool;
   ApiServices _services;
   KeyHashes _keys;
+  DeviceSecretCache& _secrets;
 };
 
 }  // namespace zr::server

@@ -96,8 +96,8 @@ DbStatus Credentials::CreateAccount(PgConnection& connection, DeviceGrant* grant
   return DbStatus::Contended;
 }
 
-DbStatus Credentials::AccountOf(PgConnection& connection, std::string_view secret, std::string* accountId) {
-  PgResult found = connection.Exec(kFindSecret, PgParams().Bytes(Hash(secret)));
+DbStatus Credentials::AccountOf(PgConnection& connection, std::string_view secretHash, std::string* accountId) {
+  PgResult found = connection.Exec(kFindSecret, PgParams().Bytes(std::string(secretHash)));
   if (!found.Ok()) return FromFailure(found.Failure());
   if (found.Rows() == 0) return DbStatus::NotFound;
   *accountId = std::string(found.Text(0, 0));

@@ -33,9 +33,9 @@ class Credentials {
   static DbStatus CreateAccount(PgConnection& connection, DeviceGrant* grant);
   // Issues another device secret for an existing account.
   static DbStatus IssueSecret(PgConnection& connection, const std::string& accountId, DeviceGrant* grant);
-  // The account a device secret was issued to: Ok, or NotFound for a secret
-  // that is not known.
-  static DbStatus AccountOf(PgConnection& connection, std::string_view secret, std::string* accountId);
+  // The account a device secret was issued to, by the secret's Hash: Ok, or
+  // NotFound for a secret that is not known.
+  static DbStatus AccountOf(PgConnection& connection, std::string_view secretHash, std::string* accountId);
 };
 
 }  // namespace zr::server

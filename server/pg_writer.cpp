@@ -106,10 +106,13 @@ CommitResult PgWriter::Commit(PgConnection& connection, const std::vector<Docume
     return std::tie(a.collection, a.id) < std::tie(b.collection, b.id);
   });
   CommitResult result;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (TryCommit(connection, writes, preconditions, rules, result) == Try::Done) return result;
+  bool done = false;
+  for (int attempt = 0; attempt < kMaxAttempts && !done; ++attempt) {
+    done = TryCommit(connection, writes, preconditions, rules, result) == Try::Done;
   }
-  Log("Store server: a write gave up after repeated conflicts");
+  if (!done) Log("Store server: a write gave up after repeated conflicts");
+  // Whatever the outcome: a commit whose answer was lost may still have been made.
+  for (const DocumentWrite& write : writes) _topQueries.AfterWrite(write.collection);
   return result;
 }
 
@@ -160,8 +163,9 @@ DbStatus PgWriter::AppendFriend(PgConnection& connection, const std::string& own
   if (!IsValidDocumentId(owner) || !entry.contains("AccountID")) return DbStatus::Invalid;
   DbStatus status = DbStatus::Failed;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (TryAppend(connection, owner, entry, appended, status) == Try::Done) return status;
+    if (TryAppend(connection, owner, entry, appended, status) == Try::Done) break;
   }
+  _topQueries.AfterWrite("FriendsList");
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include "server/db_status.h"
 #include "server/pg_connection.h"
 #include "server/pg_reads.h"
+#include "server/top_query_cache.h"
 
 namespace zr::server {
 
@@ -38,9 +39,10 @@ struct CommitResult {
 // Writes several documents in one transaction: every precondition holds and
 // every write is allowed and made, or nothing is written. Serialization
 // failures and deadlocks are met by running the whole transaction again.
+// Every write tells the top-query cache of its collection once it has ended.
 class PgWriter {
  public:
-  explicit PgWriter(const PgReads& reads) : _reads(reads) {}
+  PgWriter(const PgReads& reads, TopQueryCache& topQueries) : _reads(reads), _topQueries(topQueries) {}
 
   CommitResult Commit(PgConnection& connection, const std::vector<DocumentWrite>& writes,
                       std::vector<Precondition> preconditions, const WriteRules& rules) const;
@@ -67,6 +69,7 @@ class PgWriter {
                 DbStatus& status) const;
 
   const PgReads& _reads;
+  TopQueryCache& _topQueries;
 };
 
 // Rules that allow every write (the server's own writes, and the admin key).

@@ -7,10 +7,12 @@
 
 #include "platform/log.h"
 #include "server/api_router.h"
+#include "server/device_secret_cache.h"
 #include "server/http_server.h"
 #include "server/pg_pool.h"
 #include "server/pg_schema.h"
 #include "server/server_settings.h"
+#include "server/top_query_cache.h"
 #include "server/watch_hub.h"
 
 namespace {
@@ -47,9 +49,11 @@ std::unique_ptr<ProviderTokenVerifier> LoadVerifier(const ServerSettings& settin
 int Serve(const ServerSettings& settings, const PgSchema& schema, const ProviderTokenVerifier* verifier) {
   PgPool pool(settings.database, settings.databaseThreads, settings.maxQueuedJobs);
   PgReads reads(schema);
-  PgWriter writer(reads);
-  ApiRouter router(pool, ApiServices{reads, writer, verifier, settings.maxQueryRows},
-                   ApiRouter::KeyHashes{settings.operatorKeyHash, settings.adminKeyHash});
+  TopQueryCache topQueries(settings.topQueryLifetime);
+  PgWriter writer(reads, topQueries);
+  DeviceSecretCache secrets(settings.secretLifetime);
+  ApiRouter router(pool, ApiServices{reads, writer, verifier, settings.maxQueryRows, topQueries},
+                   ApiRouter::KeyHashes{settings.operatorKeyHash, settings.adminKeyHash}, secrets);
   WatchHub hub(settings.database, pool, reads);
   SessionLimits limits;
   limits.readTimeout = settings.readTimeout;

@@ -43,6 +43,12 @@ bool SetMilliseconds(std::chrono::milliseconds& field, std::optional<long long> 
   return true;
 }
 
+bool SetLifetime(std::chrono::milliseconds& field, std::optional<long long> number) {
+  if (!number || *number < 0) return false;
+  field = std::chrono::milliseconds(*number);
+  return true;
+}
+
 bool SetPort(unsigned short& port, std::optional<long long> number) {
   if (!number || *number < 0 || *number > 65535) return false;
   port = static_cast<unsigned short>(*number);
@@ -66,6 +72,8 @@ bool Apply(ServerSettings& settings, std::string_view flag, std::string_view val
   if (flag == "--max-query-rows") return SetPositive(settings.maxQueryRows, number);
   if (flag == "--read-timeout-ms") return SetMilliseconds(settings.readTimeout, number);
   if (flag == "--heartbeat-ms") return SetMilliseconds(settings.heartbeat, number);
+  if (flag == "--top-cache-ms") return SetLifetime(settings.topQueryLifetime, number);
+  if (flag == "--secret-cache-ms") return SetLifetime(settings.secretLifetime, number);
   if (flag == "--schema-counted") return SetCounted(settings.schema, value);
   std::map<std::string_view, std::string*> texts = {
       {"--address", &settings.address}, {"--database", &settings.database}, {"--issuer-key", &settings.issuerKeyPath},
@@ -95,6 +103,9 @@ const char* ServerSettings::Usage() {
          "  --max-query-rows N     rows one query may return (default 10000)\n"
          "  --read-timeout-ms N    a request must arrive whole within this (default 15000)\n"
          "  --heartbeat-ms N       keep-alive interval of watch streams (default 15000)\n"
+         "  --top-cache-ms N       how long a top-N answer is reused; writes through this process\n"
+         "                         drop it at once (default 250, 0: off)\n"
+         "  --secret-cache-ms N    how long a proven device secret skips the database (default 60000, 0: off)\n"
          "  --issuer-key PEM       Ed25519 public key of the sign-in token issuer (env ZR_ISSUER_KEY)\n"
          "  --issuer NAME, --audience NAME   expected token issuer and audience\n"
          "  --schema-ranked PATH, --schema-equality PATH, --schema-counted COLLECTION:FIELD\n"

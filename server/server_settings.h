@@ -24,6 +24,8 @@ struct ServerSettings {
   std::int64_t maxQueryRows = 10000;
   std::chrono::milliseconds readTimeout{15000};
   std::chrono::milliseconds heartbeat{15000};
+  std::chrono::milliseconds topQueryLifetime{250};  // 0: top queries are not kept
+  std::chrono::milliseconds secretLifetime{60000};  // 0: every request looks its secret up
   bool logRequests = false;
   bool applySchemaOnly = false;
   std::string issuerKeyPath;  // empty: provider sign-in is off
