@@ -49,11 +49,16 @@ ApiResponse GetDocument(const ApiCall& call) {
   if (!AccessPolicy::MayRead(call.caller, Collection(call), Id(call))) return StatusError(DbStatus::Forbidden);
   DocumentRead read =
       call.services.reads.Read(call.connection, Collection(call), Id(call), false, DocumentForm::WireText);
-  if (read.status == DbStatus::NotFound) return Json(200, SnapshotJson(Id(call), 0, nullptr));
+  return DocumentAnswer(call.caller, Collection(call), read);
+}
+
+ApiResponse DocumentAnswer(const Caller& caller, const std::string& collection, const DocumentRead& read) {
+  const std::string& id = read.document.id;
+  if (read.status == DbStatus::NotFound) return Json(200, SnapshotJson(id, 0, nullptr));
   if (read.status != DbStatus::Ok) return StatusError(read.status);
-  std::optional<std::string> view = AccessPolicy::ViewJson(call.caller, Collection(call), read.document);
+  std::optional<std::string> view = AccessPolicy::ViewJson(caller, collection, read.document);
   if (!view) return StatusError(DbStatus::Forbidden);
-  return Json(200, SnapshotJson(Id(call), read.document.version, *view));
+  return Json(200, SnapshotJson(id, read.document.version, *view));
 }
 
 ApiResponse PutDocument(const ApiCall& call) {

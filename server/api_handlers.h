@@ -32,6 +32,8 @@ struct ApiCall {
 
 // Documents: path documents/<collection>/<id>; commit; friends/<owner>/append.
 ApiResponse GetDocument(const ApiCall& call);
+// The answer to a GET of a document the caller may read, from its read in WireText form.
+ApiResponse DocumentAnswer(const Caller& caller, const std::string& collection, const DocumentRead& read);
 ApiResponse PutDocument(const ApiCall& call);
 ApiResponse PatchDocument(const ApiCall& call);
 ApiResponse CommitWrites(const ApiCall& call);

@@ -4,6 +4,7 @@
 #include "server/access_policy.h"
 #include "server/api_json.h"
 #include "server/credentials.h"
+#include "server/shard_reads.h"
 
 namespace zr::server {
 namespace {
@@ -141,6 +142,29 @@ bool ApiRouter::AnsweredWithoutDatabase(const ApiRequest& request, const Route& 
   return true;
 }
 
+// A document read goes on the network thread's own connection when the
+// caller is proven without the database and may read it; the rest, and a
+// read whose connection was lost, go to the database threads.
+bool ApiRouter::ReadOnShard(ApiRequest& request, const Route& route, Done& done) {
+  ShardReads* shard = route.handler == GetDocument ? ShardReads::OnThisThread() : nullptr;
+  if (shard == nullptr) return false;
+  Proof proof = Prove(request.authorization);
+  if (proof.outcome != Proof::Outcome::Proven || proof.caller.kind == Caller::Kind::Anonymous) return false;
+  const std::string& collection = request.path[1];
+  const std::string& id = request.path[2];
+  if (!IsValidDocumentRef(collection, id) || !AccessPolicy::MayRead(proof.caller, collection, id)) return false;
+  auto waiting = std::make_shared<std::pair<ApiRequest, Done>>(std::move(request), std::move(done));
+  bool sent = shard->Read(collection, id, [this, waiting, route, caller = proof.caller](DocumentRead read) {
+    if (read.status == DbStatus::Unavailable) return Submit(std::move(waiting->first), route, waiting->second);
+    waiting->second(DocumentAnswer(caller, waiting->first.path[1], read), caller);
+  });
+  if (!sent) {
+    request = std::move(waiting->first);
+    done = std::move(waiting->second);
+  }
+  return sent;
+}
+
 void ApiRouter::Handle(ApiRequest request, Done done) {
   ApiResponse refusal;
   std::optional<Route> route = Find(request, &refusal);
@@ -148,9 +172,13 @@ void ApiRouter::Handle(ApiRequest request, Done done) {
     done(std::move(refusal), Caller());
     return;
   }
-  if (AnsweredWithoutDatabase(request, *route, done)) return;
+  if (AnsweredWithoutDatabase(request, *route, done) || ReadOnShard(request, *route, done)) return;
+  Submit(std::move(request), *route, std::move(done));
+}
+
+void ApiRouter::Submit(ApiRequest request, const Route& route, Done done) {
   auto shared = std::make_shared<std::pair<ApiRequest, Done>>(std::move(request), done);
-  bool queued = _pool.Submit([this, shared, route = *route](PgConnection* connection) {
+  bool queued = _pool.Submit([this, shared, route](PgConnection* connection) {
     Caller caller;
     if (connection == nullptr) {
       shared->second(StatusError(DbStatus::Unavailable), caller);

@@ -39,7 +39,7 @@ class ApiRouter {
   ApiRouter(PgPool& pool, ApiServices services, KeyHashes keys, DeviceSecretCache& secrets);
 
   // Calls `done` exactly once: at once for a request that needs no database,
-  // else from a database thread.
+  // else from this network thread's ShardReads or from a database thread.
   void Handle(ApiRequest request, Done done);
 
  private:
@@ -66,6 +66,10 @@ class ApiRouter {
   // The caller, or nullopt with the refusal (401, or 503 without a database).
   std::optional<Caller> Authenticate(PgConnection& connection, std::string_view header, ApiResponse* refusal) const;
   bool AnsweredWithoutDatabase(const ApiRequest& request, const Route& route, const Done& done) const;
+  // True when the read went to this thread's ShardReads (which then has the
+  // request and `done`); false leaves both as they were.
+  bool ReadOnShard(ApiRequest& request, const Route& route, Done& done);
+  void Submit(ApiRequest request, const Route& route, Done done);
   ApiResponse Run(PgConnection& connection, const ApiRequest& request, const Route& route, Caller& caller) const;
   static ApiResponse StartWatch(const ApiRequest& request, const Caller& caller);
 

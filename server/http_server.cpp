@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/write.hpp>
 
 #include "server/connection_slot.h"
@@ -42,12 +43,14 @@ void Bind(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, boost::system:
 struct HttpServer::Shard {
   // Run by one thread only, which lets asio take its single-thread shortcuts.
   asio::io_context io{1};
-  tcp::acceptor acceptor{io};
+  // Keeps the loop running while it has no connection yet.
+  asio::executor_work_guard<asio::io_context::executor_type> idle = asio::make_work_guard(io);
 };
 
 HttpServer::HttpServer(ApiRouter& router, WatchHub& hub, SessionLimits limits, int maxConnections, int threads)
     : _router(router), _hub(hub), _limits(limits), _maxConnections(maxConnections) {
   for (int i = 0; i < std::max(1, threads); ++i) _shards.push_back(std::make_unique<Shard>());
+  _acceptor = std::make_unique<tcp::acceptor>(_shards.front()->io);
 }
 
 HttpServer::~HttpServer() = default;
@@ -55,30 +58,32 @@ HttpServer::~HttpServer() = default;
 bool HttpServer::Listen(const std::string& address, unsigned short port, std::string* error) {
   boost::system::error_code code;
   tcp::endpoint endpoint(asio::ip::make_address(address, code), port);
-  for (auto& shard : _shards) {
-    if (code) break;
-    Bind(shard->acceptor, endpoint, code);
-    // Port 0: the other shards join the port the first one was given.
-    if (!code) endpoint.port(shard->acceptor.local_endpoint().port());
-  }
+  if (!code) Bind(*_acceptor, endpoint, code);
   if (code) {
     if (error != nullptr) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + code.message();
     return false;
   }
-  for (auto& shard : _shards) Accept(*shard);
+  Accept();
   return true;
 }
 
 unsigned short HttpServer::Port() const {
   boost::system::error_code ignored;
-  return _shards.front()->acceptor.local_endpoint(ignored).port();
+  return _acceptor->local_endpoint(ignored).port();
 }
 
 asio::io_context& HttpServer::MainContext() { return _shards.front()->io; }
 
-void HttpServer::Accept(Shard& shard) {
-  shard.acceptor.async_accept([this, &shard](boost::system::error_code error, tcp::socket socket) {
-    if (error == asio::error::operation_aborted || !shard.acceptor.is_open()) return;
+std::vector<asio::io_context*> HttpServer::ShardContexts() {
+  std::vector<asio::io_context*> contexts;
+  for (auto& shard : _shards) contexts.push_back(&shard->io);
+  return contexts;
+}
+
+void HttpServer::Accept() {
+  asio::io_context& next = _shards[_nextShard++ % _shards.size()]->io;
+  _acceptor->async_accept(next, [this](boost::system::error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !_acceptor->is_open()) return;
     if (!error) {
       if (_open.load() >= _maxConnections) {
         Reject(std::move(socket));
@@ -88,7 +93,7 @@ void HttpServer::Accept(Shard& shard) {
         std::make_shared<HttpSession>(std::move(socket), std::move(slot), _router, _hub, _limits)->Start();
       }
     }
-    Accept(shard);
+    Accept();
   });
 }
 
@@ -109,13 +114,11 @@ void HttpServer::Run() {
 }
 
 void HttpServer::Stop() {
-  for (auto& shard : _shards) {
-    asio::post(shard->io, [&shard = *shard] {
-      boost::system::error_code ignored;
-      shard.acceptor.close(ignored);
-      shard.io.stop();
-    });
-  }
+  asio::post(_shards.front()->io, [this] {
+    boost::system::error_code ignored;
+    _acceptor->close(ignored);
+    for (auto& shard : _shards) shard->io.stop();
+  });
 }
 
 }  // namespace zr::server

@@ -110,12 +110,16 @@ class PgConnection {
 
   pg_conn* Handle() const { return _conn; }
 
+  // For callers that drive the connection themselves (ShardReads, in
+  // non-blocking pipeline mode): a result of theirs as a PgResult, and the
+  // name of a statement, prepared on first use (nullptr when that failed, in
+  // *failed).
+  PgResult Classify(pg_result* result);
+  const std::string* Prepared(std::string_view sql, const PgParams& params, PgResult* failed);
+
  private:
   explicit PgConnection(pg_conn* conn) : _conn(conn) {}
-  PgResult Classify(pg_result* result);
   PgFailure ClassifyState(std::string_view state) const;
-  // The statement's name, preparing it on first use; nullptr when that failed (in *failed).
-  const std::string* Prepared(std::string_view sql, const PgParams& params, PgResult* failed);
   // BEGIN when it waits, the statement, and COMMIT when asked, in one round trip.
   PgResult Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure);
   // The next result of a pipeline: the query's own, its end read too.

@@ -69,12 +69,20 @@ QueryRead PgReads::Run(PgConnection& connection, const Query& query, std::int64_
   }
   read.documents.reserve(static_cast<std::size_t>(result.Rows()));
   for (int row = 0; row < result.Rows(); ++row) {
-    StoredDocument& document = read.documents.emplace_back();
+    DocumentRead one = RowRead(result, row, query.collection, form);
     // A damaged document fails the query rather than vanish from it.
-    if (!Fill(document, query.collection, result.Text(row, 2), form)) return QueryRead{};
-    document.id = result.Bytes(row, 0);
-    document.version = result.Int(row, 1);
+    if (one.status != DbStatus::Ok) return QueryRead{};
+    read.documents.push_back(std::move(one.document));
   }
+  read.status = DbStatus::Ok;
+  return read;
+}
+
+DocumentRead PgReads::RowRead(const PgResult& result, int row, const std::string& collection, DocumentForm form) {
+  DocumentRead read;
+  read.document.id = result.Bytes(row, 0);
+  if (!Fill(read.document, collection, result.Text(row, 2), form)) return read;
+  read.document.version = result.Int(row, 1);
   read.status = DbStatus::Ok;
   return read;
 }

@@ -54,6 +54,8 @@ class PgReads {
   QueryRead Run(PgConnection& connection, const Query& query, std::int64_t maxRows,
                 DocumentForm form = DocumentForm::Values) const;
   CountRead Count(PgConnection& connection, const CountQuery& query) const;
+  // A row of kReadDocuments (id, version, data) as a read of that document.
+  static DocumentRead RowRead(const PgResult& result, int row, const std::string& collection, DocumentForm form);
 
  private:
   bool IsCounted(const CountQuery& query) const;

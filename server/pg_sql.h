@@ -25,6 +25,9 @@ struct Statement {
 
 inline constexpr const char* kReadDocument =
     "SELECT version, data::text FROM documents WHERE collection = $1 AND id = $2::bytea";
+// Several documents of one collection: $2 is a bytea[] of their IDs.
+inline constexpr const char* kReadDocuments =
+    "SELECT id, version, data::text FROM documents WHERE collection = $1 AND id = ANY($2::bytea[])";
 inline constexpr const char* kReadDocumentForUpdate =
     "SELECT version, data::text FROM documents WHERE collection = $1 AND id = $2::bytea FOR UPDATE";
 

@@ -12,6 +12,7 @@
 #include "server/pg_pool.h"
 #include "server/pg_schema.h"
 #include "server/server_settings.h"
+#include "server/shard_reads.h"
 #include "server/top_query_cache.h"
 #include "server/watch_hub.h"
 
@@ -65,6 +66,10 @@ int Serve(const ServerSettings& settings, const PgSchema& schema, const Provider
   if (!server.Listen(settings.address, settings.port, &error)) {
     std::cerr << "zirurize-server: " << error << "\n";
     return 1;
+  }
+  std::vector<std::unique_ptr<ShardReads>> shardReads;
+  for (boost::asio::io_context* shard : server.ShardContexts()) {
+    shardReads.push_back(std::make_unique<ShardReads>(*shard, pool, settings.database));
   }
   hub.Start();
   boost::asio::signal_set signals(server.MainContext(), SIGINT, SIGTERM);
