@@ -12,6 +12,10 @@
 # Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
+#   BENCH_SERVER_FLAGS: flags of each server process (default: two network
+#   threads and four database threads). A few processes of several threads
+#   each: the kernel spreads connections over processes by a hash, and with
+#   only 32 busy connections many one-thread processes end up uneven.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/pg_common.sh
@@ -77,7 +81,7 @@ SQL
 admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 for _ in $(seq 1 "$processes"); do
   ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
-    --threads 2 --db-threads 8 >/dev/null 2>"$folder/server.log" &
+    ${BENCH_SERVER_FLAGS:---threads 2 --db-threads 4} >/dev/null 2>"$folder/server.log" &
   pids+=($!)
 done
 for _ in $(seq 1 100); do
@@ -124,11 +128,17 @@ cpu_per() {
     printf "   CPU per request: server %.0f us, PostgreSQL %.0f us, client %.0f us\n", s * f, p * f, c * f }'
 }
 
+# Reads, ranks and top 20s are asked as a player would, with the device
+# secret of an account of its own; the write-backs with the admin key, which
+# stands for the many players who each write their own row.
+player_secret=$(curl -sf -X POST "http://127.0.0.1:$port/v1/accounts" | sed -E 's/.*"Secret":"([0-9a-f]+)".*/\1/')
+
 # run_load KIND [RATE]: one load client run, its line and its CPU per request.
 run_load() {
   ticks
-  local before=$TICKS
-  "$build/bench/server/server_load" "$port" "Admin $admin_key" "$1" "$connections" "$seconds" "$rows" ${2:+"$2"} \
+  local before=$TICKS authorization="Bearer $player_secret"
+  [ "$1" = write ] && authorization="Admin $admin_key"
+  "$build/bench/server/server_load" "$port" "$authorization" "$1" "$connections" "$seconds" "$rows" ${2:+"$2"} \
     >"$folder/line"
   ticks
   cat "$folder/line"

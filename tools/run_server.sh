@@ -62,8 +62,13 @@ ZR_ADMIN_KEY=$(cat "$data/admin.key")
 
 "$server" --apply-schema --database "$conninfo"
 
-# The cluster allows 300 connections: each process takes its pool and one listener.
-db_threads=$(( 240 / processes ))
+# A network thread per core in all, and four database threads per core for
+# the writes and counts (document reads go on each network thread's own
+# connection). Each process connects its database threads, one connection per
+# network thread and one listener: well within the cluster's 300.
+threads=$(( $(nproc) / processes ))
+[ "$threads" -lt 1 ] && threads=1
+db_threads=$(( 4 * $(nproc) / processes ))
 [ "$db_threads" -gt 16 ] && db_threads=16
 [ "$db_threads" -lt 2 ] && db_threads=2
 extra=()
@@ -78,7 +83,7 @@ stop_all() {
 trap 'stop_all; exit 0' INT TERM
 
 for i in $(seq 1 "$processes"); do
-  "$server" --port "$port" --database "$conninfo" --db-threads "$db_threads" "${extra[@]}" \
+  "$server" --port "$port" --database "$conninfo" --threads "$threads" --db-threads "$db_threads" "${extra[@]}" \
     >"$data/logs/server-$i.out" 2>"$data/logs/server-$i.log" &
   pids+=($!)
 done

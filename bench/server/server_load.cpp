@@ -4,8 +4,9 @@
 // count of answers other than 200.
 //
 //   server_load PORT AUTHORIZATION KIND CONNECTIONS SECONDS ROWS [RATE]
-//   KIND: read (a leaderboard row by ID), write (update its value),
-//         rank (a position by count queries), top (the top 20)
+//   KIND: read (a leaderboard row by ID), write (a daily write-back: the
+//         player's daily record set whole and its leaderboard row updated,
+//         in one commit), rank (a position by count queries), top (the top 20)
 //   RATE: requests/s offered in all, spread evenly over the connections; each
 //         request is due at a fixed time and its latency counts from then, so
 //         a slow answer also counts against the requests queued behind it.
@@ -42,14 +43,35 @@ struct Request {
   std::string method, target, body;
 };
 
+// A daily record as the game writes it back: three difficulty groups, a
+// week of entries in the first, a few in the others.
+std::string DailyRecord(int best) {
+  auto group = [best](int entries) {
+    std::string list;
+    for (int day = 0; day < entries; ++day) {
+      if (day > 0) list += ',';
+      list += R"({"Word":"CRANE","Tries":)" + std::to_string(1 + day % 6) +
+              R"(,"Correct":true,"DayPlayed":{"$ts":)" + std::to_string(1766534400000000LL + day * 86400000000LL) +
+              "}}";
+    }
+    return R"({"CurrentStreak":)" + std::to_string(best) + R"(,"BestStreak":)" + std::to_string(best) +
+           R"(,"TotalCorrect":)" + std::to_string(best + 3) + R"(,"DailyEntries":[)" + list +
+           R"(],"EarlierEntries":{"Tries":[0,2,5,9,4,1],"Missed":2}})";
+  };
+  return R"({"EasyDailyGroup":)" + group(7) + R"(,"MediumDailyGroup":)" + group(3) + R"(,"HardDailyGroup":)" +
+         group(2) + "}";
+}
+
 Request Make(const std::string& kind, std::mt19937_64& random, long rows) {
   long row = static_cast<long>(random() % static_cast<unsigned long>(rows));
   int value = static_cast<int>(random() % 200);
   std::string id = RowId(row);
   if (kind == "read") return {"GET", std::string("/v1/documents/") + kBoard + "/" + id, ""};
   if (kind == "write") {
-    return {"PATCH", std::string("/v1/documents/") + kBoard + "/" + id,
-            "{\"BestStreak\":" + std::to_string(value) + "}"};
+    return {"POST", "/v1/commit",
+            R"({"writes":[{"kind":"set","collection":"DailyInfos","id":")" + id +
+                R"(","fields":)" + DailyRecord(value) + R"(},{"kind":"update","collection":")" + kBoard +
+                R"(","id":")" + id + R"(","fields":{"BestStreak":)" + std::to_string(value) + "}}]}"};
   }
   if (kind == "rank") {
     return {"POST", "/v1/count",
