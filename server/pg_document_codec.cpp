@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -65,35 +66,83 @@ std::optional<std::string> DecodeKey(const std::string& key) {
   return key;
 }
 
-Json ToJson(const Value& value) {
-  switch (value.Kind()) {
-    case ValueKind::Null:
-      return Json(nullptr);
-    case ValueKind::Bool:
-      return Json(*value.If<bool>());
-    case ValueKind::Int:
-      return Json(*value.If<std::int64_t>());
-    case ValueKind::Double:
-      return Json::object({{"$double", DoubleText(*value.If<double>())}});
-    case ValueKind::Text: {
-      const std::string& text = *value.If<std::string>();
-      if (text.find('\0') != std::string::npos) return Json::object({{"$text", Hex(text)}});
-      return Json(text);
-    }
-    case ValueKind::Timestamp:
-      return Json::object({{"$ts", value.If<UtcTime>()->time_since_epoch().count()}});
-    case ValueKind::Array: {
-      Json array = Json::array();
-      for (const Value& item : *value.If<ValueArray>()) array.push_back(ToJson(item));
-      return array;
-    }
-    case ValueKind::Map: {
-      Json object = Json::object();
-      for (const auto& [key, item] : *value.If<ValueMap>()) object[EncodeKey(key)] = ToJson(item);
-      return object;
+void AppendText(std::string& out, std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0xF];
+    } else {
+      out += c;
     }
   }
-  return Json(nullptr);
+  out += '"';
+}
+
+void AppendTagged(std::string& out, std::string_view tag, std::string_view text) {
+  out += "{\"";
+  out += tag;
+  out += "\":";
+  AppendText(out, text);
+  out += '}';
+}
+
+void AppendMap(std::string& out, const ValueMap& map);
+
+// Written straight into text, with no JSON tree in between: a write-back's
+// record is encoded on every commit.
+void Append(std::string& out, const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Null:
+      out += "null";
+      return;
+    case ValueKind::Bool:
+      out += *value.If<bool>() ? "true" : "false";
+      return;
+    case ValueKind::Int:
+      out += std::to_string(*value.If<std::int64_t>());
+      return;
+    case ValueKind::Double:
+      return AppendTagged(out, "$double", DoubleText(*value.If<double>()));
+    case ValueKind::Text: {
+      const std::string& text = *value.If<std::string>();
+      if (text.find('\0') != std::string::npos) return AppendTagged(out, "$text", Hex(text));
+      return AppendText(out, text);
+    }
+    case ValueKind::Timestamp:
+      out += "{\"$ts\":" + std::to_string(value.If<UtcTime>()->time_since_epoch().count()) + "}";
+      return;
+    case ValueKind::Array: {
+      out += '[';
+      bool first = true;
+      for (const Value& item : *value.If<ValueArray>()) {
+        if (!std::exchange(first, false)) out += ',';
+        Append(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case ValueKind::Map:
+      return AppendMap(out, *value.If<ValueMap>());
+  }
+}
+
+void AppendMap(std::string& out, const ValueMap& map) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, item] : map) {
+    if (!std::exchange(first, false)) out += ',';
+    AppendText(out, EncodeKey(key));
+    out += ':';
+    Append(out, item);
+  }
+  out += '}';
 }
 
 std::optional<Value> FromJson(const Json& json, int depth);
@@ -165,9 +214,17 @@ std::optional<Value> FromJson(const Json& json, int depth) {
 
 }  // namespace
 
-std::string EncodeForPg(const ValueMap& document) { return ToJson(Value(document)).dump(); }
+std::string EncodeForPg(const ValueMap& document) {
+  std::string text;
+  AppendMap(text, document);
+  return text;
+}
 
-std::string EncodeValueForPg(const Value& value) { return ToJson(value).dump(); }
+std::string EncodeValueForPg(const Value& value) {
+  std::string text;
+  Append(text, value);
+  return text;
+}
 
 bool IsWireForm(std::string_view json) {
   constexpr std::size_t kMaxDigits = 18;  // always within a 64-bit integer

@@ -25,6 +25,8 @@ TEST(PgDocumentCodec, EveryKindRoundTrips) {
       {"infinity", Value(std::numeric_limits<double>::infinity())},
       {"text", Value("Zed \xce\xb1")},
       {"text with NUL", Value(std::string("a\0b", 3))},
+      {"text JSON must escape", Value("quote \" backslash \\ tab \t bell \x07 newline \n")},
+      {"a key JSON must escape", Value(ValueMap{{"\"\\\n", "\x1f"}})},
       {"timestamp", Value(UtcTime(std::chrono::microseconds(-1234567)))},
       {"array", Value(ValueArray{1, "x", ValueArray{}})},
       {"map with odd keys", Value(ValueMap{{"$ts", 1}, {"$$x", 2}, {std::string("k\0", 2), 3}, {"$k:41", 4}})},
