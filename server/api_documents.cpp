@@ -1,3 +1,6 @@
+#include <simdjson.h>
+
+#include "platform/store/document_json_reader.h"
 #include "platform/store/value_json.h"
 #include "server/access_policy.h"
 #include "server/api_handlers.h"
@@ -20,25 +23,32 @@ ApiResponse WriteOne(const ApiCall& call, DocumentWrite write) {
   return Committed(call.services.writer.Commit(call.connection, {std::move(write)}, {}, CallerWriteRules(call.caller)));
 }
 
-std::optional<DocumentWrite> WriteFrom(const nlohmann::json& json) {
-  if (!json.is_object() || !json.contains("kind") || !json.contains("collection") || !json.contains("id") ||
-      !json.contains("fields") || !json["collection"].is_string() || !json["id"].is_string()) {
+namespace dom = simdjson::dom;
+
+std::optional<DocumentWrite> WriteFrom(const dom::element& item) {
+  dom::object write;
+  std::string_view kind, collection, id;
+  dom::object fields;
+  if (item.get_object().get(write) || write["kind"].get_string().get(kind) ||
+      write["collection"].get_string().get(collection) || write["id"].get_string().get(id) ||
+      write["fields"].get_object().get(fields) || (kind != "set" && kind != "update")) {
     return std::nullopt;
   }
-  std::optional<ValueMap> fields = DocumentFrom(json["fields"]);
-  const nlohmann::json& kind = json["kind"];
-  if (!fields || (kind != "set" && kind != "update")) return std::nullopt;
-  return DocumentWrite{kind == "set" ? DocumentWrite::Kind::Set : DocumentWrite::Kind::Update,
-                       json["collection"].get<std::string>(), json["id"].get<std::string>(), std::move(*fields)};
+  ValueMap document;
+  if (!DocumentJsonReader::Read(fields, document)) return std::nullopt;
+  return DocumentWrite{kind == "set" ? DocumentWrite::Kind::Set : DocumentWrite::Kind::Update, std::string(collection),
+                       std::string(id), std::move(document)};
 }
 
-std::optional<Precondition> PreconditionFrom(const nlohmann::json& json) {
-  if (!json.is_object() || !json.contains("collection") || !json.contains("id") || !json.contains("version") ||
-      !json["collection"].is_string() || !json["id"].is_string() || !json["version"].is_number_integer()) {
+std::optional<Precondition> PreconditionFrom(const dom::element& item) {
+  dom::object precondition;
+  std::string_view collection, id;
+  std::int64_t version = 0;
+  if (item.get_object().get(precondition) || precondition["collection"].get_string().get(collection) ||
+      precondition["id"].get_string().get(id) || precondition["version"].get_int64().get(version)) {
     return std::nullopt;
   }
-  return Precondition{json["collection"].get<std::string>(), json["id"].get<std::string>(),
-                      json["version"].get<std::int64_t>()};
+  return Precondition{std::string(collection), std::string(id), version};
 }
 
 }  // namespace
@@ -74,23 +84,30 @@ ApiResponse PatchDocument(const ApiCall& call) {
 }
 
 // {"writes":[{"kind":"set"|"update","collection","id","fields"}],
-//  "preconditions":[{"collection","id","version"}]}: all or nothing.
+//  "preconditions":[{"collection","id","version"}]}: all or nothing. Parsed
+// with simdjson, straight into values: a write-back carries a whole record.
 ApiResponse CommitWrites(const ApiCall& call) {
-  std::optional<nlohmann::json> body = ParseEnvelope(call.request.body);
-  if (!body || !body->is_object() || !body->contains("writes") || !(*body)["writes"].is_array()) {
+  thread_local dom::parser parser;
+  const std::string& text = call.request.body;
+  dom::object body;
+  dom::array items;
+  if (JsonNesting(text, kMaxDocumentDepth + kEnvelopeDepth + 1) > kMaxDocumentDepth + kEnvelopeDepth + 1 ||
+      parser.parse(text.data(), text.size()).get_object().get(body) || body["writes"].get_array().get(items)) {
     return Error(400, "invalid", "expected {\"writes\": [...]} in UTF-8 JSON");
   }
   std::vector<DocumentWrite> writes;
-  for (const nlohmann::json& item : (*body)["writes"]) {
+  for (dom::element item : items) {
     std::optional<DocumentWrite> write = WriteFrom(item);
     if (!write) return Error(400, "invalid", "a write needs kind, collection, id and fields");
     if (!AccessPolicy::MayWrite(call.caller, *write)) return StatusError(DbStatus::Forbidden);
     writes.push_back(std::move(*write));
   }
   std::vector<Precondition> preconditions;
-  if (body->contains("preconditions")) {
-    if (!(*body)["preconditions"].is_array()) return Error(400, "invalid", "preconditions must be an array");
-    for (const nlohmann::json& item : (*body)["preconditions"]) {
+  dom::element listed;
+  if (body["preconditions"].get(listed) == simdjson::SUCCESS) {
+    dom::array list;
+    if (listed.get_array().get(list)) return Error(400, "invalid", "preconditions must be an array");
+    for (dom::element item : list) {
       std::optional<Precondition> precondition = PreconditionFrom(item);
       if (!precondition) return Error(400, "invalid", "a precondition needs collection, id and version");
       if (!AccessPolicy::MayRead(call.caller, precondition->collection, precondition->id)) {

@@ -52,6 +52,11 @@ bool DocumentJsonReader::Read(std::string_view json, ValueMap& document) {
   thread_local dom::parser parser;
   dom::object object;
   if (parser.parse(json.data(), json.size()).get_object().get(object) != simdjson::SUCCESS) return false;
+  return Read(object, document);
+}
+
+bool DocumentJsonReader::Read(const dom::object& object, ValueMap& document) {
+  document.clear();
   if (ReadMap(object, 1, document)) return true;
   document.clear();
   return false;

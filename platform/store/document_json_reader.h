@@ -22,6 +22,9 @@ class DocumentJsonReader {
   // empty, for text that is damaged, nested deeper than the limit, or not a
   // map at the top.
   static bool Read(std::string_view json, ValueMap& document);
+  // The same for a map parsed as part of a larger text (a request that
+  // carries documents), whose syntax and UTF-8 were checked with it.
+  static bool Read(const simdjson::dom::object& object, ValueMap& document);
 
  private:
   // Each sets `out` and returns false for damage. `depth` is the level of
