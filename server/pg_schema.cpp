@@ -29,31 +29,16 @@ const char* const kTables[] = {
     "$$ SELECT CASE WHEN jsonb_typeof(v) = 'number' THEN v::bigint END $$",
 };
 
-// Moves one row in or out of the counts of one value: the value's count and
-// its tie bucket's count.
-const char* const kCountMove = R"SQL(
-CREATE OR REPLACE FUNCTION zr_count_move(c text, f text, v bigint, b bytea, delta bigint) RETURNS void
-LANGUAGE plpgsql AS $fn$
-BEGIN
-  IF delta > 0 THEN
-    INSERT INTO value_counts AS k VALUES (c, f, v, delta)
-      ON CONFLICT (collection, field, value) DO UPDATE SET n = k.n + delta;
-    INSERT INTO tie_counts AS k VALUES (c, f, v, b, delta)
-      ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = k.n + delta;
-  ELSE
-    UPDATE value_counts SET n = n + delta WHERE collection = c AND field = f AND value = v;
-    UPDATE tie_counts SET n = n + delta WHERE collection = c AND field = f AND value = v AND bucket = b;
-  END IF;
-END
-$fn$)SQL";
-
 // Announces the write when some server process watches the document (a
 // notice takes a lock that serialises commits, so unwatched writes send
 // none), then moves the row between the counts of each counted field whose
 // value it changed: in the writer's transaction, so the counts always agree
-// with the rows. Count rows are locked in one order (field, then the lower
-// value first): two writers moving rows in opposite directions never wait on
-// each other.
+// with the rows. A move takes the row out of its old value's count and its
+// tie bucket's, and into the new value's. Count rows are locked in one order
+// (field, then the lower value first): two writers moving rows in opposite
+// directions never wait on each other. The moves are written out here rather
+// than called as a function: every statement a trigger runs has its own
+// start-up cost, and this one runs on every write.
 const char* const kTrigger = R"SQL(
 CREATE OR REPLACE FUNCTION zr_documents_changed() RETURNS trigger LANGUAGE plpgsql AS $fn$
 DECLARE
@@ -62,6 +47,10 @@ DECLARE
   new_value bigint;
   new_bucket bytea := substring(NEW.id from 1 for 2);
   old_bucket bytea;
+  lower_first boolean;
+  v bigint;
+  b bytea;
+  d bigint;
 BEGIN
   IF EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id) THEN
     PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
@@ -75,13 +64,27 @@ BEGIN
       old_bucket := substring(OLD.id from 1 for 2);
     END IF;
     CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
-    IF new_value IS NOT NULL AND (old_value IS NULL OR new_value < old_value) THEN
-      PERFORM zr_count_move(NEW.collection, f.field, new_value, new_bucket, 1);
-      IF old_value IS NOT NULL THEN PERFORM zr_count_move(NEW.collection, f.field, old_value, old_bucket, -1); END IF;
-    ELSE
-      PERFORM zr_count_move(NEW.collection, f.field, old_value, old_bucket, -1);
-      IF new_value IS NOT NULL THEN PERFORM zr_count_move(NEW.collection, f.field, new_value, new_bucket, 1); END IF;
-    END IF;
+    -- Move 1 and move 2: into the new value first when it is the lower one.
+    lower_first := new_value IS NOT NULL AND (old_value IS NULL OR new_value < old_value);
+    FOR m IN 1..2 LOOP
+      IF (m = 1) = lower_first THEN
+        v := new_value; b := new_bucket; d := 1;
+      ELSE
+        v := old_value; b := old_bucket; d := -1;
+      END IF;
+      CONTINUE WHEN v IS NULL;
+      UPDATE value_counts SET n = n + d WHERE collection = NEW.collection AND field = f.field AND value = v;
+      IF NOT FOUND AND d > 0 THEN
+        INSERT INTO value_counts AS k VALUES (NEW.collection, f.field, v, d)
+          ON CONFLICT (collection, field, value) DO UPDATE SET n = k.n + d;
+      END IF;
+      UPDATE tie_counts SET n = n + d
+        WHERE collection = NEW.collection AND field = f.field AND value = v AND bucket = b;
+      IF NOT FOUND AND d > 0 THEN
+        INSERT INTO tie_counts AS k VALUES (NEW.collection, f.field, v, b, d)
+          ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = k.n + d;
+      END IF;
+    END LOOP;
   END LOOP;
   RETURN NULL;
 END
@@ -179,8 +182,8 @@ bool PgSchema::Apply(PgConnection& connection, std::string* error) const {
   if (!connection.Begin()) return Fail(error, "no connection");
   std::vector<std::string> statements = {"SELECT pg_advisory_xact_lock(7261011)"};
   statements.insert(statements.end(), std::begin(kTables), std::end(kTables));
-  statements.push_back(kCountMove);
   statements.push_back(kTrigger);
+  statements.push_back("DROP FUNCTION IF EXISTS zr_count_move(text, text, bigint, bytea, bigint)");
   statements.push_back(kTriggerBinding);
   std::vector<std::string> columns = ColumnStatements();
   statements.insert(statements.end(), columns.begin(), columns.end());

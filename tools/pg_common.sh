@@ -64,9 +64,6 @@ port = $port
 unix_socket_directories = '$(cd "$data" && pwd -P)'
 max_connections = 300
 shared_buffers = 256MB
-# The first change of a page after a checkpoint logs the whole page; a
-# document store's writes land all over its tables, so compress those images.
-wal_compression = lz4
 CONF
 }
 

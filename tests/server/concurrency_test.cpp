@@ -178,37 +178,42 @@ std::string MoveStreak(const std::string& id, int value) {
 }
 
 // Row A moves 5 -> 7 while row B (same tie bucket "AA") moves 7 -> 5. A third
-// transaction holds the tie count of 5 so that A stops halfway through its
-// count moves, then B starts: taken in one order, B only queues behind A;
-// taken old value first, each ends up holding what the other needs.
+// transaction holds the tie count of one of the values so that A stops
+// halfway through its count moves, then B starts: taken in one order, B only
+// queues behind A. Taken old value first, holding 5's makes each end up with
+// what the other needs; taken new value first, holding 7's does.
 TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
-  TestDatabase database;
-  ServerProcess server(OptionsFor(database));
-  HttpClient setup(server.Port());
-  for (const auto& [id, streak] : {std::pair{"AA001", 5}, std::pair{"AA002", 7}}) {
-    ASSERT_EQ(setup
-                  .Send("PUT", DocumentTarget("EasyDailyLeaderboard", id),
-                        "{\"BestStreak\":" + std::to_string(streak) + "}", "Admin test-admin-key")
-                  .status,
-              200);
-  }
-  PgDirect direct(database.Conninfo());
-  PgDirect holder(database.Conninfo());
-  ASSERT_TRUE(holder.Execute("BEGIN"));
-  ASSERT_EQ(holder.Column("SELECT n FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = "
-                          "'BestStreak' AND value = 5 AND bucket = convert_to('AA', 'UTF8') FOR UPDATE"),
-            std::vector<std::string>{"1"});
-  PendingStatement up(database.Conninfo(), MoveStreak("AA001", 7));
-  ASSERT_TRUE(WaitsForALock(direct, up.BackendPid()));
-  PendingStatement down(database.Conninfo(), MoveStreak("AA002", 5));
-  ASSERT_TRUE(WaitsForALock(direct, down.BackendPid()));
-  ASSERT_TRUE(holder.Execute("COMMIT"));
+  for (int held : {5, 7}) {
+    SCOPED_TRACE("the tie count of " + std::to_string(held) + " held");
+    TestDatabase database;
+    ServerProcess server(OptionsFor(database));
+    HttpClient setup(server.Port());
+    for (const auto& [id, streak] : {std::pair{"AA001", 5}, std::pair{"AA002", 7}}) {
+      ASSERT_EQ(setup
+                    .Send("PUT", DocumentTarget("EasyDailyLeaderboard", id),
+                          "{\"BestStreak\":" + std::to_string(streak) + "}", "Admin test-admin-key")
+                    .status,
+                200);
+    }
+    PgDirect direct(database.Conninfo());
+    PgDirect holder(database.Conninfo());
+    ASSERT_TRUE(holder.Execute("BEGIN"));
+    ASSERT_EQ(holder.Column("SELECT n FROM tie_counts WHERE collection = 'EasyDailyLeaderboard' AND field = "
+                            "'BestStreak' AND value = " +
+                            std::to_string(held) + " AND bucket = convert_to('AA', 'UTF8') FOR UPDATE"),
+              std::vector<std::string>{"1"});
+    PendingStatement up(database.Conninfo(), MoveStreak("AA001", 7));
+    ASSERT_TRUE(WaitsForALock(direct, up.BackendPid()));
+    PendingStatement down(database.Conninfo(), MoveStreak("AA002", 5));
+    ASSERT_TRUE(WaitsForALock(direct, down.BackendPid()));
+    ASSERT_TRUE(holder.Execute("COMMIT"));
 
-  EXPECT_EQ(up.Outcome(), "");
-  EXPECT_EQ(down.Outcome(), "") << "40P01 is a deadlock";
-  EXPECT_EQ(direct.Column("SELECT value || ':' || n FROM value_counts WHERE collection = 'EasyDailyLeaderboard' "
-                          "AND field = 'BestStreak' ORDER BY value"),
-            (std::vector<std::string>{"5:1", "7:1"}));
+    EXPECT_EQ(up.Outcome(), "");
+    EXPECT_EQ(down.Outcome(), "") << "40P01 is a deadlock";
+    EXPECT_EQ(direct.Column("SELECT value || ':' || n FROM value_counts WHERE collection = 'EasyDailyLeaderboard' "
+                            "AND field = 'BestStreak' ORDER BY value"),
+              (std::vector<std::string>{"5:1", "7:1"}));
+  }
 }
 
 }  // namespace
