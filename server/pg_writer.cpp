@@ -37,7 +37,7 @@ DbStatus PgWriter::CheckPreconditions(PgConnection& connection, const std::vecto
 }
 
 DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                         std::int64_t& version, bool* committed) const {
+                         std::int64_t& version, bool* committed, PgResult* deferTo) const {
   std::optional<ValueMap> stored;
   if (write.kind == DocumentWrite::Kind::Update || rules.NeedsStored(write)) {
     DocumentRead read = _reads.Read(connection, write.collection, write.id, true);
@@ -52,15 +52,24 @@ DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, b
   if (prepared.status != StoreStatus::Ok) return DbStatus::Invalid;
   PgParams params = PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document));
   // An insert-only write may find the document made meanwhile, and must then
-  // roll back: it never commits along.
+  // roll back: it never commits along, nor waits for a later statement.
+  if (deferTo != nullptr && !insertOnly) {
+    return connection.Defer(kUpsert, std::move(params), deferTo) ? DbStatus::Ok : FromFailure(deferTo->Failure());
+  }
   bool commitAlong = committed != nullptr && !insertOnly;
   PgFailure commitFailure = PgFailure::None;
   PgResult result = commitAlong ? connection.ExecAndCommit(kUpsert, params, &commitFailure)
                                 : connection.Exec(insertOnly ? kInsertOnly : kUpsert, params);
-  if (!result.Ok()) return FromFailure(result.Failure());
-  if (result.Rows() != 1) return DbStatus::Conflict;  // insert-only met a document made meanwhile
+  DbStatus status = WrittenVersion(result, version);
+  if (status != DbStatus::Ok) return status;
   if (commitAlong && commitFailure != PgFailure::None) return FromFailure(commitFailure);
   if (commitAlong) *committed = true;
+  return DbStatus::Ok;
+}
+
+DbStatus PgWriter::WrittenVersion(const PgResult& result, std::int64_t& version) {
+  if (!result.Ok()) return FromFailure(result.Failure());
+  if (result.Rows() != 1) return DbStatus::Conflict;  // insert-only met a document made meanwhile
   version = result.Int(0, 0);
   return DbStatus::Ok;
 }
@@ -79,16 +88,26 @@ PgWriter::Try PgWriter::TryCommit(PgConnection& connection, const std::vector<Do
   for (const Precondition& p : preconditions) {
     if (p.version == 0) mustBeNew.insert({p.collection, p.id});
   }
+  // A write before the last goes out with the statement after it (the next
+  // write's read or upsert), so a commit of a record and a row takes two
+  // round trips, not three; its result arrives then.
+  std::vector<PgResult> sentLater(writes.size());
+  std::vector<bool> isSentLater(writes.size(), false);
   bool committed = false;
+  result.versions.assign(writes.size(), 0);
   for (std::size_t i = 0; i < writes.size() && status == DbStatus::Ok; ++i) {
     const DocumentWrite& write = writes[i];
     bool insertOnly = mustBeNew.erase({write.collection, write.id}) > 0;
-    std::int64_t version = 0;
-    status = Write(connection, write, insertOnly, rules, version, i + 1 == writes.size() ? &committed : nullptr);
-    result.versions.push_back(version);
+    bool last = i + 1 == writes.size();
+    isSentLater[i] = !last && !insertOnly;
+    status = Write(connection, write, insertOnly, rules, result.versions[i], last ? &committed : nullptr,
+                   isSentLater[i] ? &sentLater[i] : nullptr);
   }
   PgFailure failure = PgFailure::None;
   if (status == DbStatus::Ok && !committed && !connection.Commit(&failure)) status = FromFailure(failure);
+  for (std::size_t i = 0; i < writes.size() && status == DbStatus::Ok; ++i) {
+    if (isSentLater[i]) status = WrittenVersion(sentLater[i], result.versions[i]);
+  }
   if (status != DbStatus::Ok) connection.Rollback();
   result.status = status;
   return Retryable(status, connection) ? Try::Again : Try::Done;

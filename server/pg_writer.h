@@ -63,8 +63,12 @@ class PgWriter {
   DbStatus CheckPreconditions(PgConnection& connection, const std::vector<Precondition>& preconditions) const;
   // `committed` non-null: the transaction's last write, which commits in the
   // same round trip when it can (*committed tells whether it did).
+  // `deferTo` non-null: the upsert may wait to travel with the transaction's
+  // next statement (PgConnection::Defer), its result then in *deferTo.
   DbStatus Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                 std::int64_t& version, bool* committed = nullptr) const;
+                 std::int64_t& version, bool* committed = nullptr, PgResult* deferTo = nullptr) const;
+  // The version an upsert's result gives, or why it has none.
+  static DbStatus WrittenVersion(const PgResult& result, std::int64_t& version);
   Try TryAppend(PgConnection& connection, const std::string& owner, const ValueMap& entry, bool* appended,
                 DbStatus& status) const;
 

@@ -216,5 +216,61 @@ TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
   }
 }
 
+// A commit's first write travels with the statement after it. Here that
+// write is the one PostgreSQL picks to break a deadlock (it waits on a
+// document a holder locked, while the holder waits on the commit's
+// precondition): the failure is the write's, so the commit is run again once
+// the holder is done, instead of failing with what the aborted statement
+// after it reported.
+TEST(Concurrency, ADeadlockOnAWriteSentWithTheNextStatementIsRunAgain) {
+  TestDatabase database;
+  ServerProcess server(OptionsFor(database));
+  HttpClient setup(server.Port());
+  for (const char* collection : {"DailyInfos", "EasyDailyLeaderboard", "ChallengeInfos"}) {
+    ASSERT_EQ(setup.Send("PUT", DocumentTarget(collection, "ACC01"), R"({"BestStreak":1})", "Admin test-admin-key")
+                  .status,
+              200);
+  }
+  auto lockSql = [](const char* collection) {
+    return std::string("SELECT 1 FROM documents WHERE collection = '") + collection +
+           "' AND id = convert_to('ACC01', 'UTF8') FOR UPDATE";
+  };
+  pg_conn* holder = PQconnectdb(database.Conninfo().c_str());
+  PQclear(PQexec(holder, "BEGIN"));
+  PQclear(PQexec(holder, lockSql("DailyInfos").c_str()));
+  HttpReply reply;
+  std::thread commit([&] {
+    HttpClient client(server.Port());
+    reply = client.Send("POST", "/v1/commit",
+                        R"({"writes":[{"kind":"set","collection":"DailyInfos","id":"ACC01","fields":{"Streak":9}},)"
+                        R"({"kind":"update","collection":"EasyDailyLeaderboard","id":"ACC01","fields":{"BestStreak":9}}],)"
+                        R"("preconditions":[{"collection":"ChallengeInfos","id":"ACC01","version":1}]})",
+                        "Admin test-admin-key");
+  });
+  PgDirect direct(database.Conninfo());
+  std::string waiting = "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid <> " +
+                        std::to_string(PQbackendPID(holder));
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (direct.Scalar(waiting) == "0" && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(direct.Scalar(waiting), "0") << "the commit's first write waits for the holder";
+  // The holder now waits for the precondition the commit holds: a deadlock,
+  // which the commit's write, waiting longer, is the one to find.
+  ASSERT_EQ(PQsendQuery(holder, lockSql("ChallengeInfos").c_str()), 1);
+  std::string holderState;
+  while (PGresult* result = PQgetResult(holder)) {
+    if (PQresultStatus(result) == PGRES_FATAL_ERROR) holderState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    PQclear(result);
+  }
+  PQclear(PQexec(holder, "COMMIT"));
+  PQfinish(holder);
+  commit.join();
+  EXPECT_EQ(holderState, "") << "the holder got its lock once the commit's attempt was broken off";
+  EXPECT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(direct.Scalar("SELECT data::text FROM documents WHERE collection = 'DailyInfos'"), R"({"Streak": 9})");
+  EXPECT_EQ(direct.Scalar("SELECT data->>'BestStreak' FROM documents WHERE collection = 'EasyDailyLeaderboard'"), "9");
+}
+
 }  // namespace
 }  // namespace zr::server_test
