@@ -42,7 +42,10 @@ const char* const kTables[] = {
 const char* const kTrigger = R"SQL(
 CREATE OR REPLACE FUNCTION zr_documents_changed() RETURNS trigger LANGUAGE plpgsql AS $fn$
 DECLARE
-  f record;
+  watched boolean;
+  counted_fields_here text[];
+  counted text;
+  path text[];
   old_value bigint;
   new_value bigint;
   new_bucket bytea := substring(NEW.id from 1 for 2);
@@ -52,15 +55,19 @@ DECLARE
   b bytea;
   d bigint;
 BEGIN
-  IF EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id) THEN
+  -- One look-up for both questions: each statement a trigger runs costs a start.
+  SELECT EXISTS (SELECT 1 FROM watches w WHERE w.collection = NEW.collection AND w.id = NEW.id),
+         ARRAY(SELECT c.field FROM counted_fields c WHERE c.collection = NEW.collection ORDER BY c.field)
+    INTO watched, counted_fields_here;
+  IF watched THEN
     PERFORM pg_notify('zr_documents', NEW.collection || '/' || NEW.version || '/' || encode(NEW.id, 'hex'));
   END IF;
-  FOR f IN SELECT c.field, string_to_array(c.field, '.') AS path FROM counted_fields c
-           WHERE c.collection = NEW.collection ORDER BY c.field LOOP
-    new_value := zr_rank(NEW.data #> f.path);
+  FOREACH counted IN ARRAY counted_fields_here LOOP
+    path := string_to_array(counted, '.');
+    new_value := zr_rank(NEW.data #> path);
     old_value := NULL;
     IF TG_OP = 'UPDATE' THEN
-      old_value := zr_rank(OLD.data #> f.path);
+      old_value := zr_rank(OLD.data #> path);
       old_bucket := substring(OLD.id from 1 for 2);
     END IF;
     CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
@@ -73,15 +80,15 @@ BEGIN
         v := old_value; b := old_bucket; d := -1;
       END IF;
       CONTINUE WHEN v IS NULL;
-      UPDATE value_counts SET n = n + d WHERE collection = NEW.collection AND field = f.field AND value = v;
+      UPDATE value_counts SET n = n + d WHERE collection = NEW.collection AND field = counted AND value = v;
       IF NOT FOUND AND d > 0 THEN
-        INSERT INTO value_counts AS k VALUES (NEW.collection, f.field, v, d)
+        INSERT INTO value_counts AS k VALUES (NEW.collection, counted, v, d)
           ON CONFLICT (collection, field, value) DO UPDATE SET n = k.n + d;
       END IF;
       UPDATE tie_counts SET n = n + d
-        WHERE collection = NEW.collection AND field = f.field AND value = v AND bucket = b;
+        WHERE collection = NEW.collection AND field = counted AND value = v AND bucket = b;
       IF NOT FOUND AND d > 0 THEN
-        INSERT INTO tie_counts AS k VALUES (NEW.collection, f.field, v, b, d)
+        INSERT INTO tie_counts AS k VALUES (NEW.collection, counted, v, b, d)
           ON CONFLICT (collection, field, value, bucket) DO UPDATE SET n = k.n + d;
       END IF;
     END LOOP;
