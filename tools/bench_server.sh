@@ -12,8 +12,8 @@
 # Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
-#   BENCH_SERVER_FLAGS: flags of each server process (default: two network
-#   threads and four database threads). A few processes of several threads
+#   BENCH_SERVER_FLAGS: flags of each server process (default: four network
+#   threads and eight database threads). A few processes of several threads
 #   each: the kernel spreads connections over processes by a hash, and with
 #   only 32 busy connections many one-thread processes end up uneven.
 set -euo pipefail
@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 source tools/pg_common.sh
 build=${1:-build}
 rows=${2:-1000000}
-processes=${3:-4}
+processes=${3:-2}
 connections=${4:-32}
 seconds=${5:-8}
 port=${BENCH_PORT:-18931}
@@ -81,7 +81,7 @@ SQL
 admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 for _ in $(seq 1 "$processes"); do
   ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
-    ${BENCH_SERVER_FLAGS:---threads 2 --db-threads 4} >/dev/null 2>"$folder/server.log" &
+    ${BENCH_SERVER_FLAGS:---threads 4 --db-threads 8} >/dev/null 2>"$folder/server.log" &
   pids+=($!)
 done
 for _ in $(seq 1 100); do
