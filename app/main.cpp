@@ -224,6 +224,20 @@ std::unique_ptr<zr::SdlPlatform> OpenWindow(const zr::AppSettings& settings) {
   return window;
 }
 
+// Runs the window until it is closed (or to its first frame, for the start-up
+// checks), then destroys the scenes, so the services stop listening to the
+// store before it closes.
+void RunScenes(const zr::AppSettings& settings, zr::SdlPlatform& window, zr::Engine& engine) {
+  window.RequestRepaint();
+  if (settings.quitAfterFirstFrame) {
+    while (window.FramesDrawn() == 0 && window.RunFrame(engine)) {
+    }
+  } else {
+    window.Run(engine);
+  }
+  engine.DestroyAllObjects();
+}
+
 int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std::filesystem::path& dataFolder,
             WordFiles wordFiles) {
   StartUpScreens screens(window);
@@ -287,15 +301,7 @@ int RunGame(const zr::AppSettings& settings, zr::SdlPlatform& window, const std:
     loginPage.moveOn = [request] { zr::StartRound(request); };
   }
 
-  window.RequestRepaint();
-  if (settings.quitAfterFirstFrame) {
-    while (window.FramesDrawn() == 0 && window.RunFrame(engine)) {
-    }
-  } else {
-    window.Run(engine);
-  }
-  // The services stop listening to the backends before those close.
-  engine.DestroyAllObjects();
+  RunScenes(settings, window, engine);
   return 0;
 }
 
@@ -312,14 +318,7 @@ int RunStatistics(const zr::AppSettings& settings, zr::SdlPlatform& window, cons
   if (!store) return screens.Stop(zr::StatisticsFileProblem(error, storeFile));
   engine.CreateObject("Services").AddComponent<zr::CloudStoreUtility>(*store);
   zr::BuildStatisticsScene(engine, clock);
-  window.RequestRepaint();
-  if (settings.quitAfterFirstFrame) {
-    while (window.FramesDrawn() == 0 && window.RunFrame(engine)) {
-    }
-  } else {
-    window.Run(engine);
-  }
-  engine.DestroyAllObjects();
+  RunScenes(settings, window, engine);
   return 0;
 }
 

@@ -5,16 +5,9 @@
 #include "app/game_services.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_document_store.h"
+#include "platform/testing/device_doubles.h"
 #include "platform/testing/fake_clock.h"
-#include "platform/testing/fake_screen_capture.h"
 #include "platform/testing/memory_preferences.h"
-#include "platform/testing/recording_audio_output.h"
-#include "platform/testing/recording_clipboard.h"
-#include "platform/testing/recording_local_notifications.h"
-#include "platform/testing/recording_share_sheet.h"
-#include "platform/testing/recording_web_links.h"
-#include "platform/testing/scripted_advert_mediation.h"
-#include "platform/testing/scripted_identity_provider.h"
 #include "platform/testing/seeded_random.h"
 #include "shell/player_sign_up.h"
 
@@ -22,20 +15,10 @@ namespace zr {
 
 // A player's device, with the real services on the memory store
 // and the doubles.
-struct PlayerDevice {
+struct PlayerDevice : DeviceDoubles {
   FakeClock clock;
   MemoryPreferences preferences;
   SeededRandom random{5};
-  RecordingAudioOutput audio;
-  RecordingClipboard clipboard;
-  RecordingShareSheet shareSheet;
-  FakeScreenCapture screenCapture;
-  RecordingWebLinks webLinks;
-  ScriptedAdvertMediation adverts;
-  RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook{IdentityProviderKind::Facebook, "Facebook"};
-  ScriptedIdentityProvider apple{IdentityProviderKind::Apple, "Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{IdentityProviderKind::PlayGames, "Google Play Games"};
   VirtualFrameClock frames{60};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());

@@ -25,16 +25,9 @@
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
 #include "platform/store/value_json.h"
+#include "platform/testing/device_doubles.h"
 #include "platform/testing/fake_clock.h"
-#include "platform/testing/fake_screen_capture.h"
 #include "platform/testing/memory_preferences.h"
-#include "platform/testing/recording_audio_output.h"
-#include "platform/testing/recording_clipboard.h"
-#include "platform/testing/recording_local_notifications.h"
-#include "platform/testing/recording_share_sheet.h"
-#include "platform/testing/recording_web_links.h"
-#include "platform/testing/scripted_advert_mediation.h"
-#include "platform/testing/scripted_identity_provider.h"
 #include "platform/testing/seeded_random.h"
 #include "records/challenges_info.h"
 #include "records/challenges_utility.h"
@@ -133,16 +126,7 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
   FakeClock clock;
   MemoryPreferences preferences;
   SeededRandom random(seed);
-  RecordingAudioOutput audio;
-  RecordingClipboard clipboard;
-  RecordingShareSheet shareSheet;
-  FakeScreenCapture screenCapture;
-  RecordingWebLinks webLinks;
-  ScriptedAdvertMediation adverts;
-  RecordingLocalNotifications notifications;
-  ScriptedIdentityProvider facebook(IdentityProviderKind::Facebook, "Facebook"),
-      apple(IdentityProviderKind::Apple, "Sign in with Apple"),
-      googlePlay(IdentityProviderKind::PlayGames, "Google Play Games");
+  DeviceDoubles doubles;
   VirtualFrameClock frames;
   Engine engine(frames);
   SqliteStoreOptions options;
@@ -154,16 +138,16 @@ void EndOneRound(Engine& engine, Preferences& preferences, std::mt19937& draw, i
                         preferences,
                         clock,
                         random,
-                        audio,
-                        clipboard,
-                        shareSheet,
-                        screenCapture,
-                        webLinks,
-                        adverts,
-                        notifications,
-                        facebook,
-                        apple,
-                        googlePlay,
+                        doubles.audio,
+                        doubles.clipboard,
+                        doubles.shareSheet,
+                        doubles.screenCapture,
+                        doubles.webLinks,
+                        doubles.adverts,
+                        doubles.notifications,
+                        doubles.facebook,
+                        doubles.apple,
+                        doubles.googlePlay,
                         DefaultGameSettings(),
                         AudioAssets{},
                         {},

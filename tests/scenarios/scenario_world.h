@@ -14,16 +14,9 @@
 #include "board_drag/gameplay_controller_new.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_document_store.h"
+#include "platform/testing/device_doubles.h"
 #include "platform/testing/fake_clock.h"
-#include "platform/testing/fake_screen_capture.h"
 #include "platform/testing/memory_preferences.h"
-#include "platform/testing/recording_audio_output.h"
-#include "platform/testing/recording_clipboard.h"
-#include "platform/testing/recording_share_sheet.h"
-#include "platform/testing/recording_local_notifications.h"
-#include "platform/testing/recording_web_links.h"
-#include "platform/testing/scripted_advert_mediation.h"
-#include "platform/testing/scripted_identity_provider.h"
 #include "platform/testing/seeded_random.h"
 #include "common/difficulty.h"
 
@@ -70,7 +63,7 @@ class ScenarioRandom : public Random {
 //   as a player would.
 // - FrontDoor: the program's start, nothing signed up: the login page is
 //   built with the services, and the first frame is the scenario's.
-class ScenarioWorld {
+class ScenarioWorld : public DeviceDoubles {
  public:
   static constexpr int FramesPerSecond = 200;
 
@@ -124,16 +117,6 @@ class ScenarioWorld {
   MemoryPreferences preferences;
   ScenarioRandom random;
   FakeClock clock;
-  RecordingAudioOutput audio;
-  RecordingClipboard clipboard;
-  RecordingShareSheet shareSheet;
-  FakeScreenCapture screenCapture;
-  RecordingWebLinks webLinks;
-  RecordingLocalNotifications notifications;
-  ScriptedAdvertMediation adverts;
-  ScriptedIdentityProvider facebook{IdentityProviderKind::Facebook, "Facebook"};
-  ScriptedIdentityProvider apple{IdentityProviderKind::Apple, "Sign in with Apple"};
-  ScriptedIdentityProvider googlePlay{IdentityProviderKind::PlayGames, "Google Play Games"};
   VirtualFrameClock frames{FramesPerSecond};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store;

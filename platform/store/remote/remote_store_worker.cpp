@@ -435,15 +435,9 @@ void RemoteDocumentStore::Worker::Get(const std::string& collection, const std::
       return;
     }
   }
-  std::optional<CachedDocument> cached = _cache->Document(collection, id);
-  DocumentSnapshot snapshot;
-  StoreStatus status = StoreStatus::Failed;
-  if (cached) {
-    snapshot = DocumentSnapshot{id, cached->exists, std::move(cached->data)};
-    snapshot.FromCache = true;
-    status = cached->exists ? StoreStatus::Ok : StoreStatus::NotFound;
-  }
-  _queue.Post([done = std::move(done), status, snapshot = std::move(snapshot)] { done(status, snapshot); });
+  Cached(collection, id, [this, &done](StoreStatus status, const DocumentSnapshot& snapshot) {
+    _queue.Post([done = std::move(done), status, snapshot] { done(status, snapshot); });
+  });
 }
 
 void RemoteDocumentStore::Worker::Query(const class Query& query, QueryCompletion done) {

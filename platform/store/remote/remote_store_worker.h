@@ -37,7 +37,8 @@ class RemoteDocumentStore::Worker {
   void Transact(const std::vector<DocumentRef>& reads, const TransactionFunction& function,
                 TransactionCompletion done);
   void LocalAccounts(LocalAccountsCompletion done);
-  // The cached document, for a listener whose stream cannot connect.
+  // The cached document, marked FromCache (Failed when this device never saw
+  // it): an offline read, or a listener whose stream cannot connect.
   void Cached(const std::string& collection, const std::string& id, DocumentListener deliver);
   void SendNow(std::function<void(std::size_t)> done);
   // One request after the writes asked before it (a link needs the account).
