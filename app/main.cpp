@@ -4,11 +4,12 @@
 
 #include <iostream>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "accounts/cloud_store_utility.h"
 #include "app/app_settings.h"
 #include "app/game_conflict_rules.h"
 #include "app/game_services.h"
@@ -16,31 +17,30 @@
 #include "app/start_up_problem.h"
 #include "app/terminal_round.h"
 #include "app/theme_looks.h"
+#include "common/game_settings.h"
+#include "common/preference_keys.h"
+#include "menus/login_page_controller.h"
+#include "menus/round_start.h"
+#include "menus/statistics_scene.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
 #include "platform/digit_grouping.h"
 #include "platform/engine/engine.h"
 #include "platform/file_preferences.h"
-#include "common/preference_keys.h"
 #include "platform/log.h"
 #include "platform/sdl/folder_share_sheet.h"
 #include "platform/sdl/house_adverts.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/unavailable_identity_provider.h"
 #include "platform/store/remote/remote_accounts.h"
-#include "platform/store/remote/server_provider_accounts.h"
 #include "platform/store/remote/remote_document_store.h"
+#include "platform/store/remote/server_provider_accounts.h"
 #include "platform/store/sqlite_document_store.h"
 #include "platform/store/store_schema.h"
 #include "platform/system_clock.h"
 #include "platform/system_random.h"
 #include "platform/systemd_user_notifications.h"
-#include "menus/login_page_controller.h"
-#include "menus/round_start.h"
-#include "menus/statistics_scene.h"
-#include "accounts/cloud_store_utility.h"
 #include "shell/audio_assets.h"
-#include "common/game_settings.h"
 #include "shop/theme_utility.h"
 #include "words/current_round_utility.h"
 #include "words/word_lists.h"
@@ -171,8 +171,8 @@ std::unique_ptr<zr::SqliteDocumentStore> OpenStoreAsked(StartUpScreens& screens,
     std::string failure;
     if (!zr::SqliteDocumentStore::MoveFileAside(file.string(), suffix, &failure)) {
       screens.Stop({"YOUR GAME FILE COULD NOT BE MOVED ASIDE!",
-                    "To start a new game the damaged file has to make room, and it could not be renamed (" +
-                        failure + "). Move it away yourself, then start the game again.",
+                    "To start a new game the damaged file has to make room, and it could not be renamed (" + failure +
+                        "). Move it away yourself, then start the game again.",
                     "File: " + file.string(), false});
       return nullptr;
     }

@@ -46,7 +46,8 @@ constexpr std::string_view kHtml = R"html(<!doctype html>
 </html>
 )html";
 
-constexpr std::string_view kCss = R"css(body { font-family: sans-serif; background: #1d2230; color: #f2f2f2; margin: 0; }
+constexpr std::string_view kCss =
+    R"css(body { font-family: sans-serif; background: #1d2230; color: #f2f2f2; margin: 0; }
 main { max-width: 32rem; margin: 2rem auto; padding: 1rem 1.5rem; background: #2a3144; border-radius: 8px; }
 h1 { font-size: 1.4rem; letter-spacing: 0.1em; }
 section { margin: 1rem 0; padding-top: 0.5rem; border-top: 1px solid #46506a; }

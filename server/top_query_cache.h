@@ -58,7 +58,7 @@ class TopQueryCache {
 
   const std::chrono::milliseconds _lifetime;
   std::mutex _mutex;
-  std::map<std::string, Entry, std::less<>> _entries;  // by Key(query)
+  std::map<std::string, Entry, std::less<>> _entries;         // by Key(query)
   std::map<std::string, std::uint64_t, std::less<>> _writes;  // by collection
 };
 

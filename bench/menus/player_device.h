@@ -22,9 +22,26 @@ struct PlayerDevice : DeviceDoubles {
   VirtualFrameClock frames{60};
   Engine engine{frames};
   std::unique_ptr<MemoryDocumentStore> store = std::make_unique<MemoryDocumentStore>(engine.MainThread());
-  GamePlatform platform{*store, preferences, clock, random, audio, clipboard, shareSheet, screenCapture,
-                        webLinks, adverts, notifications, facebook, apple, googlePlay, DefaultGameSettings(), AudioAssets{},
-                        {}, "CRANE\nPLANET\n", "CRANE\nPLANET\nSLATE\n", DigitGrouping{}};
+  GamePlatform platform{*store,
+                        preferences,
+                        clock,
+                        random,
+                        audio,
+                        clipboard,
+                        shareSheet,
+                        screenCapture,
+                        webLinks,
+                        adverts,
+                        notifications,
+                        facebook,
+                        apple,
+                        googlePlay,
+                        DefaultGameSettings(),
+                        AudioAssets{},
+                        {},
+                        "CRANE\nPLANET\n",
+                        "CRANE\nPLANET\nSLATE\n",
+                        DigitGrouping{}};
   GameServices services = CreateGameServices(engine, platform);
 
   // Signed up as "Sixteen Chars Ab" unless `signUp` is false (a first start).

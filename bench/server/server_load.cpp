@@ -50,9 +50,8 @@ std::string DailyRecord(int best) {
     std::string list;
     for (int day = 0; day < entries; ++day) {
       if (day > 0) list += ',';
-      list += R"({"Word":"CRANE","Tries":)" + std::to_string(1 + day % 6) +
-              R"(,"Correct":true,"DayPlayed":{"$ts":)" + std::to_string(1766534400000000LL + day * 86400000000LL) +
-              "}}";
+      list += R"({"Word":"CRANE","Tries":)" + std::to_string(1 + day % 6) + R"(,"Correct":true,"DayPlayed":{"$ts":)" +
+              std::to_string(1766534400000000LL + day * 86400000000LL) + "}}";
     }
     return R"({"CurrentStreak":)" + std::to_string(best) + R"(,"BestStreak":)" + std::to_string(best) +
            R"(,"TotalCorrect":)" + std::to_string(best + 3) + R"(,"DailyEntries":[)" + list +
@@ -69,9 +68,9 @@ Request Make(const std::string& kind, std::mt19937_64& random, long rows) {
   if (kind == "read") return {"GET", std::string("/v1/documents/") + kBoard + "/" + id, ""};
   if (kind == "write") {
     return {"POST", "/v1/commit",
-            R"({"writes":[{"kind":"set","collection":"DailyInfos","id":")" + id +
-                R"(","fields":)" + DailyRecord(value) + R"(},{"kind":"update","collection":")" + kBoard +
-                R"(","id":")" + id + R"(","fields":{"BestStreak":)" + std::to_string(value) + "}}]}"};
+            R"({"writes":[{"kind":"set","collection":"DailyInfos","id":")" + id + R"(","fields":)" +
+                DailyRecord(value) + R"(},{"kind":"update","collection":")" + kBoard + R"(","id":")" + id +
+                R"(","fields":{"BestStreak":)" + std::to_string(value) + "}}]}"};
   }
   if (kind == "rank") {
     return {"POST", "/v1/count",

@@ -12,13 +12,13 @@
 
 #include "app/game_services.h"
 #include "board_drag/gameplay_controller_new.h"
+#include "common/difficulty.h"
 #include "platform/engine/engine.h"
 #include "platform/store/memory_document_store.h"
 #include "platform/testing/device_doubles.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/memory_preferences.h"
 #include "platform/testing/seeded_random.h"
-#include "common/difficulty.h"
 
 namespace zr {
 class LoginPageController;

@@ -21,13 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-ServerOptions OptionsFor(const TestDatabase& database) {
-  ServerOptions options;
-  options.conninfo = database.Conninfo();
-  options.testSchema = false;
-  return options;
-}
-
 // Appends {"AccountID": id} to the list it reads.
 TransactionFunction Append(DocumentRef list, std::string id) {
   return [list, id](const std::vector<DocumentSnapshot>& read) {
@@ -42,8 +35,8 @@ TransactionFunction Append(DocumentRef list, std::string id) {
 
 TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
   TestDatabase database;
-  ServerProcess first(OptionsFor(database));
-  ServerProcess second(OptionsFor(database));
+  ServerProcess first(OptionsFor(database, ServerFields::Game));
+  ServerProcess second(OptionsFor(database, ServerFields::Game));
   DocumentRef list{"FriendsList", "OWNER"};
   HttpClient setup(first.Port());
   ASSERT_EQ(
@@ -93,8 +86,8 @@ TEST(Concurrency, VersionPreconditionsLoseNoUpdate) {
 
 TEST(Concurrency, EveryPlayerAppendedOnceToOneList) {
   TestDatabase database;
-  ServerProcess first(OptionsFor(database));
-  ServerProcess second(OptionsFor(database));
+  ServerProcess first(OptionsFor(database, ServerFields::Game));
+  ServerProcess second(OptionsFor(database, ServerFields::Game));
   HttpClient setup(first.Port());
   Json owner = Json::parse(setup.Send("POST", "/v1/accounts").body);
   std::string ownerId = owner["AccountID"];
@@ -186,7 +179,7 @@ TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
   for (int held : {5, 7}) {
     SCOPED_TRACE("the tie count of " + std::to_string(held) + " held");
     TestDatabase database;
-    ServerProcess server(OptionsFor(database));
+    ServerProcess server(OptionsFor(database, ServerFields::Game));
     HttpClient setup(server.Port());
     for (const auto& [id, streak] : {std::pair{"AA001", 5}, std::pair{"AA002", 7}}) {
       ASSERT_EQ(setup
@@ -224,12 +217,12 @@ TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
 // after it reported.
 TEST(Concurrency, ADeadlockOnAWriteSentWithTheNextStatementIsRunAgain) {
   TestDatabase database;
-  ServerProcess server(OptionsFor(database));
+  ServerProcess server(OptionsFor(database, ServerFields::Game));
   HttpClient setup(server.Port());
   for (const char* collection : {"DailyInfos", "EasyDailyLeaderboard", "ChallengeInfos"}) {
-    ASSERT_EQ(setup.Send("PUT", DocumentTarget(collection, "ACC01"), R"({"BestStreak":1})", "Admin test-admin-key")
-                  .status,
-              200);
+    ASSERT_EQ(
+        setup.Send("PUT", DocumentTarget(collection, "ACC01"), R"({"BestStreak":1})", "Admin test-admin-key").status,
+        200);
   }
   auto lockSql = [](const char* collection) {
     return std::string("SELECT 1 FROM documents WHERE collection = '") + collection +
@@ -241,11 +234,12 @@ TEST(Concurrency, ADeadlockOnAWriteSentWithTheNextStatementIsRunAgain) {
   HttpReply reply;
   std::thread commit([&] {
     HttpClient client(server.Port());
-    reply = client.Send("POST", "/v1/commit",
-                        R"({"writes":[{"kind":"set","collection":"DailyInfos","id":"ACC01","fields":{"Streak":9}},)"
-                        R"({"kind":"update","collection":"EasyDailyLeaderboard","id":"ACC01","fields":{"BestStreak":9}}],)"
-                        R"("preconditions":[{"collection":"ChallengeInfos","id":"ACC01","version":1}]})",
-                        "Admin test-admin-key");
+    reply =
+        client.Send("POST", "/v1/commit",
+                    R"({"writes":[{"kind":"set","collection":"DailyInfos","id":"ACC01","fields":{"Streak":9}},)"
+                    R"({"kind":"update","collection":"EasyDailyLeaderboard","id":"ACC01","fields":{"BestStreak":9}}],)"
+                    R"("preconditions":[{"collection":"ChallengeInfos","id":"ACC01","version":1}]})",
+                    "Admin test-admin-key");
   });
   PgDirect direct(database.Conninfo());
   std::string waiting = "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid <> " +

@@ -17,14 +17,6 @@ using Json = nlohmann::json;
 constexpr const char* kAdmin = "Admin test-admin-key";
 constexpr const char* kTopTwo = R"({"kind":"top","collection":"EasyDailyLeaderboard","field":"BestStreak","limit":2})";
 
-ServerOptions Options(const TestDatabase& database, std::vector<std::string> extra) {
-  ServerOptions options;
-  options.conninfo = database.Conninfo();
-  options.testSchema = false;
-  options.extraArguments = std::move(extra);
-  return options;
-}
-
 std::string PutRow(HttpClient& client, const std::string& id, int best) {
   HttpReply reply = client.Send("PUT", DocumentTarget("EasyDailyLeaderboard", id),
                                 Json{{"DisplayName", id}, {"BestStreak", best}, {"ThemeID", 1}}.dump(), kAdmin);
@@ -52,7 +44,7 @@ std::string NewPlayerBearer(HttpClient& client) {
 
 TEST(KeptAnswers, ATopQueryIsReusedUntilAWriteThroughTheSameServerEndsIt) {
   TestDatabase database;
-  ServerProcess server(Options(database, {"--top-cache-ms", "600000"}));
+  ServerProcess server(OptionsFor(database, ServerFields::Game, {"--top-cache-ms", "600000"}));
   HttpClient client(server.Port());
   ASSERT_EQ(PutRow(client, "AAAAA", 5), "200 {\"status\":\"ok\",\"versions\":[1]}");
   ASSERT_EQ(PutRow(client, "BBBBB", 3).substr(0, 3), "200");
@@ -61,8 +53,9 @@ TEST(KeptAnswers, ATopQueryIsReusedUntilAWriteThroughTheSameServerEndsIt) {
 
   // Changed behind the server's back: the kept answer still stands.
   PgDirect direct(database.Conninfo());
-  ASSERT_TRUE(direct.Execute("UPDATE documents SET data = jsonb_set(data, '{BestStreak}', '9') "
-                             "WHERE collection = 'EasyDailyLeaderboard' AND id = 'BBBBB'::bytea"));
+  ASSERT_TRUE(
+      direct.Execute("UPDATE documents SET data = jsonb_set(data, '{BestStreak}', '9') "
+                     "WHERE collection = 'EasyDailyLeaderboard' AND id = 'BBBBB'::bytea"));
   EXPECT_EQ(TopTwo(client, player), "AAAAA:5 BBBBB:3");
   EXPECT_EQ(TopTwo(client, kAdmin), "AAAAA:5 BBBBB:3");
 
@@ -73,7 +66,7 @@ TEST(KeptAnswers, ATopQueryIsReusedUntilAWriteThroughTheSameServerEndsIt) {
 
 TEST(KeptAnswers, AKeptAnswerIsNeverGivenToACallerTheDatabasePathRefuses) {
   TestDatabase database;
-  ServerProcess server(Options(database, {"--top-cache-ms", "600000"}));
+  ServerProcess server(OptionsFor(database, ServerFields::Game, {"--top-cache-ms", "600000"}));
   HttpClient client(server.Port());
   ASSERT_EQ(PutRow(client, "AAAAA", 5).substr(0, 3), "200");
   ASSERT_EQ(TopTwo(client, kAdmin), "AAAAA:5");
@@ -98,8 +91,8 @@ TEST(KeptAnswers, AKeptAnswerIsNeverGivenToACallerTheDatabasePathRefuses) {
 
 TEST(KeptAnswers, WritesThroughAnotherServerShowWithinTheLifetime) {
   TestDatabase database;
-  ServerProcess reader(Options(database, {"--top-cache-ms", "300"}));
-  ServerProcess writer(Options(database, {"--top-cache-ms", "300"}));
+  ServerProcess reader(OptionsFor(database, ServerFields::Game, {"--top-cache-ms", "300"}));
+  ServerProcess writer(OptionsFor(database, ServerFields::Game, {"--top-cache-ms", "300"}));
   HttpClient readerClient(reader.Port());
   HttpClient writerClient(writer.Port());
   ASSERT_EQ(PutRow(writerClient, "AAAAA", 5).substr(0, 3), "200");
@@ -112,7 +105,7 @@ TEST(KeptAnswers, WritesThroughAnotherServerShowWithinTheLifetime) {
 
 TEST(KeptSecrets, ARemovedDeviceSecretStopsWorkingOnceItsProofRunsOut) {
   TestDatabase database;
-  ServerProcess server(Options(database, {"--secret-cache-ms", "300"}));
+  ServerProcess server(OptionsFor(database, ServerFields::Game, {"--secret-cache-ms", "300"}));
   HttpClient client(server.Port());
   std::string player = NewPlayerBearer(client);
   ASSERT_EQ(TopTwo(client, player), "");

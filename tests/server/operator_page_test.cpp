@@ -111,8 +111,8 @@ TEST_F(OperatorPage, ChromiumShowsTheCountsAndBothLookUps) {
   if (!OnPath("chromium")) GTEST_SKIP() << "chromium is not on PATH";
   std::filesystem::path shot = std::filesystem::path(ZR_SHOT_FOLDER) / "operator_statistics_page.png";
   std::filesystem::remove(shot);
-  auto [code, output] = Drive("--url http://127.0.0.1:" + std::to_string(server->Port()) + "/operator/" +
-                              " --shot " + shot.string() + " --id k7q2m --name 'Mallory'");
+  auto [code, output] = Drive("--url http://127.0.0.1:" + std::to_string(server->Port()) + "/operator/" + " --shot " +
+                              shot.string() + " --id k7q2m --name 'Mallory'");
   if (code == 77) GTEST_SKIP() << "chromium is not on PATH";
   ASSERT_EQ(code, 0) << output;
   Json shown = Json::parse(output);

@@ -28,8 +28,8 @@ class ProviderLoginOverServerTest : public ::testing::Test {
   // The device's accounts through the server, with its own secret file.
   void WireDevice(ServiceDevice& device, const std::string& secretName) {
     auto& store = static_cast<RemoteDocumentStore&>(*device.store);
-    remotes.push_back(
-        std::make_unique<RemoteAccounts>(world.engine.MainThread(), store, DeviceSecretFile(folder.Path() / secretName)));
+    remotes.push_back(std::make_unique<RemoteAccounts>(world.engine.MainThread(), store,
+                                                       DeviceSecretFile(folder.Path() / secretName)));
     remotes.back()->UseStoredSecret();
     providers.push_back(std::make_unique<ServerProviderAccounts>(*remotes.back()));
     device.accounts->accountIssuer = remotes.back().get();

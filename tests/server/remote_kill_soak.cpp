@@ -29,8 +29,7 @@ std::string CounterId(int cycle) { return "c" + std::to_string(cycle); }
 // ("I<n>" for a new document, "C<n>" for the counter update to n).
 [[noreturn]] void WriteUntilKilled(unsigned short port, const CacheFile& cache, int cycle, int out) {
   MainThreadQueue queue;
-  std::unique_ptr<RemoteDocumentStore> store =
-      RemoteDocumentStore::Open(queue, TestRemoteOptions(port, kAdmin, cache));
+  std::unique_ptr<RemoteDocumentStore> store = RemoteDocumentStore::Open(queue, TestRemoteOptions(port, kAdmin, cache));
   if (store == nullptr) _exit(3);
   int outstanding = 0;
   auto report = [&](std::string line) {
@@ -130,17 +129,15 @@ class Soak {
 
  private:
   ServerOptions Options(std::vector<std::string> extra) const {
-    ServerOptions options;
-    options.conninfo = _database.Conninfo();
-    options.extraArguments = std::move(extra);
-    return options;
+    return OptionsFor(_database, ServerFields::GameAndTest, std::move(extra));
   }
 
   // As the next start of the game on this device would: open the file, send
   // the queue. The store is closed again before the next fork.
   bool SendQueue() {
     MainThreadQueue queue;
-    std::unique_ptr<RemoteDocumentStore> store = RemoteDocumentStore::Open(queue, TestRemoteOptions(_port, kAdmin, _cache));
+    std::unique_ptr<RemoteDocumentStore> store =
+        RemoteDocumentStore::Open(queue, TestRemoteOptions(_port, kAdmin, _cache));
     if (store == nullptr) return false;
     return WaitFor(
         queue,
@@ -160,7 +157,8 @@ class Soak {
     prefix.pop_back();
     for (const std::string& row : direct.Column(
              "SELECT convert_from(id, 'UTF8') || ' ' || version FROM documents WHERE collection = 'SoakItems' AND "
-             "convert_from(id, 'UTF8') LIKE '" + prefix + "%'")) {
+             "convert_from(id, 'UTF8') LIKE '" +
+             prefix + "%'")) {
       std::istringstream fields(row);
       std::string id;
       int version = 0;

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "leaderboards/leaderboard_conflict_rules.h"
 #include "platform/store/value_json.h"
 #include "records/record_conflict_rules.h"
-#include "leaderboards/leaderboard_conflict_rules.h"
 #include "server_harness.h"
 #include "wait_for.h"
 
@@ -35,10 +35,7 @@ class RemoteScenario : public testing::Test {
   }
 
   ServerOptions Options(std::vector<std::string> extra) const {
-    ServerOptions options;
-    options.conninfo = database.Conninfo();
-    options.extraArguments = std::move(extra);
-    return options;
+    return OptionsFor(database, ServerFields::GameAndTest, std::move(extra));
   }
   void StopServer() {
     _server->Kill(SIGKILL);
@@ -167,9 +164,9 @@ TEST_F(RemoteScenario, OfflineWritesAreKeptReadFromTheCopyAndReachTheServerWhenI
 
   std::optional<TransactionOutcome> befriend;
   auto started = std::chrono::steady_clock::now();
-  store->RunTransaction("FriendsList", "OTHER1", [](const std::vector<DocumentSnapshot>&) {
-    return TransactionPlan::Abort();
-  }, [&](TransactionOutcome outcome) { befriend = outcome; });
+  store->RunTransaction(
+      "FriendsList", "OTHER1", [](const std::vector<DocumentSnapshot>&) { return TransactionPlan::Abort(); },
+      [&](TransactionOutcome outcome) { befriend = outcome; });
   ASSERT_TRUE(WaitFor(queue, [&] { return befriend.has_value(); }));
   EXPECT_EQ(befriend, TransactionOutcome::Failed);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "at once, not after a timeout";
@@ -221,8 +218,8 @@ TEST_F(RemoteScenario, TwoDevicesPlayingDifferentDailiesOfflineBothEndWithBothEn
   CacheFile phoneCache, tabletCache;
   auto phone = Open(phoneCache);
   auto tablet = Open(tabletCache);
-  ASSERT_EQ(CommitNow(*phone, queue, std::move(WriteBatch().SetRecord("DailyInfos", account,
-                                                                     RecordDocument(EasyDays({1}, 1))))),
+  ASSERT_EQ(CommitNow(*phone, queue,
+                      std::move(WriteBatch().SetRecord("DailyInfos", account, RecordDocument(EasyDays({1}, 1))))),
             StoreStatus::Ok);
   ASSERT_TRUE(Drained(*phone));
   ASSERT_EQ(GetNow(*tablet, queue, "DailyInfos", account).status, StoreStatus::Ok);
@@ -282,8 +279,7 @@ TEST_F(RemoteScenario, WithoutARuleAStaleDevicesUpdateWinsForTheFieldsItNames) {
   CacheFile freshCache, staleCache;
   auto fresh = Open(freshCache);
   auto stale = Open(staleCache);
-  ASSERT_EQ(SetNow(*fresh, queue, "FriendsList", account, {{"Friends", ValueArray{}}, {"Note", "a"}}),
-            StoreStatus::Ok);
+  ASSERT_EQ(SetNow(*fresh, queue, "FriendsList", account, {{"Friends", ValueArray{}}, {"Note", "a"}}), StoreStatus::Ok);
   ASSERT_TRUE(Drained(*fresh));
   ASSERT_EQ(GetNow(*stale, queue, "FriendsList", account).status, StoreStatus::Ok);
   ASSERT_EQ(SetNow(*fresh, queue, "FriendsList", account, {{"Friends", ValueArray{}}, {"Note", "b"}, {"Seen", 1}}),

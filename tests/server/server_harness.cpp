@@ -110,6 +110,14 @@ std::string PgDirect::Scalar(const std::string& sql) {
   return values.empty() ? "<none>" : values[0];
 }
 
+ServerOptions OptionsFor(const TestDatabase& database, ServerFields fields, std::vector<std::string> extra) {
+  ServerOptions options;
+  options.conninfo = database.Conninfo();
+  options.testSchema = fields == ServerFields::GameAndTest;
+  options.extraArguments = std::move(extra);
+  return options;
+}
+
 ServerProcess::ServerProcess(ServerOptions options) {
   static std::atomic<int> counter{0};
   _logPath = (std::filesystem::temp_directory_path() /

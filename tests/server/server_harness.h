@@ -65,6 +65,11 @@ struct ServerOptions {
   bool testSchema = true;  // the conformance suite's fields beside the game's
 };
 
+// A server on `database` with the game's fields, or with the conformance
+// suite's beside them, and these flags.
+enum class ServerFields { Game, GameAndTest };
+ServerOptions OptionsFor(const TestDatabase& database, ServerFields fields, std::vector<std::string> extra = {});
+
 // One zirurize-server process on a free port of 127.0.0.1, stopped (SIGTERM,
 // then SIGKILL) when destroyed. Its log goes to a file the test can read.
 class ServerProcess {

@@ -20,8 +20,8 @@ constexpr const char* kBoards[] = {"EasyDailyLeaderboard", "HardDailyLeaderboard
 
 // IDs with every kind of character an array literal or a bytea text would trip over.
 std::vector<std::string> Ids() {
-  std::vector<std::string> ids = {"AAAAA", "a\"b",     "c\\d",     "{e,f}",   "g h",
-                                  "NULL",  "\\x4142", "élan", "x'y", std::string("nul\0byte", 8)};
+  std::vector<std::string> ids = {"AAAAA", "a\"b",    "c\\d", "{e,f}", "g h",
+                                  "NULL",  "\\x4142", "élan", "x'y",   std::string("nul\0byte", 8)};
   for (int i = 0; i < 10; ++i) ids.push_back("ROW" + std::to_string(i));
   return ids;
 }
@@ -31,11 +31,8 @@ int BestOf(std::size_t board, std::size_t id) { return static_cast<int>(board * 
 
 TEST(ShardReads, ManyReadersAtOnceEachGetTheirOwnDocument) {
   TestDatabase database;
-  ServerOptions options;
-  options.conninfo = database.Conninfo();
-  options.testSchema = false;
-  options.extraArguments = {"--threads", "1", "--db-threads", "1"};  // every read on one shard
-  ServerProcess server(options);
+  // Every read on one shard.
+  ServerProcess server(OptionsFor(database, ServerFields::Game, {"--threads", "1", "--db-threads", "1"}));
   std::vector<std::string> ids = Ids();
   HttpClient setup(server.Port());
   for (std::size_t b = 0; b < 2; ++b) {

@@ -20,13 +20,6 @@ struct Seen {
   std::vector<std::pair<StoreStatus, ValueMap>> snapshots;
 };
 
-ServerOptions OptionsFor(const TestDatabase& database, std::vector<std::string> extra = {}) {
-  ServerOptions options;
-  options.conninfo = database.Conninfo();
-  options.extraArguments = std::move(extra);
-  return options;
-}
-
 std::string NewPlayer(HttpClient& client, std::string* id) {
   Json grant = Json::parse(client.Send("POST", "/v1/accounts").body);
   *id = grant["AccountID"];
@@ -35,8 +28,8 @@ std::string NewPlayer(HttpClient& client, std::string* id) {
 
 TEST(Watch, AWriteThroughOneProcessReachesAWatcherOnAnother) {
   TestDatabase database;
-  ServerProcess first(OptionsFor(database));
-  ServerProcess second(OptionsFor(database));
+  ServerProcess first(OptionsFor(database, ServerFields::GameAndTest));
+  ServerProcess second(OptionsFor(database, ServerFields::GameAndTest));
   HttpClient toFirst(first.Port());
   HttpClient toSecond(second.Port());
   std::string alice, bob;
@@ -83,8 +76,8 @@ TEST(Watch, AWriteThroughOneProcessReachesAWatcherOnAnother) {
 
 TEST(Watch, AWatcherGetsTheCurrentDocumentWhenItReconnects) {
   TestDatabase database;
-  auto first = std::make_unique<ServerProcess>(OptionsFor(database));
-  ServerProcess second(OptionsFor(database));
+  auto first = std::make_unique<ServerProcess>(OptionsFor(database, ServerFields::GameAndTest));
+  ServerProcess second(OptionsFor(database, ServerFields::GameAndTest));
   unsigned short port = first->Port();
   HttpClient toSecond(second.Port());
   std::string alice;
@@ -107,7 +100,8 @@ TEST(Watch, AWatcherGetsTheCurrentDocumentWhenItReconnects) {
   ASSERT_EQ(toSecond.Send("PUT", DocumentTarget("DailyInfos", alice), R"({"n":2})", aliceAuth).status, 200);
   ASSERT_EQ(toSecond.Send("PUT", DocumentTarget("DailyInfos", alice), R"({"n":3})", aliceAuth).status, 200);
   // A new process on the same port, as a restarted server would be.
-  first = std::make_unique<ServerProcess>(OptionsFor(database, {"--port", std::to_string(port)}));
+  first = std::make_unique<ServerProcess>(
+      OptionsFor(database, ServerFields::GameAndTest, {"--port", std::to_string(port)}));
   ASSERT_TRUE(WaitFor(queue, [&] { return seen.snapshots.size() >= 2; }));
   EXPECT_EQ(seen.snapshots.back().second, (ValueMap{{"n", 3}})) << "the latest version, not the missed ones";
   EXPECT_EQ(seen.snapshots.size(), 2u);

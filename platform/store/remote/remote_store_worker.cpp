@@ -159,7 +159,7 @@ HttpReply RemoteDocumentStore::Worker::Call(const std::string& method, const std
 }
 
 VersionedSnapshot RemoteDocumentStore::Worker::Read(const std::string& collection, const std::string& id,
-                                                     bool* unreachable, bool* refused) {
+                                                    bool* unreachable, bool* refused) {
   HttpReply reply = Call("GET", DocumentTarget(collection, id));
   *unreachable = remote_wire::Unreachable(reply);
   if (refused != nullptr) *refused = reply.status >= 400 && reply.status < 500;
@@ -168,8 +168,7 @@ VersionedSnapshot RemoteDocumentStore::Worker::Read(const std::string& collectio
   return read;
 }
 
-std::optional<CachedDocument> RemoteDocumentStore::Worker::Known(const std::string& collection,
-                                                                 const std::string& id) {
+std::optional<CachedDocument> RemoteDocumentStore::Worker::Known(const std::string& collection, const std::string& id) {
   if (std::optional<CachedDocument> cached = _cache->Document(collection, id)) return cached;
   if (!Reachable()) return std::nullopt;
   bool unreachable = false;
@@ -364,8 +363,9 @@ HttpReply RemoteDocumentStore::Worker::Send(const std::vector<DocumentWrite>& wr
 // After a 409: either the write already reached the server (this device
 // stopped before it could note that), or another writer changed a document;
 // Failing tells the caller to resolve on its next round.
-RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::AfterConflict(
-    const QueuedWrite& queued, const std::vector<DocumentWrite>& writes, std::map<DocKey, std::int64_t>& bases) {
+RemoteDocumentStore::Worker::Sent RemoteDocumentStore::Worker::AfterConflict(const QueuedWrite& queued,
+                                                                             const std::vector<DocumentWrite>& writes,
+                                                                             std::map<DocKey, std::int64_t>& bases) {
   std::map<DocKey, VersionedSnapshot> reads;
   bool applied = true;
   for (const auto& [key, base] : bases) {
@@ -468,7 +468,8 @@ void RemoteDocumentStore::Worker::Count(const CountQuery& query, CountCompletion
   bool fromCache = false;
   if (body && Drain() && Reachable()) {
     HttpReply reply = Call("POST", "/v1/count", *body);
-    if (reply.status == 200 && (count = remote_wire::CountOf(reply.body))) _cache->PutAnswer("count " + *body, reply.body);
+    if (reply.status == 200 && (count = remote_wire::CountOf(reply.body)))
+      _cache->PutAnswer("count " + *body, reply.body);
     fromCache = remote_wire::Unreachable(reply);
   } else {
     fromCache = body.has_value();
@@ -500,7 +501,7 @@ void RemoteDocumentStore::Worker::Transact(const std::vector<DocumentRef>& reads
     std::optional<bool> appended = reply.status == 200 ? remote_wire::AppendedOf(reply.body) : std::nullopt;
     if (appended) return finish(*appended ? TransactionOutcome::Committed : TransactionOutcome::Aborted);
     return finish(remote_wire::StatusOf(reply) == StoreStatus::NotFound ? TransactionOutcome::Aborted
-                                                                         : TransactionOutcome::Failed);
+                                                                        : TransactionOutcome::Failed);
   }
   for (int attempt = 0; attempt < kMaxTransactionAttempts; ++attempt) {
     std::vector<DocumentSnapshot> snapshots;

@@ -34,8 +34,7 @@ class RemoteDocumentStore::Worker {
   void Get(const std::string& collection, const std::string& id, GetCompletion done);
   void Query(const class Query& query, QueryCompletion done);
   void Count(const CountQuery& query, CountCompletion done);
-  void Transact(const std::vector<DocumentRef>& reads, const TransactionFunction& function,
-                TransactionCompletion done);
+  void Transact(const std::vector<DocumentRef>& reads, const TransactionFunction& function, TransactionCompletion done);
   void LocalAccounts(LocalAccountsCompletion done);
   // The cached document, marked FromCache (Failed when this device never saw
   // it): an offline read, or a listener whose stream cannot connect.
@@ -60,7 +59,7 @@ class RemoteDocumentStore::Worker {
   void Loop();
   bool Reachable() const;
   remote_wire::VersionedSnapshot Read(const std::string& collection, const std::string& id, bool* unreachable,
-                                     bool* refused = nullptr);
+                                      bool* refused = nullptr);
   // Lengthens the wait before the queue is tried again.
   void Backoff();
   bool Queue(const std::vector<DocumentWrite>& writes, const std::string& json);
