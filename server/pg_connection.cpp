@@ -272,7 +272,7 @@ PgResult PgConnection::ExecAndCommit(std::string_view sql, const PgParams& param
 
 // What waits goes first, in one round trip: the last deferred statement
 // carries BEGIN and the others.
-void PgConnection::SendWaitingBegin() {
+void PgConnection::RunWaiting() {
   if (!_deferred.empty()) {
     Deferred last = std::move(_deferred.back());
     _deferred.pop_back();
@@ -283,7 +283,7 @@ void PgConnection::SendWaitingBegin() {
 }
 
 PgResult PgConnection::Run(std::string_view sql) {
-  SendWaitingBegin();
+  RunWaiting();
   return Classify(PQexec(_conn, std::string(sql).c_str()));
 }
 

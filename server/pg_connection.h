@@ -127,11 +127,13 @@ class PgConnection {
  private:
   explicit PgConnection(pg_conn* conn) : _conn(conn) {}
   PgFailure ClassifyState(std::string_view state) const;
-  // BEGIN when it waits, the statement, and COMMIT when asked, in one round trip.
+  // What waits (BEGIN, deferred statements), the statement, and COMMIT when
+  // asked, in one round trip.
   PgResult Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure);
   // The next result of a pipeline: the query's own, its end read too.
   pg_result* NextPipelined();
-  void SendWaitingBegin();
+  // Sends what waits before a statement that does not go in a pipeline.
+  void RunWaiting();
 
   struct Deferred {
     std::string statement;  // a prepared statement's name
