@@ -44,6 +44,7 @@ class PgSchema {
  private:
   std::vector<std::string> RankedPaths() const;
   std::vector<std::string> ColumnStatements() const;
+  static std::vector<std::string> OldColumnDrops(PgConnection& connection);
 
   StoreSchema _schema;
 };
