@@ -184,46 +184,22 @@ pg_result* PgConnection::NextPipelined() {
   return result;
 }
 
-bool PgConnection::SendWaiting(bool begin) {
-  if (begin && PQsendQueryParams(_conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) return false;
-  for (const Deferred& deferred : _deferred) {
-    if (PQsendQueryPrepared(_conn, deferred.statement.c_str(), deferred.params.Count(), deferred.params.Values(),
-                            deferred.params.Lengths(), deferred.params.Formats(), 0) != 1) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::optional<PgResult> PgConnection::TakeWaiting(bool begin) {
-  std::optional<PgResult> failed;
-  if (begin) {
-    PgResult began = Classify(NextPipelined());
-    if (!began.Ok()) failed = std::move(began);
-  }
-  for (Deferred& deferred : _deferred) {
-    *deferred.result = Classify(NextPipelined());
-    if (!failed && !deferred.result->Ok()) failed = PgResult::Failed(deferred.result->Failure());
-  }
-  _deferred.clear();
-  return failed;
-}
-
 PgResult PgConnection::Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure) {
   bool begin = std::exchange(_beginWaits, false);
   if (PQenterPipelineMode(_conn) != 1) return Classify(nullptr);
   auto sendText = [this](const char* sql) {
     return PQsendQueryParams(_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
   };
-  bool sent = SendWaiting(begin) &&
+  bool sent = (!begin || sendText("BEGIN")) &&
               PQsendQueryPrepared(_conn, statement.c_str(), params.Count(), params.Values(), params.Lengths(),
                                   params.Formats(), 0) == 1 &&
               (commitFailure == nullptr || sendText("COMMIT")) && PQpipelineSync(_conn) == 1;
   PgResult result = PgResult::Failed(PgFailure::Unavailable);
   if (sent) {
-    std::optional<PgResult> waitingFailed = TakeWaiting(begin);
+    std::optional<PgResult> began;
+    if (begin) began = Classify(NextPipelined());
     result = Classify(NextPipelined());
-    if (waitingFailed) result = std::move(*waitingFailed);
+    if (began && !began->Ok()) result = std::move(*began);
     if (commitFailure != nullptr) *commitFailure = Classify(NextPipelined()).Failure();
     pg_result* sync = NextPipelined();
     sent = sync != nullptr && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
@@ -234,28 +210,15 @@ PgResult PgConnection::Pipeline(const std::string& statement, const PgParams& pa
     _lost = true;
     result = PgResult::Failed(PgFailure::Unavailable);
     if (commitFailure != nullptr) *commitFailure = PgFailure::Unavailable;
-    for (Deferred& deferred : _deferred) *deferred.result = PgResult::Failed(PgFailure::Unavailable);
-    _deferred.clear();
   }
   return result;
-}
-
-bool PgConnection::Defer(std::string_view sql, PgParams params, PgResult* result) {
-  PgResult failed;
-  const std::string* name = Prepared(sql, params, &failed);
-  if (name == nullptr) {
-    *result = std::move(failed);
-    return false;
-  }
-  _deferred.push_back(Deferred{*name, std::move(params), result});
-  return true;
 }
 
 PgResult PgConnection::Exec(std::string_view sql, const PgParams& params) {
   PgResult failed;
   const std::string* name = Prepared(sql, params, &failed);
   if (name == nullptr) return failed;
-  if (_beginWaits || !_deferred.empty()) return Pipeline(*name, params, nullptr);
+  if (_beginWaits) return Pipeline(*name, params, nullptr);
   return Classify(
       PQexecPrepared(_conn, name->c_str(), params.Count(), params.Values(), params.Lengths(), params.Formats(), 0));
 }
@@ -270,15 +233,7 @@ PgResult PgConnection::ExecAndCommit(std::string_view sql, const PgParams& param
   return Pipeline(*name, params, failure);
 }
 
-// What waits goes first, in one round trip: the last deferred statement
-// carries BEGIN and the others.
 void PgConnection::RunWaiting() {
-  if (!_deferred.empty()) {
-    Deferred last = std::move(_deferred.back());
-    _deferred.pop_back();
-    *last.result = Pipeline(last.statement, last.params, nullptr);
-    return;
-  }
   if (std::exchange(_beginWaits, false)) Run("BEGIN");
 }
 
@@ -294,16 +249,6 @@ bool PgConnection::Begin() {
 }
 
 bool PgConnection::Commit(PgFailure* failure) {
-  // The last deferred statement commits along.
-  if (!_deferred.empty()) {
-    Deferred last = std::move(_deferred.back());
-    _deferred.pop_back();
-    PgFailure commitFailure = PgFailure::None;
-    *last.result = Pipeline(last.statement, last.params, &commitFailure);
-    if (!last.result->Ok()) commitFailure = last.result->Failure();
-    if (failure != nullptr) *failure = commitFailure;
-    return commitFailure == PgFailure::None;
-  }
   // Nothing ran since BEGIN: there is nothing to commit.
   if (std::exchange(_beginWaits, false)) {
     if (failure != nullptr) *failure = PgFailure::None;
@@ -315,7 +260,6 @@ bool PgConnection::Commit(PgFailure* failure) {
 }
 
 void PgConnection::Rollback() {
-  _deferred.clear();
   if (std::exchange(_beginWaits, false)) return;
   if (!Broken()) Run("ROLLBACK");
 }

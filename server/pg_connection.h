@@ -101,13 +101,6 @@ class PgConnection {
   // Starts a transaction; BEGIN itself travels with the next statement.
   bool Begin();
   bool Commit(PgFailure* failure = nullptr);
-  // Queues a statement of the transaction to travel in one round trip with
-  // the next one run, as BEGIN does; *result (which must outlive that) gets
-  // its result then. When a queued statement fails, so does the one it
-  // travelled with (and a COMMIT with them). Rollback drops what is queued.
-  // False (with the failure in *result) when it could not even be prepared.
-  bool Defer(std::string_view sql, PgParams params, PgResult* result);
-
   // Runs the transaction's last statement and commits in one round trip:
   // the statement's result, and the COMMIT's failure in *failure (None when
   // it committed). When the statement fails, nothing is committed (the
@@ -127,28 +120,16 @@ class PgConnection {
  private:
   explicit PgConnection(pg_conn* conn) : _conn(conn) {}
   PgFailure ClassifyState(std::string_view state) const;
-  // What waits (BEGIN, deferred statements), the statement, and COMMIT when
-  // asked, in one round trip.
+  // BEGIN when it waits, the statement, and COMMIT when asked, in one round trip.
   PgResult Pipeline(const std::string& statement, const PgParams& params, PgFailure* commitFailure);
   // The next result of a pipeline: the query's own, its end read too.
   pg_result* NextPipelined();
-  // Sends what waits before a statement that does not go in a pipeline.
+  // Sends a BEGIN that waits before a statement that does not go in a pipeline.
   void RunWaiting();
-
-  struct Deferred {
-    std::string statement;  // a prepared statement's name
-    PgParams params;
-    PgResult* result;
-  };
-  // Sends what waits (BEGIN, deferred statements) ahead of the pipeline's own.
-  bool SendWaiting(bool begin);
-  // The waiting statements' results, in order; the first failure among them.
-  std::optional<PgResult> TakeWaiting(bool begin);
 
   pg_conn* _conn;
   std::map<std::string, std::string, std::less<>> _prepared;  // SQL -> statement name
   bool _beginWaits = false;
-  std::vector<Deferred> _deferred;
   bool _lost = false;  // closed, or left midway through a pipeline: never used again
 };
 

@@ -12,13 +12,25 @@
 namespace zr::server {
 namespace {
 
-constexpr const char* kUpsert =
-    "INSERT INTO documents (collection, id, version, data) VALUES ($1, $2::bytea, 1, $3::jsonb) "
-    "ON CONFLICT (collection, id) DO UPDATE SET data = EXCLUDED.data, version = documents.version + 1 "
-    "RETURNING version";
 constexpr const char* kInsertOnly =
     "INSERT INTO documents (collection, id, version, data) VALUES ($1, $2::bytea, 1, $3::jsonb) "
     "ON CONFLICT (collection, id) DO NOTHING RETURNING version";
+// Rows of one upsert at most: each count is a statement prepared apart.
+constexpr std::size_t kMaxUpsertRows = 16;
+
+// One statement for several documents: a commit of a record and a row starts
+// the statement (and its generated columns) once, not twice.
+std::string UpsertOf(std::size_t rows) {
+  std::string sql = "INSERT INTO documents (collection, id, version, data) VALUES ";
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::string first = std::to_string(3 * row + 1);
+    sql += (row > 0 ? ", ($" : "($") + first + ", $" + std::to_string(3 * row + 2) + "::bytea, 1, $" +
+           std::to_string(3 * row + 3) + "::jsonb)";
+  }
+  return sql +
+         " ON CONFLICT (collection, id) DO UPDATE SET data = EXCLUDED.data, version = documents.version + 1 "
+         "RETURNING collection, id, version";
+}
 
 // A failure that running the transaction again may cure.
 bool Retryable(DbStatus status, const PgConnection& connection) {
@@ -36,8 +48,8 @@ DbStatus PgWriter::CheckPreconditions(PgConnection& connection, const std::vecto
   return DbStatus::Ok;
 }
 
-DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                         std::int64_t& version, bool* committed, PgResult* deferTo) const {
+DbStatus PgWriter::Ready(PgConnection& connection, const DocumentWrite& write, const WriteRules& rules,
+                         std::string& document) const {
   std::optional<ValueMap> stored;
   if (write.kind == DocumentWrite::Kind::Update || rules.NeedsStored(write)) {
     DocumentRead read = _reads.Read(connection, write.collection, write.id, true);
@@ -50,19 +62,38 @@ DbStatus PgWriter::Write(PgConnection& connection, const DocumentWrite& write, b
   PreparedWrite prepared = PrepareWrite(write, stored);
   if (prepared.status == StoreStatus::NotFound) return DbStatus::NotFound;
   if (prepared.status != StoreStatus::Ok) return DbStatus::Invalid;
-  PgParams params = PgParams().Text(write.collection).Bytes(write.id).Text(EncodeForPg(prepared.document));
-  // An insert-only write may find the document made meanwhile, and must then
-  // roll back: it never commits along, nor waits for a later statement.
-  if (deferTo != nullptr && !insertOnly) {
-    return connection.Defer(kUpsert, std::move(params), deferTo) ? DbStatus::Ok : FromFailure(deferTo->Failure());
+  document = EncodeForPg(prepared.document);
+  return DbStatus::Ok;
+}
+
+DbStatus PgWriter::InsertOnly(PgConnection& connection, const DocumentWrite& write, std::string document,
+                              std::int64_t& version) {
+  PgParams params = PgParams().Text(write.collection).Bytes(write.id).Text(std::move(document));
+  return WrittenVersion(connection.Exec(kInsertOnly, params), version);
+}
+
+DbStatus PgWriter::SendUpserts(PgConnection& connection, std::vector<Upsert>& upserts, bool commitAlong,
+                               bool* committed) {
+  if (upserts.empty()) return DbStatus::Ok;
+  PgParams params;
+  for (Upsert& upsert : upserts) {
+    params.Text(upsert.write->collection).Bytes(upsert.write->id).Text(std::move(upsert.document));
   }
-  bool commitAlong = committed != nullptr && !insertOnly;
+  std::string sql = UpsertOf(upserts.size());
   PgFailure commitFailure = PgFailure::None;
-  PgResult result = commitAlong ? connection.ExecAndCommit(kUpsert, params, &commitFailure)
-                                : connection.Exec(insertOnly ? kInsertOnly : kUpsert, params);
-  DbStatus status = WrittenVersion(result, version);
-  if (status != DbStatus::Ok) return status;
-  if (commitAlong && commitFailure != PgFailure::None) return FromFailure(commitFailure);
+  PgResult result = commitAlong ? connection.ExecAndCommit(sql, params, &commitFailure) : connection.Exec(sql, params);
+  if (!result.Ok()) return FromFailure(result.Failure());
+  if (result.Rows() != static_cast<int>(upserts.size())) return DbStatus::Failed;
+  // Rows are matched by document, not by position: RETURNING promises no order.
+  for (int row = 0; row < result.Rows(); ++row) {
+    auto written = std::find_if(upserts.begin(), upserts.end(), [&](const Upsert& upsert) {
+      return result.Text(row, 0) == upsert.write->collection && result.Bytes(row, 1) == upsert.write->id;
+    });
+    if (written == upserts.end()) return DbStatus::Failed;
+    *written->version = result.Int(row, 2);
+  }
+  upserts.clear();
+  if (commitFailure != PgFailure::None) return FromFailure(commitFailure);
   if (commitAlong) *committed = true;
   return DbStatus::Ok;
 }
@@ -88,26 +119,30 @@ PgWriter::Try PgWriter::TryCommit(PgConnection& connection, const std::vector<Do
   for (const Precondition& p : preconditions) {
     if (p.version == 0) mustBeNew.insert({p.collection, p.id});
   }
-  // A write before the last goes out with the statement after it (the next
-  // write's read or upsert), so a commit of a record and a row takes two
-  // round trips, not three; its result arrives then.
-  std::vector<PgResult> sentLater(writes.size());
-  std::vector<bool> isSentLater(writes.size(), false);
+  // Writes of different documents wait to go in one upsert, the last one
+  // committing along. A write of a document already waiting sends what waits
+  // first, so it reads (and overwrites) that write.
+  std::vector<Upsert> waiting;
   bool committed = false;
   result.versions.assign(writes.size(), 0);
   for (std::size_t i = 0; i < writes.size() && status == DbStatus::Ok; ++i) {
     const DocumentWrite& write = writes[i];
-    bool insertOnly = mustBeNew.erase({write.collection, write.id}) > 0;
-    bool last = i + 1 == writes.size();
-    isSentLater[i] = !last && !insertOnly;
-    status = Write(connection, write, insertOnly, rules, result.versions[i], last ? &committed : nullptr,
-                   isSentLater[i] ? &sentLater[i] : nullptr);
+    bool again = std::any_of(waiting.begin(), waiting.end(), [&](const Upsert& upsert) {
+      return upsert.write->collection == write.collection && upsert.write->id == write.id;
+    });
+    if (again || waiting.size() == kMaxUpsertRows) status = SendUpserts(connection, waiting, false, nullptr);
+    std::string document;
+    if (status == DbStatus::Ok) status = Ready(connection, write, rules, document);
+    if (status != DbStatus::Ok) break;
+    if (mustBeNew.erase({write.collection, write.id}) > 0) {
+      status = InsertOnly(connection, write, std::move(document), result.versions[i]);
+    } else {
+      waiting.push_back(Upsert{&write, std::move(document), &result.versions[i]});
+    }
   }
+  if (status == DbStatus::Ok) status = SendUpserts(connection, waiting, true, &committed);
   PgFailure failure = PgFailure::None;
   if (status == DbStatus::Ok && !committed && !connection.Commit(&failure)) status = FromFailure(failure);
-  for (std::size_t i = 0; i < writes.size() && status == DbStatus::Ok; ++i) {
-    if (isSentLater[i]) status = WrittenVersion(sentLater[i], result.versions[i]);
-  }
   if (status != DbStatus::Ok) connection.Rollback();
   result.status = status;
   return Retryable(status, connection) ? Try::Again : Try::Done;
@@ -169,7 +204,13 @@ PgWriter::Try PgWriter::TryAppend(PgConnection& connection, const std::string& o
   write.id = owner;
   write.fields.emplace("Friends", Value(std::move(friends)));
   bool committed = false;
-  status = Write(connection, write, false, AllowAllWrites(), version, &committed);
+  std::string document;
+  status = Ready(connection, write, AllowAllWrites(), document);
+  std::vector<Upsert> upserts;
+  if (status == DbStatus::Ok) {
+    upserts.push_back(Upsert{&write, std::move(document), &version});
+    status = SendUpserts(connection, upserts, true, &committed);
+  }
   PgFailure failure = PgFailure::None;
   if (status == DbStatus::Ok && !committed && !connection.Commit(&failure)) status = FromFailure(failure);
   if (status != DbStatus::Ok) connection.Rollback();

@@ -61,12 +61,24 @@ class PgWriter {
   Try TryCommit(PgConnection& connection, const std::vector<DocumentWrite>& writes,
                 const std::vector<Precondition>& preconditions, const WriteRules& rules, CommitResult& result) const;
   DbStatus CheckPreconditions(PgConnection& connection, const std::vector<Precondition>& preconditions) const;
-  // `committed` non-null: the transaction's last write, which commits in the
-  // same round trip when it can (*committed tells whether it did).
-  // `deferTo` non-null: the upsert may wait to travel with the transaction's
-  // next statement (PgConnection::Defer), its result then in *deferTo.
-  DbStatus Write(PgConnection& connection, const DocumentWrite& write, bool insertOnly, const WriteRules& rules,
-                 std::int64_t& version, bool* committed = nullptr, PgResult* deferTo = nullptr) const;
+  // A write of the commit, made ready: its document encoded for its row.
+  struct Upsert {
+    const DocumentWrite* write;
+    std::string document;
+    std::int64_t* version;  // set once written
+  };
+  // Reads what the write needs (the stored document of an Update, or what
+  // the rules ask to see), checks the rules and encodes the document.
+  DbStatus Ready(PgConnection& connection, const DocumentWrite& write, const WriteRules& rules,
+                 std::string& document) const;
+  // Writes a document that must not exist yet; Conflict when it does.
+  static DbStatus InsertOnly(PgConnection& connection, const DocumentWrite& write, std::string document,
+                             std::int64_t& version);
+  // Sends the waiting writes as one upsert and empties `upserts`; with
+  // `commitAlong` the transaction commits in the same round trip (*committed
+  // tells whether it did).
+  static DbStatus SendUpserts(PgConnection& connection, std::vector<Upsert>& upserts, bool commitAlong,
+                              bool* committed);
   // The version an upsert's result gives, or why it has none.
   static DbStatus WrittenVersion(const PgResult& result, std::int64_t& version);
   Try TryAppend(PgConnection& connection, const std::string& owner, const ValueMap& entry, bool* appended,

@@ -209,13 +209,12 @@ TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
   }
 }
 
-// A commit's first write travels with the statement after it. Here that
-// write is the one PostgreSQL picks to break a deadlock (it waits on a
+// A commit's writes of different documents go in one statement. Here that
+// statement is the one PostgreSQL picks to break a deadlock (it waits on a
 // document a holder locked, while the holder waits on the commit's
-// precondition): the failure is the write's, so the commit is run again once
-// the holder is done, instead of failing with what the aborted statement
-// after it reported.
-TEST(Concurrency, ADeadlockOnAWriteSentWithTheNextStatementIsRunAgain) {
+// precondition): the commit is run again once the holder is done, instead of
+// failing.
+TEST(Concurrency, ADeadlockOnACommitsWritesIsRunAgain) {
   TestDatabase database;
   ServerProcess server(OptionsFor(database, ServerFields::Game));
   HttpClient setup(server.Port());
@@ -248,9 +247,9 @@ TEST(Concurrency, ADeadlockOnAWriteSentWithTheNextStatementIsRunAgain) {
   while (direct.Scalar(waiting) == "0" && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_NE(direct.Scalar(waiting), "0") << "the commit's first write waits for the holder";
+  ASSERT_NE(direct.Scalar(waiting), "0") << "the commit's writes wait for the holder";
   // The holder now waits for the precondition the commit holds: a deadlock,
-  // which the commit's write, waiting longer, is the one to find.
+  // which the commit's writes, waiting longer, are the ones to find.
   ASSERT_EQ(PQsendQuery(holder, lockSql("ChallengeInfos").c_str()), 1);
   std::string holderState;
   while (PGresult* result = PQgetResult(holder)) {
