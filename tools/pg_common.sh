@@ -64,6 +64,11 @@ port = $port
 unix_socket_directories = '$(cd "$data" && pwd -P)'
 max_connections = 300
 shared_buffers = 256MB
+# The default of 1 GB of WAL between checkpoints means a checkpoint every few
+# seconds under a busy write load: each one stalls writers while it flushes,
+# and after each every page written goes whole into the WAL once more.
+max_wal_size = 8GB
+checkpoint_timeout = 15min
 CONF
 }
 
