@@ -7,15 +7,20 @@
 # rank counts and top-20 queries (each at its peak, then at a fixed rate of
 # half that peak for its p50/p99 there), and pgbench -S (select-only) and -N
 # (simple updates) with the same number of connections and threads as the
-# load client (one thread per connection). The machine's load average is
-# printed before each step: the figures are only as steady as the machine.
-# Everything stops by itself.
+# load client (one thread per connection). Each load, pgbench's too, first
+# runs unmeasured for WARMUP seconds: the figures are of the steady state, not
+# of the first seconds after the seeding's checkpoint, when every page written
+# is written whole into the WAL and the daily records' table starts to grow.
+# The machine's load average is printed before each step: the figures are only
+# as steady as the machine. Everything stops by itself.
 #
-#   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS]
+#   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS] [WARMUP]
 #   BENCH_SERVER_FLAGS: flags of each server process (default: four network
-#   threads and eight database threads). A few processes of several threads
-#   each: the kernel spreads connections over processes by a hash, and with
-#   only 32 busy connections many one-thread processes end up uneven.
+#   threads and sixteen database threads, so that the two processes together
+#   hold a database connection per load connection, as pgbench does). A few
+#   processes of several threads each: the kernel spreads connections over
+#   processes by a hash, and with only 32 busy connections many one-thread
+#   processes end up uneven.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/pg_common.sh
@@ -24,6 +29,7 @@ rows=${2:-1000000}
 processes=${3:-2}
 connections=${4:-32}
 seconds=${5:-8}
+warmup=${6:-10}
 port=${BENCH_PORT:-18931}
 
 cmake --build "$build" --target zirurize-server server_load >/dev/null
@@ -81,7 +87,7 @@ SQL
 admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 for _ in $(seq 1 "$processes"); do
   ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
-    ${BENCH_SERVER_FLAGS:---threads 4 --db-threads 8} >/dev/null 2>"$folder/server.log" &
+    ${BENCH_SERVER_FLAGS:---threads 4 --db-threads 16} >/dev/null 2>"$folder/server.log" &
   pids+=($!)
 done
 for _ in $(seq 1 100); do
@@ -133,20 +139,26 @@ cpu_per() {
 # stands for the many players who each write their own row.
 player_secret=$(curl -sf -X POST "http://127.0.0.1:$port/v1/accounts" | sed -E 's/.*"Secret":"([0-9a-f]+)".*/\1/')
 
+# load_client KIND SECONDS [RATE]: one load client run's line.
+load_client() {
+  local authorization="Bearer $player_secret"
+  [ "$1" = write ] && authorization="Admin $admin_key"
+  "$build/bench/server/server_load" "$port" "$authorization" "$1" "$connections" "$2" "$rows" ${3:+"$3"}
+}
+
 # run_load KIND [RATE]: one load client run, its line and its CPU per request.
 run_load() {
   ticks
-  local before=$TICKS authorization="Bearer $player_secret"
-  [ "$1" = write ] && authorization="Admin $admin_key"
-  "$build/bench/server/server_load" "$port" "$authorization" "$1" "$connections" "$seconds" "$rows" ${2:+"$2"} \
-    >"$folder/line"
+  local before=$TICKS
+  load_client "$1" "$seconds" ${2:+"$2"} >"$folder/line"
   ticks
   cat "$folder/line"
   cpu_per "$(awk '{print $NF}' "$folder/line")" "$before" "$TICKS"
 }
 
-echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each, $rows rows =="
+echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each after ${warmup}s unmeasured, $rows rows =="
 for kind in read write rank top; do
+  load_client "$kind" "$warmup" >/dev/null
   load
   peak=$(run_load "$kind")
   echo "$peak"
@@ -158,6 +170,7 @@ echo "== pgbench on the same cluster (scale 10), $connections connections and th
 pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
 "${psql_cmd[@]}" -d pgbench -c "CHECKPOINT"  # as after the seeding above
 for mode in -S -N; do
+  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j "$connections" -T "$warmup" pgbench >/dev/null 2>&1
   load
   ticks
   before=$TICKS
