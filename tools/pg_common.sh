@@ -69,6 +69,12 @@ shared_buffers = 256MB
 # and after each every page written goes whole into the WAL once more.
 max_wal_size = 8GB
 checkpoint_timeout = 15min
+# A new WAL file is written as records come rather than filled with zeros
+# first: a commit that needs the next file waited (and every commit behind it)
+# while 16 MB of zeros went to disk, a stall of milliseconds every few seconds
+# under write-backs, until checkpoints have old files to reuse. The data is as
+# durable either way: the WAL is flushed with fdatasync.
+wal_init_zero = off
 CONF
 }
 
