@@ -5,9 +5,11 @@
 # five symbols of 0-9A-Z, spread as real ones are), PROCESSES server
 # processes on one port, then bench/server's load client for reads, writes,
 # rank counts and top-20 queries (each at its peak, then at a fixed rate of
-# half that peak for its p50/p99 there), and pgbench -S (select-only) and -N
-# (simple updates) with the same number of connections and threads as the
-# load client (one thread per connection). Each load, pgbench's too, first
+# half that peak for its p50/p99 there). pgbench -S (select-only) runs right
+# after the reads and again after the top 20s, -N (simple updates) right
+# after the write-backs, with the same number of connections and threads as
+# the load client (one thread per connection), and each load's peak is
+# printed as a share of the pgbench run beside it. Each load, pgbench's too, first
 # runs unmeasured for WARMUP seconds: the figures are of the steady state, not
 # of the first seconds after the seeding's checkpoint, when every page written
 # is written whole into the WAL and the daily records' table starts to grow.
@@ -156,28 +158,41 @@ run_load() {
   cpu_per "$(awk '{print $NF}' "$folder/line")" "$before" "$TICKS"
 }
 
-echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each after ${warmup}s unmeasured, $rows rows =="
+# run_pgbench MODE: pgbench's warm-up, then its measured run, its figures and
+# its CPU per transaction; its transactions per second into $PGBENCH_TPS.
+run_pgbench() {
+  pgbench -h "$folder/data" -U postgres "$1" -c "$connections" -j "$connections" -T "$warmup" pgbench >/dev/null 2>&1
+  load
+  ticks
+  local before=$TICKS out
+  out=$(pgbench -h "$folder/data" -U postgres "$1" -c "$connections" -j "$connections" -T "$seconds" pgbench 2>/dev/null)
+  ticks
+  printf "pgbench %s: " "$1"
+  grep -E "^(latency average|tps)" <<<"$out" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
+  echo
+  cpu_per "$(awk '/actually processed/ {print $NF}' <<<"$out")" "$before" "$TICKS" | sed 's/server [0-9]* us, //'
+  PGBENCH_TPS=$(grep -oE "tps = [0-9.]+" <<<"$out" | awk '{print int($3)}')
+}
+
+pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
+"${psql_cmd[@]}" -d pgbench -c "CHECKPOINT"  # as after the seeding above
+
+# Each pgbench mode runs right after the load it is set against, so that the
+# two meet the same machine: on a shared one, its load drifts within minutes.
+echo "== zirurize-server: $processes processes, $connections connections, ${seconds}s each after ${warmup}s unmeasured, $rows rows;"
+echo "   pgbench on the same cluster (scale 10), $connections connections and threads =="
 for kind in read write rank top; do
   load_client "$kind" "$warmup" >/dev/null
   load
   peak=$(run_load "$kind")
   echo "$peak"
-  rate=$(awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "requests/s") print int($i / 2)}' <<<"$peak")
-  run_load "$kind" "$rate"
-done
-
-echo "== pgbench on the same cluster (scale 10), $connections connections and threads, ${seconds}s each =="
-pgbench -h "$folder/data" -U postgres -i -q -s 10 pgbench >/dev/null 2>&1
-"${psql_cmd[@]}" -d pgbench -c "CHECKPOINT"  # as after the seeding above
-for mode in -S -N; do
-  pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j "$connections" -T "$warmup" pgbench >/dev/null 2>&1
-  load
-  ticks
-  before=$TICKS
-  out=$(pgbench -h "$folder/data" -U postgres "$mode" -c "$connections" -j "$connections" -T "$seconds" pgbench 2>/dev/null)
-  ticks
-  printf "pgbench %s: " "$mode"
-  grep -E "^(latency average|tps)" <<<"$out" | sed -E 's/ \(without initial connection time\)//' | tr '\n' ' '
-  echo
-  cpu_per "$(awk '/actually processed/ {print $NF}' <<<"$out")" "$before" "$TICKS" | sed 's/server [0-9]* us, //'
+  rate=$(awk '{for (i = 1; i < NF; i++) if ($(i + 1) == "requests/s") print int($i)}' <<<"$peak")
+  run_load "$kind" "$((rate / 2))"
+  case $kind in
+    read | top) mode=-S ;;
+    write) mode=-N ;;
+    *) continue ;;
+  esac
+  run_pgbench "$mode"
+  echo "   $kind at its peak: $((rate * 100 / PGBENCH_TPS)) % of pgbench $mode"
 done
