@@ -69,6 +69,9 @@ void ShardReads::Connect() {
   bool queued = _pool.Submit([this](PgConnection*) {
     std::string error;
     std::unique_ptr<PgConnection> connection = PgConnection::Connect(_conninfo, &error);
+    // PostgreSQL would plan the batch again for every run, its cost guessed
+    // from each run's IDs, for the same index look-up each time.
+    if (connection != nullptr && !connection->Run("SET plan_cache_mode = force_generic_plan").Ok()) connection.reset();
     PgResult failed;
     const std::string* statement =
         connection == nullptr ? nullptr
