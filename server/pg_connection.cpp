@@ -233,12 +233,12 @@ PgResult PgConnection::ExecAndCommit(std::string_view sql, const PgParams& param
   return Pipeline(*name, params, failure);
 }
 
-void PgConnection::RunWaiting() {
+void PgConnection::RunWaitingBegin() {
   if (std::exchange(_beginWaits, false)) Run("BEGIN");
 }
 
 PgResult PgConnection::Run(std::string_view sql) {
-  RunWaiting();
+  RunWaitingBegin();
   return Classify(PQexec(_conn, std::string(sql).c_str()));
 }
 

@@ -125,7 +125,7 @@ class PgConnection {
   // The next result of a pipeline: the query's own, its end read too.
   pg_result* NextPipelined();
   // Sends a BEGIN that waits before a statement that does not go in a pipeline.
-  void RunWaiting();
+  void RunWaitingBegin();
 
   pg_conn* _conn;
   std::map<std::string, std::string, std::less<>> _prepared;  // SQL -> statement name
