@@ -216,6 +216,12 @@ TEST(Concurrency, OppositeRankMovesNeverDeadlock) {
 // failing.
 TEST(Concurrency, ADeadlockOnACommitsWritesIsRunAgain) {
   TestDatabase database;
+  // PostgreSQL looks for a deadlock once, when a wait passes deadlock_timeout,
+  // and the one that finds it gives way. The server's sessions look after 3 s
+  // (long enough for the holder's wait to have begun, on a slow machine too),
+  // the holder's after a minute: the commit is always the one to give way.
+  ASSERT_TRUE(
+      PgDirect(database.Conninfo()).Execute("ALTER DATABASE \"" + database.Name() + "\" SET deadlock_timeout = '3s'"));
   ServerProcess server(OptionsFor(database, ServerFields::Game));
   HttpClient setup(server.Port());
   for (const char* collection : {"DailyInfos", "EasyDailyLeaderboard", "ChallengeInfos"}) {
@@ -228,6 +234,7 @@ TEST(Concurrency, ADeadlockOnACommitsWritesIsRunAgain) {
            "' AND id = convert_to('ACC01', 'UTF8') FOR UPDATE";
   };
   pg_conn* holder = PQconnectdb(database.Conninfo().c_str());
+  PQclear(PQexec(holder, "SET deadlock_timeout = '60s'"));
   PQclear(PQexec(holder, "BEGIN"));
   PQclear(PQexec(holder, lockSql("DailyInfos").c_str()));
   HttpReply reply;
