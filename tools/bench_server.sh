@@ -9,12 +9,12 @@
 # after the reads and again after the top 20s, -N (simple updates) right
 # after the write-backs, with the same number of connections and threads as
 # the load client (one thread per connection), and each load's peak is
-# printed as a share of the pgbench run beside it. Each load, pgbench's too, first
-# runs unmeasured for WARMUP seconds: the figures are of the steady state, not
-# of the first seconds after the seeding's checkpoint, when every page written
-# is written whole into the WAL and the daily records' table starts to grow.
-# The machine's load average is printed before each step: the figures are only
-# as steady as the machine. Everything stops by itself.
+# printed as a share of the pgbench run beside it. Each load, pgbench's too,
+# first runs unmeasured for WARMUP seconds: the figures are of the steady
+# state, not of the first seconds after the seeding's checkpoint, when every
+# page written goes whole into the WAL and the daily records' table starts
+# to grow. The machine's load average is printed before each step: the
+# figures are only as steady as the machine. Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS] [WARMUP]
 #   BENCH_SERVER_FLAGS: flags of each server process (default: four network
