@@ -11,6 +11,7 @@ import base64
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -37,8 +38,9 @@ class Browser:
             os.dup2(reading, 3)
             os.dup2(writing, 4)
 
+        # A group of its own: Chromium's helper processes go with it on close.
         self._process = subprocess.Popen([executable] + flags + ["about:blank"], preexec_fn=pipes_at_3_and_4,
-                                         close_fds=False,
+                                         close_fds=False, start_new_session=True,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_chrome_r)
         os.close(from_chrome_w)
@@ -47,8 +49,18 @@ class Browser:
         self._session = None
 
     def close(self):
-        self._process.kill()
+        # Every process of the group, and until they are gone: a helper left
+        # writing into the profile makes the profile's removal fail.
+        group = self._process.pid
+        os.killpg(group, signal.SIGKILL)
         self._process.wait(timeout=10)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                break
+            time.sleep(0.05)
         os.close(self._to_chrome)
         os.close(self._from_chrome)
 
