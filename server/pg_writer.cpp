@@ -1,6 +1,7 @@
 #include "server/pg_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "platform/log.h"
@@ -20,7 +21,7 @@ constexpr std::size_t kMaxUpsertRows = 16;
 
 // One statement for several documents: a commit of a record and a row starts
 // the statement (and its generated columns) once, not twice.
-std::string UpsertOf(std::size_t rows) {
+std::string UpsertText(std::size_t rows) {
   std::string sql = "INSERT INTO documents (collection, id, version, data) VALUES ";
   for (std::size_t row = 0; row < rows; ++row) {
     std::string first = std::to_string(3 * row + 1);
@@ -30,6 +31,16 @@ std::string UpsertOf(std::size_t rows) {
   return sql +
          " ON CONFLICT (collection, id) DO UPDATE SET data = EXCLUDED.data, version = documents.version + 1 "
          "RETURNING collection, id, version";
+}
+
+// Each row count's text, made once rather than on every commit.
+const std::string& UpsertOf(std::size_t rows) {
+  static const std::array<std::string, kMaxUpsertRows + 1> texts = [] {
+    std::array<std::string, kMaxUpsertRows + 1> made;
+    for (std::size_t count = 1; count <= kMaxUpsertRows; ++count) made[count] = UpsertText(count);
+    return made;
+  }();
+  return texts[rows];
 }
 
 // A failure that running the transaction again may cure.
@@ -79,7 +90,7 @@ DbStatus PgWriter::SendUpserts(PgConnection& connection, std::vector<Upsert>& up
   for (Upsert& upsert : upserts) {
     params.Text(upsert.write->collection).Bytes(upsert.write->id).Text(std::move(upsert.document));
   }
-  std::string sql = UpsertOf(upserts.size());
+  const std::string& sql = UpsertOf(upserts.size());
   PgFailure commitFailure = PgFailure::None;
   PgResult result = commitAlong ? connection.ExecAndCommit(sql, params, &commitFailure) : connection.Exec(sql, params);
   if (!result.Ok()) return FromFailure(result.Failure());
