@@ -17,9 +17,11 @@
 # figures are only as steady as the machine. Everything stops by itself.
 #
 #   tools/bench_server.sh [BUILD_DIR] [ROWS] [PROCESSES] [CONNECTIONS] [SECONDS] [WARMUP]
-#   BENCH_SERVER_FLAGS: flags of each server process (default: four network
-#   threads and sixteen database threads, so that the two processes together
-#   hold a database connection per load connection, as pgbench does). A few
+#   BENCH_SERVER_FLAGS: flags of each server process (default: eight network
+#   threads, so that each serves two of the load's connections and sends
+#   their reads on its own database connection, and sixteen database
+#   threads, so that the two processes together hold a database connection
+#   per load connection for the writes, as pgbench does). A few
 #   processes of several threads each: the kernel spreads connections over
 #   processes by a hash, and with only 32 busy connections many one-thread
 #   processes end up uneven.
@@ -89,7 +91,7 @@ SQL
 admin_key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
 for _ in $(seq 1 "$processes"); do
   ZR_ADMIN_KEY=$admin_key "$build/server/zirurize-server" --port "$port" --database "$conninfo" \
-    ${BENCH_SERVER_FLAGS:---threads 4 --db-threads 16} >/dev/null 2>"$folder/server.log" &
+    ${BENCH_SERVER_FLAGS:---threads 8 --db-threads 16} >/dev/null 2>"$folder/server.log" &
   pids+=($!)
 done
 for _ in $(seq 1 100); do
