@@ -135,6 +135,19 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
+// Runs the statements of the schema's transaction in turn; the first that
+// fails rolls it back.
+bool RunEach(PgConnection& connection, const std::vector<std::string>& statements, std::string* error,
+             const std::string& what) {
+  for (const std::string& sql : statements) {
+    if (!connection.Run(sql).Ok()) {
+      connection.Rollback();
+      return Fail(error, what);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PgSchema::RankedColumn(std::string_view path) { return Quoted("r:" + std::string(path)); }
@@ -198,10 +211,11 @@ std::vector<std::string> PgSchema::ColumnStatements() const {
   return statements;
 }
 
-std::vector<std::string> PgSchema::OldColumnDrops(PgConnection& connection) {
+std::optional<std::vector<std::string>> PgSchema::OldColumnDrops(PgConnection& connection) {
   PgResult old = connection.Run(kOldGeneratedColumns);
+  if (!old.Ok()) return std::nullopt;
   std::vector<std::string> drops;
-  for (int row = 0; old.Ok() && row < old.Rows(); ++row) {
+  for (int row = 0; row < old.Rows(); ++row) {
     drops.push_back("ALTER TABLE documents DROP COLUMN " + Quoted(old.Text(row, 0)));
   }
   return drops;
@@ -215,21 +229,15 @@ bool PgSchema::Apply(PgConnection& connection, std::string* error) const {
   statements.push_back(kTrigger);
   statements.push_back("DROP FUNCTION IF EXISTS zr_count_move(text, text, bigint, bytea, bigint)");
   statements.push_back(kTriggerBinding);
-  for (const std::string& sql : statements) {
-    if (!connection.Run(sql).Ok()) {
-      connection.Rollback();
-      return Fail(error, "a schema statement failed (see the log)");
-    }
+  if (!RunEach(connection, statements, error, "a schema statement failed (see the log)")) return false;
+  std::optional<std::vector<std::string>> columns = OldColumnDrops(connection);
+  if (!columns) {
+    connection.Rollback();
+    return Fail(error, "the generated columns could not be read");
   }
-  std::vector<std::string> columns = OldColumnDrops(connection);
   std::vector<std::string> added = ColumnStatements();
-  columns.insert(columns.end(), added.begin(), added.end());
-  for (const std::string& sql : columns) {
-    if (!connection.Run(sql).Ok()) {
-      connection.Rollback();
-      return Fail(error, "a column statement failed (see the log)");
-    }
-  }
+  columns->insert(columns->end(), added.begin(), added.end());
+  if (!RunEach(connection, *columns, error, "a column statement failed (see the log)")) return false;
   for (const CountedField& counted : _schema.countedFields) {
     PgParams names = PgParams().Text(counted.collection).Text(counted.field);
     PgResult added = connection.Exec("INSERT INTO counted_fields VALUES ($1, $2) ON CONFLICT DO NOTHING", names);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,8 @@ class PgSchema {
  private:
   std::vector<std::string> RankedPaths() const;
   std::vector<std::string> ColumnStatements() const;
-  static std::vector<std::string> OldColumnDrops(PgConnection& connection);
+  // The drops of columns made in an older form; nullopt when they cannot be read.
+  static std::optional<std::vector<std::string>> OldColumnDrops(PgConnection& connection);
 
   StoreSchema _schema;
 };
